@@ -1,0 +1,125 @@
+// The program's one layer of file input and output: a byte reader and a byte
+// writer over large buffers, so that no system call is made per byte.
+//
+// Files are opened by name with an explicit C mode ("r", "rb", "w", "wb");
+// on this platform text and binary modes read and write the same bytes, and
+// every line the program writes ends in a single line feed.
+//
+// A writer that is still open when the run ends (EndRun) is flushed first,
+// so nothing already written is lost on an error exit.
+#ifndef TRACEMILL_CORE_BYTE_IO_H_
+#define TRACEMILL_CORE_BYTE_IO_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tracemill {
+
+constexpr std::size_t kIoBufferSize = 1 << 20;
+
+class ByteReader {
+ public:
+  ByteReader() = default;
+  ~ByteReader() { Close(); }
+  ByteReader(const ByteReader&) = delete;
+  ByteReader& operator=(const ByteReader&) = delete;
+
+  // Opens `name` for reading; false when it cannot be opened.
+  bool Open(const std::string& name, const char* mode = "rb");
+  void Close();
+  bool IsOpen() const { return file_ != nullptr; }
+
+  // One byte, or -1 at the end of the file.
+  int Get() {
+    if (pos_ == end_ && !Fill()) return -1;
+    return static_cast<unsigned char>(buffer_[pos_++]);
+  }
+  // True when no byte is left.
+  bool AtEnd() {
+    return pos_ == end_ && !Fill();
+  }
+  // Copies up to n bytes; returns how many there were.
+  std::size_t Read(void* dst, std::size_t n);
+  // Skips up to n bytes; returns how many there were.
+  std::uint64_t Skip(std::uint64_t n);
+
+  // Direct view of the buffered bytes, for scanning lines and values in
+  // place: Available() makes at least one byte available unless at the end,
+  // and returns how many bytes Data() holds; Consume(n) moves past n of them.
+  std::size_t Available() {
+    if (pos_ == end_) Fill();
+    return end_ - pos_;
+  }
+  const char* Data() const { return buffer_.data() + pos_; }
+  void Consume(std::size_t n) { pos_ += n; }
+
+  // Bytes consumed from the start of the file.
+  std::uint64_t Position() const { return base_ + pos_; }
+  // Total size of the file in bytes (-1 when unknown).
+  std::int64_t Size();
+  // Moves to an absolute offset; false when it cannot.
+  bool Seek(std::uint64_t offset);
+
+ private:
+  bool Fill();
+
+  std::FILE* file_ = nullptr;
+  std::vector<char> buffer_;
+  std::size_t pos_ = 0;
+  std::size_t end_ = 0;
+  std::uint64_t base_ = 0;  // file offset of buffer_[0]
+};
+
+class ByteWriter {
+ public:
+  ByteWriter();
+  ~ByteWriter();
+  ByteWriter(const ByteWriter&) = delete;
+  ByteWriter& operator=(const ByteWriter&) = delete;
+
+  // Opens (creates or truncates) `name`; false when it cannot be created.
+  bool Open(const std::string& name, const char* mode = "wb");
+  // Writes to an already open C stream (standard output); not closed by Close.
+  void Attach(std::FILE* stream);
+  void Close();
+  bool IsOpen() const { return file_ != nullptr; }
+
+  void Put(char c) {
+    if (used_ == buffer_.size()) Flush();
+    buffer_[used_++] = c;
+  }
+  void Write(const void* data, std::size_t n);
+  void Write(std::string_view text) { Write(text.data(), text.size()); }
+
+  // Room for n bytes written in place: fill at most n bytes from the
+  // returned pointer, then Commit the count actually written.
+  char* Reserve(std::size_t n) {
+    if (buffer_.size() - used_ < n) {
+      Flush();
+      if (buffer_.size() < n) buffer_.resize(n);
+    }
+    return buffer_.data() + used_;
+  }
+  void Commit(std::size_t n) { used_ += n; }
+
+  void Flush();
+
+  // Flushes every open writer (used by EndRun).
+  static void FlushAll();
+
+ private:
+  std::FILE* file_ = nullptr;
+  bool owned_ = false;
+  std::vector<char> buffer_;
+  std::size_t used_ = 0;
+  ByteWriter* prev_ = nullptr;
+  ByteWriter* next_ = nullptr;
+};
+
+}  // namespace tracemill
+
+#endif  // TRACEMILL_CORE_BYTE_IO_H_

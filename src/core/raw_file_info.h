@@ -1,0 +1,71 @@
+// What the program knows about one raw file.
+//
+// A raw file is a text header followed by a data section. The header's lines
+// are recognised by their first blank-separated word:
+//   "Plotname:"  analysis (flagSimType) from the second word
+//   "Flags:"     real/complex, forward/reverse, linear/log, stepped, double
+//   "No."        "No. Variables: n", "No. Points: n"
+//   "Offset:"    x offset
+//   "Variables:" opens the variables section: "index name type" per line,
+//                the first being the x axis
+//   "Values:" / "Binary:"  end of the header; text or binary data follow.
+// The data section holds noPoints points of noVariables values, value 0 being
+// the point's x.
+#ifndef TRACEMILL_CORE_RAW_FILE_INFO_H_
+#define TRACEMILL_CORE_RAW_FILE_INFO_H_
+
+#include <cstdint>
+
+namespace tracemill {
+
+// Analysis kinds (flagSimType).
+enum SimType { kSimNone = 0, kSimDc = 1, kSimAc = 2, kSimTransient = 3, kSimNoise = 4,
+               kSimTransfer = 5, kSimFft = 6 };
+// Value types (flagValType).
+enum ValType { kValUnstated = 0, kValReal = 1, kValComplex = 2 };
+// Directions (flagValDir).
+enum ValDir { kDirUnstated = 0, kDirForward = 1, kDirReverse = 2 };
+// X axes (flagValXAxis).
+enum XAxis { kAxisUnstated = 0, kAxisLinear = 1, kAxisLog = 2 };
+
+struct RawFileInfo {
+  std::int32_t flagSimType = 0;
+  std::int32_t flagValType = 0;
+  std::int32_t flagValDouble = 0;
+  std::int32_t flagValDir = 0;
+  std::int32_t flagValXAxis = 0;
+  std::int32_t flagStepped = 0;
+  std::int32_t noVariables = 0;
+  std::int32_t noPoints = 0;
+  std::int32_t noPointsOrig = 0;
+  std::int32_t noPointsNew = 0;
+  std::int32_t binary = -1;  // -1 no marker read yet, 0 "Values:", 1 "Binary:"
+  double offset = 0.0;
+  double xAxisStart = 0.0;
+  double xAxisEnd = 0.0;
+  double xAxisEqStart = 0.0;
+  double xAxisEqEnd = 0.0;
+  std::int32_t noSweeps = 0;
+};
+
+// True when the values are complex; every file that does not say "complex"
+// is read as real data.
+inline bool IsComplex(const RawFileInfo& info) { return info.flagValType == kValComplex; }
+
+// The data marker of the file's data form.
+inline const char* DataMarker(const RawFileInfo& info) {
+  return info.binary == 1 ? "Binary:" : "Values:";
+}
+
+// The direction in which x runs: the stated one, or, when the flags name no
+// direction, the direction of the data (forward unless the last x is below
+// the first).
+inline bool IsReverse(const RawFileInfo& info) {
+  if (info.flagValDir == kDirReverse) return true;
+  if (info.flagValDir == kDirForward) return false;
+  return info.xAxisEnd < info.xAxisStart;
+}
+
+}  // namespace tracemill
+
+#endif  // TRACEMILL_CORE_RAW_FILE_INFO_H_
