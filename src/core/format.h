@@ -43,10 +43,10 @@ class FormatArg {
  public:
   enum class Kind { kInt, kDouble, kText, kChar };
 
-  FormatArg(int v) : kind_(Kind::kInt), i_(v) {}
+  FormatArg(int v) : kind_(Kind::kInt), i_(v), bits_(32) {}
   FormatArg(long v) : kind_(Kind::kInt), i_(v) {}
   FormatArg(long long v) : kind_(Kind::kInt), i_(v) {}
-  FormatArg(unsigned v) : kind_(Kind::kInt), i_(v) {}
+  FormatArg(unsigned v) : kind_(Kind::kInt), i_(v), bits_(32) {}
   FormatArg(unsigned long v) : kind_(Kind::kInt), i_(static_cast<long long>(v)) {}
   FormatArg(unsigned long long v) : kind_(Kind::kInt), i_(static_cast<long long>(v)) {}
   FormatArg(double v) : kind_(Kind::kDouble), d_(v) {}
@@ -59,12 +59,16 @@ class FormatArg {
   long long AsInt() const { return kind_ == Kind::kDouble ? static_cast<long long>(d_) : i_; }
   double AsDouble() const { return kind_ == Kind::kDouble ? d_ : static_cast<double>(i_); }
   std::string_view AsText() const { return s_; }
+  // 32 for int and unsigned, else 64: u, x and X print a negative int as the
+  // 32-bit unsigned value C gives it.
+  int bits() const { return bits_; }
 
  private:
   Kind kind_;
   long long i_ = 0;
   double d_ = 0.0;
   std::string_view s_;
+  int bits_ = 64;
 };
 
 // A parsed conversion.
@@ -77,6 +81,8 @@ struct NumberSpec {
   bool zero = false;       // '0'
   int width = 0;           // 0: none
   int precision = -1;      // -1: none (the conversion's default)
+  int length_bits = 0;     // 16 for h, 8 for hh: integers are cut to that many bits
+                           // first, as C converts them; 0: taken whole
 };
 
 // Formats `format` with `args` and appends the text to `out`. A conversion
