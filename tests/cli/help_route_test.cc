@@ -6,9 +6,11 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/help_pages.h"
 #include "cli/usage_page.h"
+#include "test_support.h"
 
 namespace tracemill {
 namespace {
@@ -56,6 +58,54 @@ TEST(HelpRoute, NoPageLetterPrintsNoHelpAndTheUsagePage) {
   }
   EXPECT_EQ(AnswerHelp('\0').exit_code, 4);  // a bare "-h"
   EXPECT_EQ(AnswerHelp('\0').text, kNoHelp + UsagePageText());
+}
+
+// The route as the program runs it: the banner, then the answer; further
+// arguments are ignored and the minus sign is not checked.
+TEST(HelpRoute, RunsFromTheCommandLine) {
+  struct Case {
+    std::vector<std::string> args;
+    char letter;
+  };
+  const Case cases[] = {
+      {{"-hu"}, 'u'},
+      {{"-hz"}, 'z'},
+      {{"-ha", "extra", "arguments"}, 'a'},
+      {{"/hc"}, 'c'},
+      {{"xhx"}, 'x'},
+      {{"-h"}, '\0'},
+      {{"-hq", "in.raw"}, 'q'},
+      {{"-hcz"}, 'c'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    testing::TempDir dir;
+    const testing::RunResult r = testing::RunTool(dir.path(), c.args);
+    const HelpAnswer answer = AnswerHelp(c.letter);
+    EXPECT_EQ(r.exit_code, answer.exit_code);
+    EXPECT_EQ(r.out, testing::kBanner + answer.text);
+  }
+}
+
+// "-hu", a usage error of the dispatcher and each of the two usage pages of
+// "-hz" print the same page.
+TEST(HelpRoute, UsagePageIsTheSameEverywhere) {
+  testing::TempDir dir;
+  const std::string banner = testing::kBanner;
+  const testing::RunResult help = testing::RunTool(dir.path(), {"-hu"});
+  const testing::RunResult error = testing::RunTool(dir.path(), {"-q"});
+  const testing::RunResult all = testing::RunTool(dir.path(), {"-hz"});
+  ASSERT_TRUE(help.out.starts_with(banner));
+  const std::string usage = help.out.substr(banner.size());
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_EQ(error.exit_code, 4);
+  EXPECT_EQ(error.out, banner + usage);
+  EXPECT_EQ(all.exit_code, 0);
+
+  const std::string page = "\n\n" + usage;
+  const std::size_t first = all.out.find(page);
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_NE(all.out.find(page, first + page.size()), std::string::npos);
 }
 
 }  // namespace
