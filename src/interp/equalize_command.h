@@ -1,0 +1,42 @@
+// The equalize command (-e): every sweep of a raw file resampled onto one
+// grid of `stepnum` equally spaced x values.
+//
+//   linear axis  x(k) = start + k * (end - start) / (stepnum - 1)
+//   log axis     x(k) = exp(k * ln(end / start) / (stepnum - 1)) * start
+// x(k) is computed from k, never accumulated, and x(stepnum - 1) is the range
+// end itself. Grid values before a sweep's first point hold its first values,
+// those beyond its last point its last values; a grid value that a point hits
+// exactly when the point is read takes the point as it is; every other one is
+// interpolated between the two points around it.
+#ifndef TRACEMILL_INTERP_EQUALIZE_COMMAND_H_
+#define TRACEMILL_INTERP_EQUALIZE_COMMAND_H_
+
+#include <string>
+
+#include "core/raw_file_info.h"
+#include "core/sweep_table.h"
+
+namespace tracemill {
+
+// The grid from xAxisEqStart to xAxisEqEnd of `info`.
+struct EqualizeGrid {
+  double start = 0.0;
+  double end = 0.0;
+  double step = 0.0;
+  int stepnum = 2;
+  bool log = false;
+  double At(int k) const;
+};
+EqualizeGrid MakeEqualizeGrid(const RawFileInfo& info, int stepnum);
+
+// Writes `outputFile`: the header of `headerFile` with the new point count,
+// the variable lines in tab form and the data marker of the output's form,
+// then stepnum points for every sweep of `cleanedFile`. A stepnum below 2
+// counts as 2. Sets info.noPointsNew.
+void EqualizeRawFile(const std::string& cleanedFile, const std::string& outputFile, int stepnum,
+                     const std::string& headerFile, RawFileInfo& info, const SweepTable& sweeps,
+                     int binaryOut, int interpMode);
+
+}  // namespace tracemill
+
+#endif  // TRACEMILL_INTERP_EQUALIZE_COMMAND_H_

@@ -1,0 +1,338 @@
+#include "interp/equalize_command.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "interp/ascii_points.h"
+#include "interp/interpolate_point.h"
+#include "raw_fixture.h"
+#include "test_support.h"
+
+namespace tracemill {
+namespace {
+
+using testing::kBanner;
+using testing::RawSpec;
+using testing::ReadAsciiPoints;
+using testing::ReadFile;
+using testing::RunTool;
+using testing::TempDir;
+using testing::WriteFile;
+using testing::Xs;
+
+constexpr const char* kTitle = "\n EQUALIZE(INTERPOLATE) SIMULATION STEPS\n";
+
+RawSpec Dc(const std::string& flags) {
+  RawSpec spec;
+  spec.plotname = "DC transfer characteristic";
+  spec.flags = flags;
+  spec.variables = {{"v-sweep", "voltage"}, {"V(out)", "voltage"}};
+  return spec;
+}
+
+RawSpec Ac(const std::string& flags) {
+  RawSpec spec;
+  spec.plotname = "AC Analysis";
+  spec.flags = flags;
+  spec.variables = {{"frequency", "frequency"}, {"V(out)", "voltage"}};
+  return spec;
+}
+
+// The doubles of a binary output after its "Binary:" line.
+std::vector<double> BinaryDoubles(const std::string& file) {
+  std::size_t at = file.find("\nBinary:\n");
+  std::vector<double> values;
+  if (at == std::string::npos) return values;
+  for (std::size_t p = at + 9; p + 8 <= file.size(); p += 8) {
+    double v;
+    std::memcpy(&v, file.data() + p, 8);
+    values.push_back(v);
+  }
+  return values;
+}
+
+TEST(EqualizeCommand, HoldsExactHitsAndInterpolationInExactText) {
+  // Points at 1, 2 and 4 on the grid 0 .. 5: 0 and 1 hold the first values,
+  // 2 is a point, 3 lies between 2 and 4, 4 is reached inside the
+  // interpolation, 5 holds the last values. Binary source, ASCII output.
+  TempDir dir;
+  RawSpec spec;
+  spec.binary = true;
+  WriteFile(dir.File("in.raw"), testing::RealRawFile(spec, {{1, 10}, {2, 20}, {4, 40}}));
+  auto r = RunTool(dir.path(), {"-eoa", "in.raw", "out.raw", "6", "0", "5"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, std::string(kBanner) + kTitle +
+                       "\n  X-axis     start: 1.000000e+000    X-axis     end: 4.000000e+000\n"
+                       "  X-axis eq. start: 0.000000e+000    X-axis eq. end: 5.000000e+000\n"
+                       "\n  X-axis    sweeps: 1\n"
+                       "\n  3 points equalized(interpolated) to 6 points.\n\n OK\n");
+  EXPECT_EQ(ReadFile(dir.File("out.raw")),
+            "Title: * test circuit\nDate: Tue Dec 22 10:00:00 2026\nPlotname: Transient Analysis\n"
+            "Flags: real forward\nNo. Variables: 2\nNo. Points: 6\nVariables:\n"
+            "\t0\ttime\ttime\n\t1\tV(out)\tvoltage\nValues:\n"
+            "0\t  0.000000000000000e+000\n\t  1.000000000000000e+001\n"
+            "1\t  1.000000000000000e+000\n\t  1.000000000000000e+001\n"
+            "2\t  2.000000000000000e+000\n\t  2.000000000000000e+001\n"
+            "3\t  3.000000000000000e+000\n\t  3.000000000000000e+001\n"
+            "4\t  4.000000000000000e+000\n\t  4.000000000000000e+001\n"
+            "5\t  5.000000000000000e+000\n\t  4.000000000000000e+001\n");
+}
+
+TEST(EqualizeCommand, RangeInsideTheDataAndArgumentForms) {
+  TempDir dir;
+  WriteFile(dir.File("in.raw"), testing::RealRawFile(RawSpec{}, {{0, 0}, {1, 10}, {2, 20}}));
+  struct Form {
+    std::vector<std::string> args;
+    const char* name;      // the variable's name in the output
+    std::vector<double> xs;
+  };
+  const Form forms[] = {
+      {{"3"}, "V(out)", {0, 1, 2}},
+      {{"3", "_x"}, "V(out_x)", {0, 1, 2}},
+      {{"3", "0.25", "1.75"}, "V(out)", {0.25, 1, 1.75}},
+      {{"3", "_x", "0.25", "1.75"}, "V(out_x)", {0.25, 1, 1.75}},
+  };
+  for (const Form& f : forms) {
+    std::vector<std::string> args = {"-eoa", "in.raw", "out.raw"};
+    args.insert(args.end(), f.args.begin(), f.args.end());
+    auto r = RunTool(dir.path(), args);
+    EXPECT_EQ(r.exit_code, 0) << r.out;
+    auto points = ReadAsciiPoints(ReadFile(dir.File("out.raw")), 2);
+    EXPECT_NE(points.header.find(std::string("\t1\t") + f.name + "\tvoltage\n"), std::string::npos)
+        << points.header;
+    EXPECT_EQ(Xs(points), f.xs);  // first and last exactly at the range ends
+    for (const auto& row : points.rows) EXPECT_DOUBLE_EQ(row[1], 10 * row[0]);
+  }
+  // Four and nine arguments are usage errors.
+  for (auto args : {std::vector<std::string>{"-e", "in.raw", "out.raw"},
+                    {"-e", "in.raw", "out.raw", "3", "_x", "0", "1", "2"},
+                    {"-x", "in.raw", "out.raw", "3"}}) {
+    auto r = RunTool(dir.path(), args);
+    EXPECT_EQ(r.exit_code, 4);
+    EXPECT_NE(r.out.find("Usage: "), std::string::npos);
+  }
+}
+
+TEST(EqualizeCommand, RangeErrors) {
+  struct Case {
+    RawSpec spec;
+    std::vector<std::vector<double>> rows;
+    std::vector<std::string> range;
+    const char* message;
+  };
+  const std::vector<std::vector<double>> up = {{1, 1}, {2, 2}, {3, 3}};
+  const std::vector<std::vector<double>> down = {{5, 1}, {4, 2}, {3, 3}};
+  const char* kStart = "\n ERROR: x-axis start must be >= 0\n";
+  const char* kEnd = "\n ERROR: x-axis end must be > 0\n";
+  const char* kForward = "\n ERROR: forward: x-axis end must be > x-axis start\n";
+  const char* kBackward = "\n ERROR: backward: x-axis end must be < x-axis start\n";
+  const char* kLog = "\n ERROR: log x-axis: start and end must be non-zero and of the same sign\n";
+  const Case cases[] = {
+      {RawSpec{}, up, {"-1e-3", "1e-3"}, kStart},
+      {RawSpec{}, up, {"0", "0"}, kEnd},
+      {RawSpec{}, up, {"2e-3", "1e-3"}, kForward},
+      {Dc("real forward"), up, {"-1", "-2"}, kForward},  // below 0 is fine for DC
+      {Dc("real reverse"), down, {"1", "4"}, kBackward},
+      // No direction named: the data's direction decides.
+      {Dc("real"), down, {"1", "4"}, kBackward},
+      {Dc("real"), up, {"4", "1"}, kForward},
+      {Ac("real forward log"), up, {"0", "100"}, kLog},
+      {Ac("real forward log"), up, {"-1", "100"}, kLog},
+      {Ac("real forward log"), {{0, 1}, {10, 2}}, {}, kLog},  // the file's own range
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteFile(dir.File("in.raw"), testing::RealRawFile(c.spec, c.rows));
+    std::vector<std::string> args = {"-eo", "in.raw", "out.raw", "11"};
+    args.insert(args.end(), c.range.begin(), c.range.end());
+    auto r = RunTool(dir.path(), args);
+    EXPECT_EQ(r.exit_code, 3) << c.message;
+    ASSERT_GE(r.out.size(), std::strlen(c.message));
+    EXPECT_EQ(r.out.substr(r.out.size() - std::strlen(c.message)), c.message) << r.out;
+    EXPECT_NE(r.out.find("  X-axis     start: "), std::string::npos);
+    EXPECT_FALSE(testing::Exists(dir.File("out.raw")));
+  }
+  // The ascending file without a direction takes an ascending range.
+  TempDir dir;
+  WriteFile(dir.File("in.raw"), testing::RealRawFile(Dc("real"), up));
+  EXPECT_EQ(RunTool(dir.path(), {"-eoa", "in.raw", "out.raw", "3", "1", "3"}).exit_code, 0);
+}
+
+TEST(EqualizeCommand, ReverseDataWalkDownward) {
+  // A falling sweep 5, 4, 2, 1, stated reverse or naming no direction.
+  for (const char* flags : {"real reverse", "real"}) {
+    TempDir dir;
+    WriteFile(dir.File("in.raw"),
+              testing::RealRawFile(Dc(flags), {{5, 50}, {4, 40}, {2, 20}, {1, 10}}));
+    // Its own range on three points: 3 lies between 4 and 2.
+    auto r = RunTool(dir.path(), {"-eoa", "in.raw", "out.raw", "3"});
+    EXPECT_EQ(r.exit_code, 0) << r.out;
+    auto points = ReadAsciiPoints(ReadFile(dir.File("out.raw")), 2);
+    EXPECT_EQ(points.rows, (std::vector<std::vector<double>>{{5, 50}, {3, 30}, {1, 10}})) << flags;
+    // A wider range 6 .. 0: held at both ends, exact hits at 4 and 2.
+    r = RunTool(dir.path(), {"-eoa", "in.raw", "out.raw", "4", "6", "0"});
+    EXPECT_EQ(r.exit_code, 0) << r.out;
+    points = ReadAsciiPoints(ReadFile(dir.File("out.raw")), 2);
+    EXPECT_EQ(points.rows,
+              (std::vector<std::vector<double>>{{6, 50}, {4, 40}, {2, 20}, {0, 10}}))
+        << flags;
+  }
+}
+
+TEST(EqualizeCommand, ExactHitWritesThePointAsRead) {
+  // Complex data, vector interpolation: the grid values 1 and 2 are met as
+  // points 1 and 2 are read, and those points go out bit for bit; 0.6 lies
+  // before grid value 1 and gives nothing.
+  const double a_re = 0.3, a_im = -0.2, v_re = 0.1, v_im = 0.7;
+  TempDir dir;
+  RawSpec spec = Ac("complex forward linear");
+  spec.binary = true;
+  WriteFile(dir.File("in.raw"), testing::ComplexRawFile(spec, {{0, 1, 1}, {0.6, a_re, a_im},
+                                                               {1, v_re, v_im}, {2, 2, -1}}));
+  auto r = RunTool(dir.path(), {"-eo", "in.raw", "out.raw", "3"});
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  // Per point: x re, x im, value re, value im.
+  EXPECT_EQ(BinaryDoubles(ReadFile(dir.File("out.raw"))),
+            (std::vector<double>{0, 0, 1, 1, 1, 0, v_re, v_im, 2, 0, 2, -1}));
+  // Interpolating at t = 1 would not have given the stored value exactly.
+  Point a(2), b(2), at(2);
+  a.re = {0.6, a_re};
+  a.im = {0, a_im};
+  b.re = {1, v_re};
+  b.im = {0, v_im};
+  at.re[0] = 1;
+  RawFileInfo info;
+  info.noVariables = 2;
+  info.flagValType = kValComplex;
+  InterpolatePoint(at, 0, a, b, info);
+  EXPECT_TRUE(at.re[1] != v_re || at.im[1] != v_im);
+}
+
+TEST(EqualizeCommand, SteppedSweepsShareOneGrid) {
+  // Three sweeps 0 .. 2 with values (j + 1) * x; 101 points each.
+  TempDir dir;
+  RawSpec spec;
+  spec.flags = "real forward stepped";
+  std::vector<std::vector<double>> rows;
+  for (int j = 1; j <= 3; ++j) {
+    for (double x : {0.0, 0.7, 2.0}) rows.push_back({x, j * x});
+  }
+  WriteFile(dir.File("in.raw"), testing::RealRawFile(spec, rows));
+  auto r = RunTool(dir.path(), {"-eoa", "in.raw", "out.raw", "101"});
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_NE(r.out.find("\n  X-axis    sweeps: 3\n\n  9 points equalized(interpolated) to 303 points.\n"),
+            std::string::npos)
+      << r.out;
+  auto points = ReadAsciiPoints(ReadFile(dir.File("out.raw")), 2);
+  EXPECT_NE(points.header.find("\nNo. Points: 303\n"), std::string::npos);
+  ASSERT_EQ(points.rows.size(), 303u);
+  for (int k = 0; k < 303; ++k) EXPECT_EQ(points.index[k], k);
+  for (int k = 0; k < 101; ++k) {
+    const double x = points.rows[k][0];
+    if (k == 100) EXPECT_EQ(x, 2.0);  // the last exactly the range end
+    else EXPECT_DOUBLE_EQ(x, k * 0.02);
+    for (int j = 0; j < 3; ++j) {
+      EXPECT_EQ(points.rows[101 * j + k][0], x);
+      EXPECT_NEAR(points.rows[101 * j + k][1], (j + 1) * x, 1e-12);
+    }
+  }
+}
+
+TEST(EqualizeCommand, FewStepsAndOnePointSweeps) {
+  // Sweeps 0, 1, 2 and a second one of the point 0 alone.
+  TempDir dir;
+  RawSpec spec;
+  spec.flags = "real forward stepped";
+  WriteFile(dir.File("in.raw"), testing::RealRawFile(spec, {{0, 1}, {1, 2}, {2, 3}, {0, 9}}));
+  auto r = RunTool(dir.path(), {"-eoa", "in.raw", "out.raw", "3", "0", "2"});
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_EQ(ReadAsciiPoints(ReadFile(dir.File("out.raw")), 2).rows,
+            (std::vector<std::vector<double>>{{0, 1}, {1, 2}, {2, 3}, {0, 9}, {1, 9}, {2, 9}}));
+  // A stepnum below 2, or no number, gives the two ends of every sweep.
+  for (const char* steps : {"1", "0", "-7", "abc"}) {
+    r = RunTool(dir.path(), {"-eoa", "in.raw", "out.raw", steps, "0", "2"});
+    EXPECT_EQ(r.exit_code, 0) << r.out;
+    EXPECT_NE(r.out.find("  4 points equalized(interpolated) to 4 points.\n"), std::string::npos)
+        << steps << r.out;
+    EXPECT_EQ(ReadAsciiPoints(ReadFile(dir.File("out.raw")), 2).rows,
+              (std::vector<std::vector<double>>{{0, 1}, {2, 3}, {0, 9}, {2, 9}}));
+  }
+}
+
+TEST(EqualizeCommand, OnlyTheSignOfTheLetterCodeCounts) {
+  TempDir dir;
+  RawSpec spec = Ac("complex forward linear");
+  WriteFile(dir.File("in.raw"),
+            testing::ComplexRawFile(spec, {{0, 1, 0}, {1, 0, 1}, {3, -1, 0.5}, {4, 0.2, -2}}));
+  auto output = [&](const std::string& command) {
+    EXPECT_EQ(RunTool(dir.path(), {command, "in.raw", "out.raw", "9"}).exit_code, 0);
+    return ReadFile(dir.File("out.raw"));
+  };
+  const std::string vector = output("-eo"), linear = output("-eol"), two_point = output("-eom");
+  EXPECT_EQ(output("-eov"), vector);
+  EXPECT_EQ(output("-eoc"), two_point);
+  EXPECT_EQ(output("-eos"), two_point);
+  EXPECT_EQ(output("-eod"), linear);
+  EXPECT_EQ(output("-eot"), linear);
+  EXPECT_NE(vector, linear);
+  // The last letter of l v m c d s t wins, whatever the order typed.
+  EXPECT_EQ(output("-eovl"), vector);
+}
+
+TEST(EqualizeCommand, LogGrid) {
+  EqualizeGrid grid;
+  RawFileInfo info;
+  info.flagValXAxis = kAxisLog;
+  info.xAxisEqStart = 1;
+  info.xAxisEqEnd = 1000;
+  grid = MakeEqualizeGrid(info, 4);
+  EXPECT_EQ(grid.At(0), 1.0);
+  EXPECT_DOUBLE_EQ(grid.At(1), 10.0);
+  EXPECT_DOUBLE_EQ(grid.At(2), 100.0);
+  EXPECT_EQ(grid.At(3), 1000.0);
+  // A linear grid comes from the index, never from summed steps.
+  info.flagValXAxis = kAxisLinear;
+  info.xAxisEqStart = 0;
+  info.xAxisEqEnd = 1;
+  grid = MakeEqualizeGrid(info, 1000001);
+  double summed = 0;
+  for (int k = 1; k <= 999999; ++k) summed += grid.step;
+  EXPECT_EQ(grid.At(999999), 999999 * grid.step);
+  EXPECT_NE(grid.At(999999), summed);
+  EXPECT_EQ(grid.At(1000000), 1.0);
+
+  // Through the program: a log AC file from 1 to 1000 Hz, binary output.
+  TempDir dir;
+  RawSpec spec = Ac("complex forward log");
+  spec.binary = true;
+  WriteFile(dir.File("in.raw"),
+            testing::ComplexRawFile(spec, {{1, 1, 0}, {30, 0.5, 0.5}, {1000, 0, 1}}));
+  auto r = RunTool(dir.path(), {"-eol", "in.raw", "out.raw", "4"});
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  std::vector<double> values = BinaryDoubles(ReadFile(dir.File("out.raw")));
+  ASSERT_EQ(values.size(), 16u);
+  EXPECT_EQ(values[0], 1.0);
+  EXPECT_DOUBLE_EQ(values[4], 10.0);
+  EXPECT_DOUBLE_EQ(values[8], 100.0);
+  EXPECT_EQ(values[12], 1000.0);
+  // Linear in f itself between 1 and 30 Hz: at 10 Hz, 9/29 of the way.
+  EXPECT_NEAR(values[6], 1 - 0.5 * 9 / 29, 1e-9);
+}
+
+TEST(EqualizeCommand, ExistingOutput) {
+  TempDir dir;
+  WriteFile(dir.File("in.raw"), testing::RealRawFile(RawSpec{}, {{0, 0}, {1, 1}}));
+  WriteFile(dir.File("out.raw"), "old");
+  auto r = RunTool(dir.path(), {"-e", "in.raw", "out.raw", "3"});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_NE(r.out.find("\n        Example:  tracemill.exe -eo in.raw out.raw 2001 .\n"),
+            std::string::npos);
+  EXPECT_EQ(ReadFile(dir.File("out.raw")), "old");
+  EXPECT_EQ(RunTool(dir.path(), {"-eo", "in.raw", "out.raw", "3"}).exit_code, 0);
+  EXPECT_NE(ReadFile(dir.File("out.raw")), "old");
+}
+
+}  // namespace
+}  // namespace tracemill
