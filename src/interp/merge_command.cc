@@ -1,8 +1,143 @@
+#include "interp/merge_command.h"
+
+#include "cli/output_check.h"
 #include "cli/routes.h"
+#include "cli/work_files.h"
+#include "core/byte_io.h"
+#include "core/console.h"
+#include "core/header_copy.h"
+#include "core/line_reader.h"
+#include "core/point_codec.h"
+#include "interp/interpolate_point.h"
+#include "interp/merge_sources.h"
+#include "interp/merged_header.h"
+#include "interp/sweep_reader.h"
 
 namespace tracemill {
 
-// Not built yet: the usage page, exit code 4.
-void RunMerge(RunState&, int, char**) { FailUsage(); }
+void MergeRawFiles(const std::string& cleanedFile1, const std::string& cleanedFile2,
+                   const std::string& outputFile, const std::string& mergedHeaderFile,
+                   const std::string& scratchFile, const RawFileInfo& info1,
+                   const SweepTable& sweeps1, const RawFileInfo& info2, const SweepTable& sweeps2,
+                   RawFileInfo& merged, int binaryOut, int interpMode) {
+  // 1-3. Both sources at their points; the merged points go to the scratch
+  // file in the output's form.
+  merged.binary = binaryOut != 0 ? 1 : 0;
+  int total = 0;
+  {
+    SweepReader one(cleanedFile1, info1, sweeps1);
+    SweepReader two(cleanedFile2, info2, sweeps2);
+    ByteWriter scratch;
+    if (!scratch.Open(scratchFile, "wb")) FailOpen(scratchFile);
+    MergedPointWriter writer(scratch, info1, info2, merged.binary);
+    Point at1(info1.noVariables);  // source 1 interpolated
+    Point at2(info2.noVariables);  // source 2 interpolated
+    const bool reverse = IsReverse(info1);
+    auto before = [reverse](double u, double p) { return reverse ? u > p : u < p; };
+    auto at_or_before = [reverse](double u, double p) { return reverse ? u >= p : u <= p; };
+
+    for (int s = 0; s < info1.noSweeps; ++s) {
+      // 4. The first point of each source's sweep.
+      one.StartSweep(s);
+      two.StartSweep(s);
+      const int n2 = two.SweepPoints();
+      int used2 = 0;
+      double x1 = one.current.re[0];
+      double x2 = two.current.re[0];
+      // Source 2's current point has been written: on to its next one.
+      auto next2 = [&] {
+        two.KeepCurrent();
+        if (++used2 < n2) {
+          two.ReadNext();
+          x2 = two.current.re[0];
+        }
+      };
+
+      // 5. Source 2's points up to source 1's first, with source 1's first
+      // values held; then source 1's first point unless source 2 had one at
+      // its x.
+      if (at_or_before(x2, x1)) {
+        double last = x2;
+        do {
+          last = x2;
+          writer.WriteAt(x2, one.current, two.current);
+          next2();
+        } while (at_or_before(x2, x1) && used2 < n2);
+        if (before(last, x1)) writer.Write(one.current, ValuesAt(x1, two, at2, interpMode));
+      } else {
+        writer.Write(one.current, two.current);
+      }
+
+      // 6. Each further point of source 1.
+      while (!one.AtSweepEnd()) {
+        one.Advance();
+        x1 = one.current.re[0];
+        if (x1 == x2 && used2 < n2) {
+          // 6.1 Both at the same x: both exact.
+          writer.Write(one.current, two.current);
+          next2();
+          continue;
+        }
+        if (before(x2, x1) && used2 < n2) {
+          // 6.2 Source 2's points up to x1, source 1 interpolated at each.
+          do {
+            at1.re[0] = x2;
+            InterpolatePoint(at1, interpMode, one.previous, one.current, info1);
+            writer.Write(at1, two.current);
+            next2();
+          } while (at_or_before(x2, x1) && used2 < n2);
+        }
+        // 6.2-6.3 Source 1's point, source 2 at its x.
+        writer.Write(one.current, ValuesAt(x1, two, at2, interpMode));
+      }
+
+      // 7. Source 2's points beyond source 1's last, its last values held.
+      while (used2 < n2) {
+        writer.WriteAt(x2, one.current, two.current);
+        next2();
+      }
+    }
+    total = writer.count();
+  }
+
+  // 8. The number of merged points.
+  merged.noPoints = merged.noPointsNew = total;
+
+  // 9. The output: the merged header with the real count and the data
+  // marker of the output's form.
+  ByteWriter out;
+  if (!out.Open(outputFile, "wb")) FailOpen(outputFile);
+  CopyMergedHeader(mergedHeaderFile, out, "Values:", [&](std::string& line) {
+    RewritePointCount(line, total);
+    if (FirstWord(line) == "Values:") line = DataMarker(merged);
+  });
+
+  // 10. The merged points from the scratch file.
+  ByteReader scratch;
+  if (!scratch.Open(scratchFile, "rb")) FailOpen(scratchFile);
+  Point point(merged.noVariables);
+  for (int k = 0; k < total;) {
+    ReadPoint(scratch, merged, point, k);
+    k = WritePoint(out, merged, point, k, merged.binary);
+  }
+}
+
+void RunMerge(RunState& run, int argc, char** argv) {
+  // 1-5. Command line, title, both sources.
+  const MergeOptions options =
+      TakeMergeSources(run, argc, argv, 'm', "\n MERGING RAW FILES, CROSS INTERPOLATION\n");
+  // 6. The merged header and record.
+  WriteMergedHeader(kWorkFile1, kWorkFile2, kWorkFile12, run.info1, run.info2, run.info3);
+  // 7.
+  CheckOutput('m', FileExists(argv[4]), options.overwrite);
+  // 8. The merge, unless the letters ask to skip it.
+  if (options.skipMerge != 1) {
+    MergeRawFiles(kWorkFile1, kWorkFile2, argv[4], kWorkFile12, kWorkFile0, run.info1,
+                  run.sweeps1, run.info2, run.sweeps2, run.info3, options.binaryOut,
+                  options.interpMode);
+  }
+  // 9.
+  FinishMerge(run);
+}
 
 }  // namespace tracemill

@@ -1,0 +1,29 @@
+// The merge command (-m): the variables of two raw files side by side on the
+// union of their x axes. At every x of either source the other source is
+// interpolated; outside a source's range its first or last values are held.
+// Sweeps pair by number; x is compared in source 1's direction.
+//
+// The count is known only at the end, so the merged points wait in a scratch
+// file; the output then gets the merged header with the real count, and the
+// points.
+#ifndef TRACEMILL_INTERP_MERGE_COMMAND_H_
+#define TRACEMILL_INTERP_MERGE_COMMAND_H_
+
+#include <string>
+
+#include "core/raw_file_info.h"
+#include "core/sweep_table.h"
+
+namespace tracemill {
+
+// Sets merged.binary to the output's form, and merged.noPoints and
+// merged.noPointsNew to the number of merged points.
+void MergeRawFiles(const std::string& cleanedFile1, const std::string& cleanedFile2,
+                   const std::string& outputFile, const std::string& mergedHeaderFile,
+                   const std::string& scratchFile, const RawFileInfo& info1,
+                   const SweepTable& sweeps1, const RawFileInfo& info2, const SweepTable& sweeps2,
+                   RawFileInfo& merged, int binaryOut, int interpMode);
+
+}  // namespace tracemill
+
+#endif  // TRACEMILL_INTERP_MERGE_COMMAND_H_

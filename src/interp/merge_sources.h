@@ -1,0 +1,79 @@
+// What merge (-m) and n-merge (-n) share: the route's first steps and its
+// statistics, the writer of merged points, the values of source 2 at an x of
+// source 1, and the copy of the merged header into the output.
+//
+// A merged point is x and source 1's variables (written under source 1's
+// record), then source 2's variables without its x (written under source 2's
+// record in source 1's number width, since the merged file is read back
+// under source 1's flags).
+#ifndef TRACEMILL_INTERP_MERGE_SOURCES_H_
+#define TRACEMILL_INTERP_MERGE_SOURCES_H_
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "cli/run_state.h"
+#include "core/byte_io.h"
+#include "core/point_codec.h"
+#include "core/raw_file_info.h"
+#include "interp/sweep_reader.h"
+
+namespace tracemill {
+
+// The command line of merge and n-merge.
+struct MergeOptions {
+  int binaryOut = 1;
+  int interpMode = 0;
+  int skipMerge = 0;
+  bool overwrite = false;
+};
+
+// Route steps 1 to 5: the argument count (7) and the command, the option
+// letters, the title, then both sources through the header scan and the
+// clean-up pass (work files _1 and _2, scratch _0) with their name
+// extensions. Sources of different value types are refused (exit code 1),
+// so is a source 2 with fewer sweeps than source 1 (exit code 3).
+MergeOptions TakeMergeSources(RunState& run, int argc, char** argv, char command,
+                              std::string_view title);
+
+// Route step 9: the sweeps and point counts, OK, exit code 0.
+[[noreturn]] void FinishMerge(const RunState& run);
+
+// Copies the merged header file into `out` up to and including the line
+// whose first word is `marker` (or to its end), each line through `rewrite`.
+void CopyMergedHeader(const std::string& mergedHeaderFile, ByteWriter& out,
+                      std::string_view marker,
+                      const std::function<void(std::string& line)>& rewrite = {});
+
+// Writes merged points numbered from 0 in the form `binary` selects.
+class MergedPointWriter {
+ public:
+  MergedPointWriter(ByteWriter& out, const RawFileInfo& info1, const RawFileInfo& info2,
+                    int binary);
+
+  // x and source 1's values from `one`, source 2's values from `two`.
+  void Write(const Point& one, const Point& two);
+  // The same at x taken from source 2 (its imaginary part 0).
+  void WriteAt(double x, const Point& one, const Point& two);
+
+  // Points written so far.
+  int count() const { return number_; }
+
+ private:
+  ByteWriter& out_;
+  RawFileInfo info1_;
+  RawFileInfo info2_;  // source 2's record in source 1's number width
+  int binary_;
+  Point at_;  // source 1's values at a given x
+  int number_ = 0;
+};
+
+// Source 2's values at x: its current point where that lies at x, or where
+// its previous point has the same x (it has not started yet, or it has
+// ended); else interpolated between the two into `result`.
+const Point& ValuesAt(double x, const SweepReader& source, Point& result, int interpMode);
+
+}  // namespace tracemill
+
+#endif  // TRACEMILL_INTERP_MERGE_SOURCES_H_

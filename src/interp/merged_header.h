@@ -1,0 +1,39 @@
+// The header of a merged raw file, from the cleaned work files of its two
+// sources, and the record that describes the merged data.
+//
+// The merged header reads:
+//   source 1's header lines before "Variables:", "No. Variables:" and
+//     "No. Points:" with the merged counts
+//   source 2's "Backannotation:" lines
+//   source 2's "Variables:" line
+//   source 1's variable lines, renumbered from 0, in tab form
+//   source 2's variable lines but its x axis, numbered on from source 1's count
+//   the data marker line
+// The merged record is source 1's with the merged variable count; the data
+// are described by source 1's flags alone.
+//
+//                  count in "No. Points:"   last line            binary
+//   merge          points 1 + points 2      "Values:"            0
+//   n-merge        points 1 (final)         of the output form   of the output form
+#ifndef TRACEMILL_INTERP_MERGED_HEADER_H_
+#define TRACEMILL_INTERP_MERGED_HEADER_H_
+
+#include <string>
+
+#include "core/raw_file_info.h"
+
+namespace tracemill {
+
+// For merge: the count is a first estimate, which the merge replaces.
+void WriteMergedHeader(const std::string& cleanedFile1, const std::string& cleanedFile2,
+                       const std::string& mergedHeaderFile, const RawFileInfo& info1,
+                       const RawFileInfo& info2, RawFileInfo& merged);
+
+// For n-merge: the header is final.
+void WriteNMergedHeader(const std::string& cleanedFile1, const std::string& cleanedFile2,
+                        const std::string& mergedHeaderFile, const RawFileInfo& info1,
+                        const RawFileInfo& info2, RawFileInfo& merged, int binaryOut);
+
+}  // namespace tracemill
+
+#endif  // TRACEMILL_INTERP_MERGED_HEADER_H_

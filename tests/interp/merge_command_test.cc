@@ -1,0 +1,269 @@
+#include "interp/merge_command.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+#include "interp/ascii_points.h"
+#include "raw_fixture.h"
+#include "test_support.h"
+
+namespace tracemill {
+namespace {
+
+using testing::kBanner;
+using testing::RawSpec;
+using testing::ReadAsciiPoints;
+using testing::ReadFile;
+using testing::RunTool;
+using testing::TempDir;
+using testing::WriteFile;
+using testing::Xs;
+
+// A one-variable real file with the value f(x) at each x.
+std::string Source(RawSpec spec, const std::vector<double>& xs,
+                   const std::function<double(double)>& f) {
+  std::vector<std::vector<double>> rows;
+  for (double x : xs) rows.push_back({x, f(x)});
+  return testing::RealRawFile(spec, rows);
+}
+
+double F1(double x) { return 10 * x + 100; }
+double F2(double x) { return -10 * x - 1000; }
+
+// f at x, held at its first or last value outside [lo, hi].
+double Held(const std::function<double(double)>& f, const std::vector<double>& xs, double x) {
+  auto [lo, hi] = std::minmax_element(xs.begin(), xs.end());
+  return f(std::clamp(x, *lo, *hi));
+}
+
+RawSpec Dc(const std::string& flags) {
+  RawSpec spec;
+  spec.plotname = "DC transfer characteristic";
+  spec.flags = flags;
+  spec.variables = {{"v-sweep", "voltage"}, {"V(out)", "voltage"}};
+  return spec;
+}
+
+struct Case {
+  std::vector<double> x1, x2;
+  std::vector<double> merged;
+  RawSpec spec = RawSpec{};
+};
+
+// Both sources linear in x, so every written value, exact, interpolated or
+// held, is its source's line at x clamped to that source's range.
+TEST(MergeCommand, WorkedSequences) {
+  const Case cases[] = {
+      {{0, 1, 2}, {0, 1, 2}, {0, 1, 2}},                        // identical axes
+      {{0, 1, 2}, {0.5, 1.5}, {0, 0.5, 1, 1.5, 2}},             // source 2 inside
+      {{1, 2}, {0, 1, 2}, {0, 1, 2}},                           // source 2 first
+      {{0, 1}, {0, 1, 2, 3}, {0, 1, 2, 3}},                     // source 2 longer
+      {{0, 1, 2, 3}, {0, 1}, {0, 1, 2, 3}},                     // source 2 shorter
+      {{0, 1, 2}, {0, 0.5, 1, 1.5, 2}, {0, 0.5, 1, 1, 1.5, 2, 2}},  // finer source 2
+      {{1, 2}, {0, 0.5, 1.5, 2.5}, {0, 0.5, 1, 1.5, 2, 2.5}},   // source 1's first not lost
+      {{2, 3}, {0, 1}, {0, 1, 2, 3}},                           // source 2 all before
+      {{0, 1}, {2, 3}, {0, 1, 2, 3}},                           // source 2 all after
+      {{2, 1, 0}, {1.5, 0.5}, {2, 1.5, 1, 0.5, 0}, Dc("real reverse")},
+      {{2, 1, 0}, {1.5, 0.5}, {2, 1.5, 1, 0.5, 0}, Dc("real")},  // falling, no direction
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    RawSpec spec = c.spec;
+    spec.binary = true;
+    WriteFile(dir.File("a.raw"), Source(spec, c.x1, F1));
+    WriteFile(dir.File("b.raw"), Source(spec, c.x2, F2));
+    auto r = RunTool(dir.path(), {"-moa", "a.raw", "b.raw", "out.raw", "_1", "_2"});
+    ASSERT_EQ(r.exit_code, 0) << r.out;
+    const std::string n = std::to_string(c.merged.size());
+    EXPECT_NE(r.out.find(" points of file-2 merged to " + n + " points.\n"), std::string::npos)
+        << r.out;
+    auto points = ReadAsciiPoints(ReadFile(dir.File("out.raw")), 3);
+    EXPECT_NE(points.header.find("\nNo. Points: " + n + "\n"), std::string::npos);
+    EXPECT_EQ(Xs(points), c.merged) << "merged to " << n;
+    for (std::size_t k = 0; k < points.rows.size(); ++k) {
+      const double x = points.rows[k][0];
+      EXPECT_EQ(points.index[k], static_cast<long>(k));
+      EXPECT_NEAR(points.rows[k][1], Held(F1, c.x1, x), 1e-9) << "x " << x;
+      EXPECT_NEAR(points.rows[k][2], Held(F2, c.x2, x), 1e-9) << "x " << x;
+    }
+  }
+}
+
+TEST(MergeCommand, ReportAndOutputText) {
+  TempDir dir;
+  WriteFile(dir.File("a.raw"), Source(RawSpec{}, {0, 1, 2}, F1));
+  WriteFile(dir.File("b.raw"), Source(RawSpec{}, {0, 0.5, 1, 1.5, 2}, F2));
+  auto r = RunTool(dir.path(), {"-moa", "a.raw", "b.raw", "out.raw", "_1", "_2"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, std::string(kBanner) +
+                       "\n MERGING RAW FILES, CROSS INTERPOLATION\n\n  X-axis sweeps: 1\n"
+                       "\n  3 points of file-1 and 5 points of file-2 merged to 7 points.\n"
+                       "\n OK\n");
+  // The header copied from the merged header (lines as read, so the
+  // variables' tabs are blanks), then the points.
+  const std::string out = ReadFile(dir.File("out.raw"));
+  EXPECT_EQ(out.substr(0, out.find("Values:\n") + 8),
+            "Title: * test circuit\nDate: Tue Dec 22 10:00:00 2026\nPlotname: Transient Analysis\n"
+            "Flags: real forward\nNo. Variables: 3\nNo. Points: 7\nVariables:\n"
+            " 0 time time\n 1 V(out_1) voltage\n 2 V(out_2) voltage\nValues:\n");
+  const std::string first_points =
+      "0\t  0.000000000000000e+000\n\t  1.000000000000000e+002\n\t -1.000000000000000e+003\n"
+      "1\t  5.000000000000000e-001\n\t  1.050000000000000e+002\n\t -1.005000000000000e+003\n";
+  EXPECT_EQ(out.substr(out.find("Values:\n") + 8, first_points.size()), first_points);
+}
+
+TEST(MergeCommand, SweepsPairByNumber) {
+  // Two sweeps of source 1; source 2 has three, the last one ignored.
+  TempDir dir;
+  RawSpec spec;
+  spec.flags = "real forward stepped";
+  std::vector<std::vector<double>> rows1, rows2;
+  for (int j = 0; j < 2; ++j) {
+    for (double x : {0.0, 1.0, 2.0}) rows1.push_back({x, F1(x) + 1000 * j});
+  }
+  const std::vector<std::vector<double>> xs2 = {{0, 2}, {0, 0.5, 1, 1.5, 2}, {0, 9}};
+  for (int j = 0; j < 3; ++j) {
+    for (double x : xs2[j]) rows2.push_back({x, F2(x) - 1000 * j});
+  }
+  WriteFile(dir.File("a.raw"), testing::RealRawFile(spec, rows1));
+  WriteFile(dir.File("b.raw"), testing::RealRawFile(spec, rows2));
+  auto r = RunTool(dir.path(), {"-moa", "a.raw", "b.raw", "out.raw", "", ""});
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_NE(r.out.find("\n  X-axis sweeps: 2\n\n  6 points of file-1 and 9 points of file-2 "
+                       "merged to 10 points.\n"),
+            std::string::npos)
+      << r.out;
+  auto points = ReadAsciiPoints(ReadFile(dir.File("out.raw")), 3);
+  EXPECT_EQ(Xs(points), (std::vector<double>{0, 1, 2, 0, 0.5, 1, 1, 1.5, 2, 2}));
+  for (std::size_t k = 0; k < points.rows.size(); ++k) {
+    const int j = k < 3 ? 0 : 1;
+    const double x = points.rows[k][0];
+    EXPECT_NEAR(points.rows[k][1], F1(x) + 1000 * j, 1e-9) << k;
+    EXPECT_NEAR(points.rows[k][2], F2(x) - 1000 * j, 1e-9) << k;
+  }
+}
+
+TEST(MergeCommand, ComplexSourcesFollowTheInterpolationLetter) {
+  // Source 1 turns from 1 to j between x 0 and 2; source 2 has a point at 1.
+  TempDir dir;
+  RawSpec spec;
+  spec.plotname = "AC Analysis";
+  spec.flags = "complex forward linear";
+  spec.variables = {{"frequency", "frequency"}, {"V(out)", "voltage"}};
+  WriteFile(dir.File("a.raw"), testing::ComplexRawFile(spec, {{0, 1, 0}, {2, 0, 1}}));
+  WriteFile(dir.File("b.raw"), testing::ComplexRawFile(spec, {{1, 5, 5}}));
+  const double h = std::sqrt(0.5);
+  for (auto [command, re, im] : {std::tuple{"-moa", h, h}, {"-moal", 0.5, 0.5}}) {
+    auto r = RunTool(dir.path(), {command, "a.raw", "b.raw", "out.raw", "_1", "_2"});
+    EXPECT_EQ(r.exit_code, 0) << r.out;
+    auto points = ReadAsciiPoints(ReadFile(dir.File("out.raw")), 3, true);
+    // Per row: x re, x im, source 1 re, im, source 2 re, im.
+    ASSERT_EQ(points.rows.size(), 3u);
+    EXPECT_EQ(points.rows[0], (std::vector<double>{0, 0, 1, 0, 5, 5}));
+    EXPECT_EQ(points.rows[1][0], 1.0);
+    EXPECT_EQ(points.rows[1][1], 0.0);
+    EXPECT_NEAR(points.rows[1][2], re, 1e-15) << command;
+    EXPECT_NEAR(points.rows[1][3], im, 1e-15) << command;
+    EXPECT_EQ(points.rows[2], (std::vector<double>{2, 0, 0, 1, 5, 5}));
+  }
+}
+
+// Binary output in source 1's number width, for merge and n-merge alike.
+TEST(MergeCommand, BinaryOutputInSourceOnesWidth) {
+  for (const char* command : {"-mo", "-no"}) {
+    for (bool first_double : {false, true}) {
+      TempDir dir;
+      RawSpec single, dbl;
+      single.binary = dbl.binary = true;
+      dbl.flags = "real forward double";
+      WriteFile(dir.File("a.raw"), Source(first_double ? dbl : single, {0, 1, 2}, F1));
+      WriteFile(dir.File("b.raw"), Source(first_double ? single : dbl, {0, 1, 2}, F2));
+      auto r = RunTool(dir.path(), {command, "a.raw", "b.raw", "out.raw", "_1", "_2"});
+      ASSERT_EQ(r.exit_code, 0) << r.out;
+      const std::string out = ReadFile(dir.File("out.raw"));
+      const std::size_t data = out.find("\nBinary:\n");
+      ASSERT_NE(data, std::string::npos);
+      const std::size_t width = first_double ? 8 : 4;
+      const std::size_t point = 8 + 2 * width;
+      ASSERT_EQ(out.size() - (data + 9), 3 * point) << command;
+      for (int k = 0; k < 3; ++k) {
+        const char* p = out.data() + data + 9 + k * point;
+        double x, v1, v2;
+        std::memcpy(&x, p, 8);
+        if (first_double) {
+          std::memcpy(&v1, p + 8, 8);
+          std::memcpy(&v2, p + 16, 8);
+        } else {
+          float f1, f2;
+          std::memcpy(&f1, p + 8, 4);
+          std::memcpy(&f2, p + 12, 4);
+          v1 = f1;
+          v2 = f2;
+        }
+        EXPECT_EQ(x, k);
+        EXPECT_EQ(v1, F1(k));
+        EXPECT_EQ(v2, F2(k));
+      }
+    }
+  }
+}
+
+TEST(MergeCommand, RefusedSources) {
+  RawSpec complex_spec;
+  complex_spec.flags = "complex forward";
+  RawSpec stepped;
+  stepped.flags = "real forward stepped";
+  const std::string real = Source(RawSpec{}, {0, 1}, F1);
+  const std::string two_sweeps = Source(stepped, {0, 1, 0, 1}, F1);
+  struct Case {
+    std::string a, b;
+    int code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {real, testing::ComplexRawFile(complex_spec, {{0, 1, 1}}), 1,
+       "\nERROR: Can't merge real data with complex data.\n"},
+      {testing::ComplexRawFile(complex_spec, {{0, 1, 1}}), real, 1,
+       "\nERROR: Can't merge real data with complex data.\n"},
+      {two_sweeps, real, 3, "\n ERROR: file-2 has fewer x-axis sweeps (1) than file-1 (2)\n"},
+  };
+  for (const char* command : {"-mo", "-no"}) {
+    for (const Case& c : cases) {
+      TempDir dir;
+      WriteFile(dir.File("a.raw"), c.a);
+      WriteFile(dir.File("b.raw"), c.b);
+      auto r = RunTool(dir.path(), {command, "a.raw", "b.raw", "out.raw", "_1", "_2"});
+      EXPECT_EQ(r.exit_code, c.code) << command << c.message;
+      ASSERT_GE(r.out.size(), std::strlen(c.message));
+      EXPECT_EQ(r.out.substr(r.out.size() - std::strlen(c.message)), c.message);
+      EXPECT_FALSE(testing::Exists(dir.File("out.raw")));
+    }
+    // More sweeps in source 2 are fine.
+    TempDir dir;
+    WriteFile(dir.File("a.raw"), real);
+    WriteFile(dir.File("b.raw"), two_sweeps);
+    EXPECT_EQ(RunTool(dir.path(), {command, "a.raw", "b.raw", "out.raw", "_1", "_2"}).exit_code, 0);
+  }
+}
+
+TEST(MergeCommand, UsageAndExistingOutput) {
+  TempDir dir;
+  WriteFile(dir.File("a.raw"), Source(RawSpec{}, {0, 1}, F1));
+  for (const char* command : {"-m", "-n"}) {
+    auto r = RunTool(dir.path(), {command, "a.raw", "a.raw", "out.raw", "_1"});
+    EXPECT_EQ(r.exit_code, 4);
+    EXPECT_NE(r.out.find("Usage: "), std::string::npos);
+    WriteFile(dir.File("out.raw"), "old");
+    r = RunTool(dir.path(), {command, "a.raw", "a.raw", "out.raw", "_1", "_2"});
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_NE(r.out.find("\n        Example:  tracemill.exe -mo. ...  .\n"), std::string::npos);
+    EXPECT_EQ(ReadFile(dir.File("out.raw")), "old");
+  }
+}
+
+}  // namespace
+}  // namespace tracemill
