@@ -79,7 +79,7 @@ void CheckGrid(const RawFileInfo& info, double start, double end, int stepnum) {
 // The output header from the cleaned header: lines up to the "No. Points:"
 // line unchanged but for the new count; behind it, every line after
 // "Variables:" in the tab form of its first three words; the data marker
-// names the output's form.
+// names the output's form, also in a header without a "No. Points:" line.
 void CopyEqualizedHeader(ByteReader& in, ByteWriter& out, const RawFileInfo& info,
                          long long count, int binaryOut) {
   const std::string marker = DataMarker(info);
@@ -87,15 +87,15 @@ void CopyEqualizedHeader(ByteReader& in, ByteWriter& out, const RawFileInfo& inf
   bool in_variables = false;
   CopyHeader(in, out, marker, [&](std::string& line) {
     std::string_view first = FirstWord(line);
+    if (first == marker) {
+      line = binaryOut == 0 ? "Values:" : "Binary:";
+      return;
+    }
     if (!counted) {
       if (first == "No." && NthWord(line, 1) == "Points:") {
         RewritePointCount(line, count);
         counted = true;
       }
-      return;
-    }
-    if (first == marker) {
-      line = binaryOut == 0 ? "Values:" : "Binary:";
       return;
     }
     if (in_variables) RebuildVariableLine(line);

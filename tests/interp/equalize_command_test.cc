@@ -154,6 +154,19 @@ TEST(EqualizeCommand, RangeErrors) {
     EXPECT_NE(r.out.find("  X-axis     start: "), std::string::npos);
     EXPECT_FALSE(testing::Exists(dir.File("out.raw")));
   }
+  // More points than the header's 32-bit count can state.
+  {
+    TempDir dir;
+    RawSpec stepped;
+    stepped.flags = "real forward stepped";
+    WriteFile(dir.File("in.raw"), testing::RealRawFile(stepped, {{0, 1}, {1, 2}, {0, 3}, {1, 4}}));
+    auto r = RunTool(dir.path(), {"-eo", "in.raw", "out.raw", "1073741824"});
+    EXPECT_EQ(r.exit_code, 3);
+    EXPECT_EQ(r.out, std::string(kBanner) + kTitle +
+                         "\n  X-axis     start: 0.000000e+000    X-axis     end: 1.000000e+000\n"
+                         "\n ERROR: sweeps * stepnum must be < 2147483648\n");
+    EXPECT_FALSE(testing::Exists(dir.File("out.raw")));
+  }
   // The ascending file without a direction takes an ascending range.
   TempDir dir;
   WriteFile(dir.File("in.raw"), testing::RealRawFile(Dc("real"), up));
@@ -319,6 +332,21 @@ TEST(EqualizeCommand, LogGrid) {
   EXPECT_EQ(values[12], 1000.0);
   // Linear in f itself between 1 and 30 Hz: at 10 Hz, 9/29 of the way.
   EXPECT_NEAR(values[6], 1 - 0.5 * 9 / 29, 1e-9);
+}
+
+TEST(EqualizeCommand, HeaderWithoutPointCount) {
+  // No "No. Points:" line: no points, and the header copy still ends at the
+  // data marker, which names the output's form.
+  TempDir dir;
+  WriteFile(dir.File("in.raw"),
+            "Title: t\nPlotname: Transient Analysis\nFlags: real forward\nNo. Variables: 2\n"
+            "Variables:\n 0 time time\n 1 V(out) voltage\nBinary:\n");
+  auto r = RunTool(dir.path(), {"-eoa", "in.raw", "out.raw", "5"});
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_NE(r.out.find("  0 points equalized(interpolated) to 0 points.\n"), std::string::npos);
+  EXPECT_EQ(ReadFile(dir.File("out.raw")),
+            "Title: t\nPlotname: Transient Analysis\nFlags: real forward\nNo. Variables: 2\n"
+            "Variables:\n 0 time time\n 1 V(out) voltage\nValues:\n");
 }
 
 TEST(EqualizeCommand, ExistingOutput) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "interp/interpolate_point.h"
+
 #include "interp/ascii_points.h"
 #include "raw_fixture.h"
 #include "test_support.h"
@@ -66,6 +70,39 @@ TEST(NMergeCommand, SourceTwoAtSourceOnesX) {
       EXPECT_EQ(points.index[k], static_cast<long>(k));
     }
   }
+}
+
+TEST(NMergeCommand, CoincidingPointsGoOutBitForBit) {
+  // Complex data, vector interpolation: source 2's point at 1 is taken as it
+  // is, where interpolating up to it (t = 1) would change its last bits.
+  const double a_re = 0.3, a_im = -0.2, v_re = 0.1, v_im = 0.7;
+  TempDir dir;
+  RawSpec spec;
+  spec.plotname = "AC Analysis";
+  spec.flags = "complex forward linear";
+  spec.binary = true;
+  spec.variables = {{"frequency", "frequency"}, {"V(out)", "voltage"}};
+  WriteFile(dir.File("a.raw"), testing::ComplexRawFile(spec, {{0.6, 1, 2}, {1, 3, 4}}));
+  WriteFile(dir.File("b.raw"), testing::ComplexRawFile(spec, {{0.6, a_re, a_im}, {1, v_re, v_im}}));
+  auto r = RunTool(dir.path(), {"-no", "a.raw", "b.raw", "out.raw", "_1", "_2"});
+  ASSERT_EQ(r.exit_code, 0) << r.out;
+  const std::string out = ReadFile(dir.File("out.raw"));
+  const std::size_t data = out.find("\nBinary:\n") + 9;
+  ASSERT_EQ(out.size() - data, 2 * 3 * 16u);
+  std::vector<double> values(12);
+  std::memcpy(values.data(), out.data() + data, 96);
+  EXPECT_EQ(values, (std::vector<double>{0.6, 0, 1, 2, a_re, a_im, 1, 0, 3, 4, v_re, v_im}));
+  Point a(2), b(2), at(2);
+  a.re = {0.6, a_re};
+  a.im = {0, a_im};
+  b.re = {1, v_re};
+  b.im = {0, v_im};
+  at.re[0] = 1;
+  RawFileInfo info;
+  info.noVariables = 2;
+  info.flagValType = kValComplex;
+  InterpolatePoint(at, 0, a, b, info);
+  EXPECT_TRUE(at.re[1] != v_re || at.im[1] != v_im);
 }
 
 TEST(NMergeCommand, SweepsSkipWhatSourceTwoHasLeft) {
