@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/raw_file_info.h"
+
 namespace tracemill::testing {
 
 struct RawSpec {
@@ -33,6 +35,14 @@ std::string ComplexRawFile(RawSpec spec, const std::vector<std::vector<double>>&
 // `file` with its header in the form the clean-up pass leaves it: every
 // line as the line reader yields it, tabs turned into blanks.
 std::string AsWorkCopy(std::string file, const RawSpec& spec);
+
+// The UTF-16 twin of a raw file: its header, up to and including the data
+// marker line, in UTF-16 little-endian (after a byte-order mark when `bom`);
+// text data ("Values:") likewise, binary data as they are.
+std::string Utf16Twin(const std::string& file, bool bom);
+
+// Every field of a record as "name=value" text, to compare records whole.
+std::string RecordText(const RawFileInfo& info);
 
 }  // namespace tracemill::testing
 
