@@ -59,7 +59,7 @@ char SignChar(bool negative, const NumberSpec& spec) {
 
 char* PutHead(char* p, char sign, std::string_view prefix) {
   if (sign) *p++ = sign;
-  std::memcpy(p, prefix.data(), prefix.size());
+  if (!prefix.empty()) std::memcpy(p, prefix.data(), prefix.size());  // an empty one has no data
   return p + prefix.size();
 }
 
