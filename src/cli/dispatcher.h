@@ -1,0 +1,11 @@
+// The entry point's work: banner, command argument checks, route selection.
+#ifndef TRACEMILL_CLI_DISPATCHER_H_
+#define TRACEMILL_CLI_DISPATCHER_H_
+
+namespace tracemill {
+
+[[noreturn]] void Dispatch(int argc, char** argv);
+
+}  // namespace tracemill
+
+#endif  // TRACEMILL_CLI_DISPATCHER_H_

@@ -1,0 +1,60 @@
+#include "commands/info_command.h"
+
+#include "cli/option_block.h"
+#include "cli/routes.h"
+#include "cli/work_files.h"
+#include "core/byte_io.h"
+#include "core/console.h"
+#include "core/header_scan.h"
+#include "core/line_reader.h"
+#include "core/raw_input.h"
+
+namespace tracemill {
+
+void PrintRawFileInfo(const std::string& source, const RawFileInfo& info) {
+  PrintF(" File Name: %s \n\n", source);
+  ByteReader in;
+  if (!in.Open(source, "r")) FailOpen(source);
+  std::string line;
+  std::string_view last;
+  for (long n = 0; n < kHeaderLineLimit; ++n) {
+    bool at_end = ReadLine(in, line);
+    std::string_view key = FirstWord(line);
+    last = key;
+    if (key == "Binary:" || key == "Values:") break;
+    if (key == "Title:" || key == "Date:" || key == "Output:" || key == "Plotname:" ||
+        key == "Flags:") {
+      PrintF(" %s\n", line);
+    } else if (key == "No.") {
+      std::string_view what = NthWord(line, 1);
+      if (what == "Variables:") PrintF(" No. Variables         : %ld\n", info.noVariables);
+      else if (what == "Points:") PrintF(" No. Points            : %ld\n", info.noPointsOrig);
+    } else if (key == "Offset:") {
+      PrintF(" Offset                : %20.14le\n", info.offset);
+    }
+    if (at_end) break;
+  }
+  std::string marker(last);
+  in.Close();
+  PrintF(" Start x-axis value    : %20.14e\n", info.xAxisStart);
+  PrintF(" End   x-axis value    : %20.14le\n", info.xAxisEnd);
+  PrintF(" Num. of x-axis sweeps : %ld\n", info.noSweeps);
+  if (marker == "Values:") Print(" ASCII DATA\n");
+  if (marker == "Binary:") Print(" BINARY DATA\n");
+}
+
+void RunInfo(RunState& run, int argc, char** argv) {
+  // 1. Argument count and command.
+  if (argc != 3 || !IsCommand(argv[1], 'i')) FailUsage();
+  // 2.
+  Print("\n RAW FILE INFO\n\n");
+  // 3. Header scan and clean-up pass.
+  TakeRawInput(argv[2], kWorkFile1, kWorkFile0, run.info1, "", run.nameChars, run.sweeps1);
+  // 4.
+  PrintRawFileInfo(argv[2], run.info1);
+  // 5.
+  Print("\n OK\n");
+  EndRun(kExitOk);
+}
+
+}  // namespace tracemill

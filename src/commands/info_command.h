@@ -1,0 +1,20 @@
+// The info command (-i source): reports a raw file's descriptive header
+// lines, its counts and offset, its x range, its number of sweeps and its
+// data form.
+#ifndef TRACEMILL_COMMANDS_INFO_COMMAND_H_
+#define TRACEMILL_COMMANDS_INFO_COMMAND_H_
+
+#include <string>
+
+#include "core/raw_file_info.h"
+
+namespace tracemill {
+
+// Prints the report of `source`, whose record has been through the header
+// scan and the clean-up pass. The descriptive lines are read from the source
+// again, in file order; counts and offset come from the record.
+void PrintRawFileInfo(const std::string& source, const RawFileInfo& info);
+
+}  // namespace tracemill
+
+#endif  // TRACEMILL_COMMANDS_INFO_COMMAND_H_

@@ -1,0 +1,176 @@
+#include "core/byte_io.h"
+
+#include <cstring>
+
+namespace tracemill {
+
+// ---- reader ----
+
+bool ByteReader::Open(const std::string& name, const char* mode) {
+  Close();
+  file_ = std::fopen(name.c_str(), mode);
+  if (file_ == nullptr) return false;
+  std::setvbuf(file_, nullptr, _IONBF, 0);
+  buffer_.resize(kIoBufferSize);
+  pos_ = end_ = 0;
+  base_ = 0;
+  return true;
+}
+
+void ByteReader::Close() {
+  if (file_ != nullptr) std::fclose(file_);
+  file_ = nullptr;
+  pos_ = end_ = 0;
+  base_ = 0;
+}
+
+bool ByteReader::Fill() {
+  if (file_ == nullptr) return false;
+  // Keep the unread tail at the front so callers scanning in place see it
+  // joined with what follows.
+  std::size_t keep = end_ - pos_;
+  if (keep > 0 && pos_ > 0) std::memmove(buffer_.data(), buffer_.data() + pos_, keep);
+  base_ += pos_;
+  pos_ = 0;
+  end_ = keep;
+  if (end_ == buffer_.size()) return true;
+  std::size_t got = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_);
+  end_ += got;
+  return got > 0;
+}
+
+std::size_t ByteReader::Read(void* dst, std::size_t n) {
+  char* out = static_cast<char*>(dst);
+  std::size_t done = 0;
+  while (done < n) {
+    if (pos_ == end_) {
+      // Large reads bypass the buffer.
+      if (n - done >= buffer_.size() && file_ != nullptr) {
+        base_ += pos_;
+        pos_ = end_ = 0;
+        std::size_t got = std::fread(out + done, 1, n - done, file_);
+        base_ += got;
+        done += got;
+        if (got == 0) break;
+        continue;
+      }
+      if (!Fill()) break;
+    }
+    std::size_t take = std::min(n - done, end_ - pos_);
+    std::memcpy(out + done, buffer_.data() + pos_, take);
+    pos_ += take;
+    done += take;
+  }
+  return done;
+}
+
+std::uint64_t ByteReader::Skip(std::uint64_t n) {
+  std::uint64_t done = 0;
+  while (done < n) {
+    if (pos_ == end_ && !Fill()) break;
+    std::uint64_t take = std::min<std::uint64_t>(n - done, end_ - pos_);
+    pos_ += take;
+    done += take;
+  }
+  return done;
+}
+
+std::int64_t ByteReader::Size() {
+  if (file_ == nullptr) return -1;
+  long here = std::ftell(file_);
+  if (here < 0 || std::fseek(file_, 0, SEEK_END) != 0) return -1;
+  long size = std::ftell(file_);
+  std::fseek(file_, here, SEEK_SET);
+  return size;
+}
+
+bool ByteReader::Seek(std::uint64_t offset) {
+  if (file_ == nullptr) return false;
+  if (offset >= base_ && offset <= base_ + end_) {
+    pos_ = offset - base_;
+    return true;
+  }
+  if (std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) return false;
+  base_ = offset;
+  pos_ = end_ = 0;
+  return true;
+}
+
+// ---- writer ----
+
+namespace {
+ByteWriter* open_writers = nullptr;  // every writer with a file, for FlushAll
+}
+
+ByteWriter::ByteWriter() = default;
+
+ByteWriter::~ByteWriter() { Close(); }
+
+bool ByteWriter::Open(const std::string& name, const char* mode) {
+  Close();
+  file_ = std::fopen(name.c_str(), mode);
+  if (file_ == nullptr) return false;
+  std::setvbuf(file_, nullptr, _IONBF, 0);
+  owned_ = true;
+  buffer_.resize(kIoBufferSize);
+  used_ = 0;
+  next_ = open_writers;
+  prev_ = nullptr;
+  if (open_writers != nullptr) open_writers->prev_ = this;
+  open_writers = this;
+  return true;
+}
+
+void ByteWriter::Attach(std::FILE* stream) {
+  Close();
+  file_ = stream;
+  owned_ = false;
+  buffer_.resize(1 << 16);
+  used_ = 0;
+  next_ = open_writers;
+  prev_ = nullptr;
+  if (open_writers != nullptr) open_writers->prev_ = this;
+  open_writers = this;
+}
+
+void ByteWriter::Close() {
+  if (file_ == nullptr) return;
+  Flush();
+  if (owned_) std::fclose(file_);
+  else std::fflush(file_);
+  file_ = nullptr;
+  if (prev_ != nullptr) prev_->next_ = next_;
+  else open_writers = next_;
+  if (next_ != nullptr) next_->prev_ = prev_;
+  prev_ = next_ = nullptr;
+}
+
+void ByteWriter::Write(const void* data, std::size_t n) {
+  const char* in = static_cast<const char*>(data);
+  if (buffer_.size() - used_ >= n) {
+    std::memcpy(buffer_.data() + used_, in, n);
+    used_ += n;
+    return;
+  }
+  Flush();
+  if (n >= buffer_.size()) {
+    if (file_ != nullptr) std::fwrite(in, 1, n, file_);
+    return;
+  }
+  std::memcpy(buffer_.data(), in, n);
+  used_ = n;
+}
+
+void ByteWriter::Flush() {
+  if (used_ > 0 && file_ != nullptr) std::fwrite(buffer_.data(), 1, used_, file_);
+  used_ = 0;
+}
+
+void ByteWriter::FlushAll() {
+  for (ByteWriter* w = open_writers; w != nullptr; w = w->next_) {
+    w->Flush();
+    if (w->file_ != nullptr) std::fflush(w->file_);
+  }
+}
+
+}  // namespace tracemill

@@ -1,0 +1,29 @@
+// The clean-up pass: the second step of every command that reads a raw file.
+//
+// Copies the source's points into the header work file after its header,
+// dropping points whose x repeats the previous kept x, or (transient data)
+// does not grow, unless it returns to the first x of the file, which starts a
+// new sweep. Points whose x is not a number are dropped. The sweep table
+// records where each sweep starts; the header's "No. Points:" line is brought
+// to the kept count. Afterwards the header work file holds the whole cleaned
+// raw file and the scratch work file its header alone.
+#ifndef TRACEMILL_CORE_CLEAN_POINTS_H_
+#define TRACEMILL_CORE_CLEAN_POINTS_H_
+
+#include <string>
+
+#include "core/raw_file_info.h"
+#include "core/sweep_table.h"
+
+namespace tracemill {
+
+int CleanRawPoints(const std::string& source, const std::string& header_file,
+                   const std::string& scratch_file, RawFileInfo& info, SweepTable& sweeps);
+
+// The keep rule: whether a point with x `x` stays after a kept point with
+// x `previous` (-1.1e100 before the first point).
+bool KeepPoint(const RawFileInfo& info, double x, double previous);
+
+}  // namespace tracemill
+
+#endif  // TRACEMILL_CORE_CLEAN_POINTS_H_

@@ -1,0 +1,38 @@
+// The header lines that set fields of a RawFileInfo.
+//
+//   "Plotname: <kind> ..."   second word: "DC" 1, "AC" 2, "Transient" 3,
+//                            "Noise" 4, "Transfer" 5, "FFT" 6 (exact match)
+//   "Flags: ..."             substrings, tested in this order, a later one of a
+//                            pair winning: "real", "complex", "forward",
+//                            "reverse", "linear", "log", "stepped", "double"
+//   "No. Variables: n"       noVariables
+//   "No. Points: n"          noPoints
+//   "Offset: x"              offset
+// A keyword whose value is missing or does not scan changes nothing.
+#ifndef TRACEMILL_CORE_HEADER_KEYWORDS_H_
+#define TRACEMILL_CORE_HEADER_KEYWORDS_H_
+
+#include <string_view>
+
+#include "core/raw_file_info.h"
+
+namespace tracemill {
+
+// True for the two data markers "Values:" and "Binary:".
+inline bool IsDataMarker(std::string_view word) { return word == "Values:" || word == "Binary:"; }
+
+// Resets what a header scan fills: binary -1, flags, counts, offset and the
+// x range to 0; xAxisEqStart and xAxisEqEnd stay. `keep_sweeps` keeps
+// noSweeps (text-to-raw presets it).
+void ResetHeaderFields(RawFileInfo& info, bool keep_sweeps = false);
+
+// Applies one header line outside the variables section to the record.
+void ApplyHeaderKeyword(std::string_view line, RawFileInfo& info);
+
+// After the header: a file whose flags name neither real nor complex holds
+// real data.
+void SettleValueType(RawFileInfo& info);
+
+}  // namespace tracemill
+
+#endif  // TRACEMILL_CORE_HEADER_KEYWORDS_H_

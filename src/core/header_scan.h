@@ -1,0 +1,32 @@
+// The header scan: the first step of every command that reads a raw file.
+//
+// Reads the source's header line by line into a RawFileInfo, writes a copy of
+// the header (up to and including the data marker line) into a work file,
+// with `extension` put into the variable names (the x axis keeps its name),
+// adds the bytes of the names (each with a terminator) to `nameChars`, and
+// learns the x of the first and the last point.
+//
+// Ends the run with exit code 1 when the source or the work file cannot be
+// opened, when no data marker stands within the first 2,000,000 lines
+// ("\nERROR 1: Not a vaild raw file\n", also written into the work copy), or
+// when the header declares no variables.
+#ifndef TRACEMILL_CORE_HEADER_SCAN_H_
+#define TRACEMILL_CORE_HEADER_SCAN_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/raw_file_info.h"
+#include "core/sweep_table.h"
+
+namespace tracemill {
+
+constexpr long kHeaderLineLimit = 2000000;
+
+int ReadRawHeader(const std::string& source, const std::string& work_file, RawFileInfo& info,
+                  std::string_view extension, std::int64_t& nameChars, SweepTable& sweeps);
+
+}  // namespace tracemill
+
+#endif  // TRACEMILL_CORE_HEADER_SCAN_H_

@@ -1,0 +1,83 @@
+#include "core/line_reader.h"
+
+#include <cstring>
+
+namespace tracemill {
+
+namespace {
+
+// Appends the bytes [p, p+n) to `line` in their read form.
+void AppendMasked(std::string& line, const char* p, std::size_t n) {
+  std::size_t old = line.size();
+  line.resize(old + n);
+  char* out = line.data() + old;
+  for (std::size_t i = 0; i < n; ++i) {
+    unsigned char c = static_cast<unsigned char>(p[i]);
+    if (c == '\r') continue;
+    c &= 0x7F;
+    *out++ = c < 32 ? ' ' : static_cast<char>(c);
+  }
+  line.resize(out - line.data());
+}
+
+}  // namespace
+
+bool ReadLineLimited(ByteReader& in, std::string& line, std::size_t limit) {
+  line.clear();
+  for (;;) {
+    std::size_t avail = in.Available();
+    if (avail == 0) return true;
+    const char* data = in.Data();
+    const char* lf = static_cast<const char*>(std::memchr(data, '\n', avail));
+    std::size_t chunk = lf ? static_cast<std::size_t>(lf - data) : avail;
+    if (limit != 0) {
+      // Take no more bytes than can still be stored; carriage returns do not
+      // count, so take byte by byte near the limit.
+      std::size_t room = limit - line.size();
+      if (chunk > room) {
+        std::size_t taken = 0;
+        while (taken < chunk && line.size() < limit) {
+          AppendMasked(line, data + taken, 1);
+          ++taken;
+        }
+        in.Consume(taken);
+        if (line.size() == limit) {
+          // A line of exactly the limit still ends at its own line feed.
+          while (in.Available() > 0 && in.Data()[0] == '\r') in.Consume(1);
+          if (in.Available() > 0 && in.Data()[0] == '\n') in.Consume(1);
+          return false;
+        }
+        continue;
+      }
+    }
+    AppendMasked(line, data, chunk);
+    if (lf) {
+      in.Consume(chunk + 1);
+      return false;
+    }
+    in.Consume(chunk);
+  }
+}
+
+std::string_view FirstWord(std::string_view line) { return NthWord(line, 0); }
+
+std::string_view NthWord(std::string_view line, int n) {
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  std::size_t i = 0;
+  for (int w = 0;; ++w) {
+    while (i < line.size() && blank(line[i])) ++i;
+    if (i == line.size()) return {};
+    std::size_t start = i;
+    while (i < line.size() && !blank(line[i])) ++i;
+    if (w == n) return line.substr(start, i - start);
+  }
+}
+
+std::string_view AfterWord(std::string_view line, int n) {
+  std::string_view word = NthWord(line, n);
+  if (word.empty()) return {};
+  std::size_t end = static_cast<std::size_t>(word.data() - line.data()) + word.size();
+  return line.substr(end);
+}
+
+}  // namespace tracemill

@@ -1,0 +1,226 @@
+#include "core/point_codec.h"
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "core/format.h"
+#include "core/line_reader.h"
+#include "core/number_text.h"
+
+namespace tracemill {
+
+namespace {
+
+constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
+
+// ---- binary numbers, little-endian ----
+
+template <typename T>
+T LoadLittle(const char* p) {
+  T v;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&v, p, sizeof v);
+  } else {
+    char tmp[sizeof(T)];
+    for (std::size_t i = 0; i < sizeof(T); ++i) tmp[i] = p[sizeof(T) - 1 - i];
+    std::memcpy(&v, tmp, sizeof v);
+  }
+  return v;
+}
+
+template <typename T>
+void StoreLittle(char* p, T v) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(p, &v, sizeof v);
+  } else {
+    char tmp[sizeof(T)];
+    std::memcpy(tmp, &v, sizeof v);
+    for (std::size_t i = 0; i < sizeof(T); ++i) p[i] = tmp[sizeof(T) - 1 - i];
+  }
+}
+
+// Bytes of one value of the given kind in binary form.
+std::size_t BinaryValueSize(const RawFileInfo& info, ValueKind kind) {
+  switch (kind) {
+    case ValueKind::kRealX: return 8;
+    case ValueKind::kRealVariable: return info.flagValDouble == 1 ? 8 : 4;
+    default: return 16;
+  }
+}
+
+// Decodes one value from its bytes.
+void DecodeValue(const char* p, const RawFileInfo& info, ValueKind kind, double* re, double* im) {
+  switch (kind) {
+    case ValueKind::kRealX:
+      *re = LoadLittle<double>(p);
+      *im = 0.0;
+      break;
+    case ValueKind::kRealVariable:
+      *re = info.flagValDouble == 1 ? LoadLittle<double>(p) : LoadLittle<float>(p);
+      *im = 0.0;
+      break;
+    default:
+      *re = LoadLittle<double>(p);
+      *im = LoadLittle<double>(p + 8);
+      break;
+  }
+}
+
+std::size_t EncodeValue(char* p, const RawFileInfo& info, ValueKind kind, double re, double im) {
+  switch (kind) {
+    case ValueKind::kRealX:
+      StoreLittle<double>(p, re);
+      return 8;
+    case ValueKind::kRealVariable:
+      if (info.flagValDouble == 1) {
+        StoreLittle<double>(p, re);
+        return 8;
+      }
+      StoreLittle<float>(p, static_cast<float>(re));
+      return 4;
+    default:
+      StoreLittle<double>(p, re);
+      StoreLittle<double>(p + 8, im);
+      return 16;
+  }
+}
+
+// Reads `n` bytes; bytes past the end of the file read as 0xFF.
+void ReadPadded(ByteReader& in, char* dst, std::size_t n) {
+  std::size_t got = in.Read(dst, n);
+  if (got < n) std::memset(dst + got, 0xFF, n - got);
+}
+
+// ---- text ----
+
+const NumberSpec kValueSpec{'e', false, false, false, false, false, 24, 15};
+const NumberSpec kIndexSpec{'d', false, false, false, false, false, 0, -1};
+
+bool IsBlankLine(const std::string& line) {
+  return line.find_first_not_of(' ') == std::string::npos;
+}
+
+// Scans one text value line in the form of `kind`.
+void ScanValueLine(const std::string& line, ValueKind kind, double* re, double* im,
+                   long long* index) {
+  const char* p = line.data();
+  const char* end = p + line.size();
+  bool is_x = kind == ValueKind::kRealX || kind == ValueKind::kComplexX;
+  bool complex = kind == ValueKind::kComplexX || kind == ValueKind::kComplexVariable;
+  *re = kNotANumber;
+  *im = complex ? kNotANumber : 0.0;
+  if (is_x) {
+    long long i;
+    p = ScanLong(p, end, &i);
+    if (p == nullptr) return;
+    if (index != nullptr) *index = i;
+  }
+  p = ScanDouble(p, end, re);
+  if (p == nullptr) {
+    *re = kNotANumber;
+    return;
+  }
+  if (complex) {
+    if (p < end && *p == ',') ScanDouble(p + 1, end, im);
+  }
+}
+
+}  // namespace
+
+std::size_t BinaryPointSize(const RawFileInfo& info) {
+  std::size_t n = info.noVariables > 0 ? static_cast<std::size_t>(info.noVariables) : 0;
+  if (n == 0) return 0;
+  if (IsComplex(info)) return 16 * n;
+  return 8 + (info.flagValDouble == 1 ? 8 : 4) * (n - 1);
+}
+
+void ReadValue(ByteReader& in, const RawFileInfo& info, double* re, double* im, long long* index,
+               ValueKind kind) {
+  if (info.binary != 0) {
+    char bytes[16];
+    std::size_t n = BinaryValueSize(info, kind);
+    ReadPadded(in, bytes, n);
+    DecodeValue(bytes, info, kind, re, im);
+    return;
+  }
+  static std::string line;
+  bool at_end = false;
+  do {
+    at_end = ReadLine(in, line);
+  } while (!at_end && IsBlankLine(line));
+  ScanValueLine(line, kind, re, im, index);
+}
+
+void WriteValue(ByteWriter& out, const RawFileInfo& info, long long index, double re, double im,
+                int binary, ValueKind kind) {
+  if (binary != 0) {
+    char* p = out.Reserve(16);
+    out.Commit(EncodeValue(p, info, kind, re, im));
+    return;
+  }
+  char* start = out.Reserve(32 + 2 * 32);
+  char* p = start;
+  bool is_x = kind == ValueKind::kRealX || kind == ValueKind::kComplexX;
+  bool complex = kind == ValueKind::kComplexX || kind == ValueKind::kComplexVariable;
+  if (is_x) p += FormatInt(p, index, kIndexSpec);
+  *p++ = '\t';
+  p += FormatDouble(p, re, kValueSpec);
+  if (complex) {
+    *p++ = ',';
+    p += FormatDouble(p, im, kValueSpec);
+  }
+  *p++ = '\n';
+  out.Commit(p - start);
+}
+
+int ReadPoint(ByteReader& in, const RawFileInfo& info, double* re, double* im, long long* index,
+              int previous) {
+  const int n = info.noVariables;
+  const bool complex = IsComplex(info);
+  const ValueKind x_kind = complex ? ValueKind::kComplexX : ValueKind::kRealX;
+  const ValueKind v_kind = complex ? ValueKind::kComplexVariable : ValueKind::kRealVariable;
+  if (info.binary != 0 && n > 0) {
+    std::size_t size = BinaryPointSize(info);
+    const char* p;
+    static std::vector<char> scratch;
+    if (in.Available() >= size) {
+      p = in.Data();
+      in.Consume(size);
+    } else {
+      scratch.resize(size);
+      ReadPadded(in, scratch.data(), size);
+      p = scratch.data();
+    }
+    DecodeValue(p, info, x_kind, &re[0], &im[0]);
+    p += BinaryValueSize(info, x_kind);
+    const std::size_t step = BinaryValueSize(info, v_kind);
+    for (int i = 1; i < n; ++i, p += step) DecodeValue(p, info, v_kind, &re[i], &im[i]);
+  } else if (n > 0) {
+    ReadValue(in, info, &re[0], &im[0], index, x_kind);
+    for (int i = 1; i < n; ++i) ReadValue(in, info, &re[i], &im[i], nullptr, v_kind);
+  }
+  if (n > 0 && !complex && info.flagSimType == kSimTransient) re[0] = std::fabs(re[0]);
+  return previous + 1;
+}
+
+int WritePoint(ByteWriter& out, const RawFileInfo& info, const double* re, const double* im,
+               int number, int binary) {
+  if (info.noVariables <= 0) return number + 1;
+  const bool complex = IsComplex(info);
+  WriteValue(out, info, number, re[0], complex ? im[0] : 0.0, binary,
+             complex ? ValueKind::kComplexX : ValueKind::kRealX);
+  return WritePointValues(out, info, re, im, number, binary);
+}
+
+int WritePointValues(ByteWriter& out, const RawFileInfo& info, const double* re, const double* im,
+                     int number, int binary) {
+  const bool complex = IsComplex(info);
+  const ValueKind kind = complex ? ValueKind::kComplexVariable : ValueKind::kRealVariable;
+  for (int i = 1; i < info.noVariables; ++i) WriteValue(out, info, number, re[i], im[i], binary, kind);
+  return number + 1;
+}
+
+}  // namespace tracemill

@@ -1,0 +1,85 @@
+// Reading and writing one point of a raw file's data section.
+//
+// A point in memory is two arrays of noVariables doubles, real parts and
+// imaginary parts; entry 0 is the x value. Real data have imaginary parts 0.
+//
+// Text form ("Values:"), one line per value:
+//   real x          "%ld\t%24.15le\n"            (point index, tab, value)
+//   real variable   "\t%24.15le\n"
+//   complex x       "%ld\t%24.15le,%24.15e\n"
+//   complex value   "\t%24.15le,%24.15e\n"
+// Lines are read in the form of the line reader and scanned as "%ld %le",
+// "%le", "%ld %le,%le", "%le,%le". A line of blanks only is skipped (other
+// simulators write an empty line after every point); at the end of the file,
+// and where a line does not scan, a value reads as not a number.
+//
+// Binary form ("Binary:"), little-endian IEEE 754, no separators:
+//   real            x 8-byte double, each further value a 4-byte single
+//   real, "double"  every value an 8-byte double
+//   complex         every value 16 bytes: double real, double imaginary
+// Past the end of the file every byte reads as 0xFF, a value that is not a
+// number.
+#ifndef TRACEMILL_CORE_POINT_CODEC_H_
+#define TRACEMILL_CORE_POINT_CODEC_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "core/byte_io.h"
+#include "core/raw_file_info.h"
+
+namespace tracemill {
+
+// One point: real and imaginary parts, sized from noVariables, zero-filled.
+struct Point {
+  std::vector<double> re;
+  std::vector<double> im;
+  explicit Point(int noVariables = 0) { Resize(noVariables); }
+  void Resize(int noVariables) {
+    std::size_t n = noVariables > 0 ? static_cast<std::size_t>(noVariables) : 0;
+    re.assign(n, 0.0);
+    im.assign(n, 0.0);
+  }
+};
+
+// The kinds of value.
+enum class ValueKind { kRealX, kRealVariable, kComplexX, kComplexVariable };
+
+// Bytes one point takes in binary form.
+std::size_t BinaryPointSize(const RawFileInfo& info);
+
+// One value, in the form of the record (real or complex, single or double)
+// and, for reading, the record's data form (`binary`), for writing the
+// binary flag (1 binary, 0 text). `index` receives or gives the point index
+// of a text x line.
+void ReadValue(ByteReader& in, const RawFileInfo& info, double* re, double* im, long long* index,
+               ValueKind kind);
+void WriteValue(ByteWriter& out, const RawFileInfo& info, long long index, double re, double im,
+                int binary, ValueKind kind);
+
+// Reads one whole point; returns previous + 1. Real transient data read their
+// x as its absolute value. `index` (may be null) receives a text x line's
+// point index; it is not touched for binary data.
+int ReadPoint(ByteReader& in, const RawFileInfo& info, double* re, double* im, long long* index,
+              int previous);
+
+// Writes one whole point, numbered `number` in text form; returns number + 1.
+int WritePoint(ByteWriter& out, const RawFileInfo& info, const double* re, const double* im,
+               int number, int binary);
+
+// Writes values 1 to noVariables - 1 of a point, without its x value.
+int WritePointValues(ByteWriter& out, const RawFileInfo& info, const double* re, const double* im,
+                     int number, int binary);
+
+inline int ReadPoint(ByteReader& in, const RawFileInfo& info, Point& p, int previous) {
+  return ReadPoint(in, info, p.re.data(), p.im.data(), nullptr, previous);
+}
+inline int WritePoint(ByteWriter& out, const RawFileInfo& info, const Point& p, int number,
+                      int binary) {
+  return WritePoint(out, info, p.re.data(), p.im.data(), number, binary);
+}
+
+}  // namespace tracemill
+
+#endif  // TRACEMILL_CORE_POINT_CODEC_H_

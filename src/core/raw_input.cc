@@ -1,0 +1,15 @@
+#include "core/raw_input.h"
+
+#include "core/clean_points.h"
+#include "core/header_scan.h"
+
+namespace tracemill {
+
+void TakeRawInput(const std::string& source, const std::string& work_file,
+                  const std::string& scratch_file, RawFileInfo& info, std::string_view extension,
+                  std::int64_t& nameChars, SweepTable& sweeps) {
+  ReadRawHeader(source, work_file, info, extension, nameChars, sweeps);
+  CleanRawPoints(source, work_file, scratch_file, info, sweeps);
+}
+
+}  // namespace tracemill

@@ -1,0 +1,8 @@
+#include "cli/routes.h"
+
+namespace tracemill {
+
+// Not built yet: the usage page, exit code 4.
+void RunMerge(RunState&, int, char**) { FailUsage(); }
+
+}  // namespace tracemill

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include "raw_fixture.h"
+#include "test_support.h"
+
+namespace tracemill {
+namespace {
+
+using testing::kBanner;
+using testing::RawSpec;
+using testing::ReadFile;
+using testing::RunTool;
+using testing::TempDir;
+using testing::WriteFile;
+
+constexpr const char* kUsageStart = "\nUsage: \n";
+constexpr const char* kUsageEnd = "\t  [a|b] ASCII or binary format of result file.\n";
+
+std::string Report(const std::string& body) {
+  return std::string(kBanner) + "\n RAW FILE INFO\n\n File Name: in.raw \n\n" + body + "\n OK\n";
+}
+
+TEST(InfoCommand, AsciiFileReport) {
+  TempDir dir;
+  RawSpec spec;
+  spec.offset = "1.5e-3";
+  spec.points = 4;  // one of the four points is a repeat and is dropped
+  std::string file = testing::RealRawFile(spec, {{0, 1}, {1, 2}, {1, 3}, {2, 4}});
+  file.insert(file.find("Plotname"), "Date: second date\nCommand: not shown\n");
+  WriteFile(dir.File("in.raw"), file);
+  auto r = RunTool(dir.path(), {"-ixyz", "in.raw"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, Report(" Title: * test circuit\n Date: Tue Dec 22 10:00:00 2026\n"
+                          " Date: second date\n Plotname: Transient Analysis\n"
+                          " Flags: real forward\n No. Variables         : 2\n"
+                          " No. Points            : 4\n"
+                          " Offset                : 1.50000000000000e-003\n"
+                          " Start x-axis value    : 0.00000000000000e+000\n"
+                          " End   x-axis value    : 2.00000000000000e+000\n"
+                          " Num. of x-axis sweeps : 1\n ASCII DATA\n"));
+  // The work files: the cleaned file and its header.
+  std::string work1 = ReadFile(dir.File("tmp$x$y%z&_1.tmp"));
+  EXPECT_NE(work1.find("No. Points: 3\n"), std::string::npos);
+  EXPECT_EQ(ReadFile(dir.File("tmp$x$y%z&_0.tmp")), work1.substr(0, work1.find("Values:\n") + 8));
+}
+
+TEST(InfoCommand, SteppedBinaryWithNegativeStartTime) {
+  TempDir dir;
+  RawSpec spec;
+  spec.flags = "real forward stepped";
+  spec.binary = true;
+  spec.variables.push_back({"I(R1)", "device_current"});
+  std::vector<std::vector<double>> rows;
+  for (int step = 0; step < 3; ++step) {
+    rows.push_back({step == 0 ? -1e-9 : 1e-9, 1, 2});
+    rows.push_back({2e-9, 3, 4});
+    rows.push_back({3e-9, 5, 6});
+  }
+  WriteFile(dir.File("in.raw"), testing::RealRawFile(spec, rows));
+  auto r = RunTool(dir.path(), {"-i", "in.raw"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, Report(" Title: * test circuit\n Date: Tue Dec 22 10:00:00 2026\n"
+                          " Plotname: Transient Analysis\n Flags: real forward stepped\n"
+                          " No. Variables         : 3\n No. Points            : 9\n"
+                          " Start x-axis value    : 1.00000000000000e-009\n"
+                          " End   x-axis value    : 3.00000000000000e-009\n"
+                          " Num. of x-axis sweeps : 3\n BINARY DATA\n"));
+}
+
+TEST(InfoCommand, ComplexAndDoubleBinary) {
+  TempDir dir;
+  RawSpec ac;
+  ac.plotname = "AC Analysis";
+  ac.flags = "complex forward log";
+  ac.binary = true;
+  ac.variables = {{"frequency", "frequency"}, {"V(out)", "voltage"}};
+  WriteFile(dir.File("in.raw"), testing::ComplexRawFile(ac, {{1, 1, 0}, {10, 0.5, -0.5}, {100, 0.1, -0.2}}));
+  auto r = RunTool(dir.path(), {"-i", "in.raw"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_NE(r.out.find(" Start x-axis value    : 1.00000000000000e+000\n"
+                       " End   x-axis value    : 1.00000000000000e+002\n"
+                       " Num. of x-axis sweeps : 1\n BINARY DATA\n"),
+            std::string::npos)
+      << r.out;
+  RawSpec dc;
+  dc.plotname = "DC transfer characteristic";
+  dc.flags = "real forward double";
+  dc.binary = true;
+  WriteFile(dir.File("in.raw"), testing::RealRawFile(dc, {{-2.5, 1}, {-1.25, 2}}));
+  r = RunTool(dir.path(), {"-i", "in.raw"});
+  EXPECT_NE(r.out.find(" Start x-axis value    : -2.50000000000000e+000\n"
+                       " End   x-axis value    : -1.25000000000000e+000\n"),
+            std::string::npos)
+      << r.out;
+}
+
+TEST(InfoCommand, InvalidFiles) {
+  TempDir dir;
+  WriteFile(dir.File("in.raw"), "Title: x\nNo. Variables: 2\nVariables:\n 0 t t\n");
+  auto r = RunTool(dir.path(), {"-i", "in.raw"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, std::string(kBanner) + "\n RAW FILE INFO\n\n\nERROR 1: Not a vaild raw file\n");
+  std::string copy = ReadFile(dir.File("tmp$x$y%z&_1.tmp"));
+  EXPECT_EQ(copy, "Title: x\nNo. Variables: 2\nVariables:\n 0 t t\n\nERROR 1: Not a vaild raw file\n");
+
+  WriteFile(dir.File("in.raw"), "Title: x\nNo. Points: 2\nVariables:\nValues:\n");
+  r = RunTool(dir.path(), {"-i", "in.raw"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.out.find("\nERROR"), std::string::npos);
+
+  r = RunTool(dir.path(), {"-i", "missing.raw"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, std::string(kBanner) +
+                       "\n RAW FILE INFO\n\n\nERROR: Couldn't open file:>>>missing.raw<<<\n");
+}
+
+TEST(Dispatcher, UsageErrors) {
+  TempDir dir;
+  const std::vector<std::vector<std::string>> bad = {
+      {}, {"-"}, {"-a"}, {"-d", "x"}, {"/i", "x"}, {"-i"}, {"-i", "a", "b"}, {""}};
+  for (const auto& args : bad) {
+    auto r = RunTool(dir.path(), args);
+    EXPECT_EQ(r.exit_code, 4) << (args.empty() ? "(none)" : args[0]);
+    EXPECT_EQ(r.out.rfind(std::string(kBanner) + kUsageStart, 0), 0u);
+    EXPECT_EQ(r.out.substr(r.out.size() - std::string(kUsageEnd).size()), kUsageEnd);
+  }
+  auto too_long = RunTool(dir.path(), {"-ixxxxxxxxxx", "x"});
+  EXPECT_EQ(too_long.exit_code, 4);
+  EXPECT_EQ(too_long.out.rfind(std::string(kBanner) + "ERROR: Command argument too long!\n" + kUsageStart, 0), 0u);
+  // Eleven characters are accepted.
+  auto eleven = RunTool(dir.path(), {"-ixxxxxxxxx", "missing"});
+  EXPECT_EQ(eleven.exit_code, 1);
+}
+
+}  // namespace
+}  // namespace tracemill

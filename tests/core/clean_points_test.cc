@@ -1,0 +1,98 @@
+#include "core/clean_points.h"
+
+#include <gtest/gtest.h>
+
+#include "core/raw_input.h"
+#include "raw_fixture.h"
+#include "test_support.h"
+
+namespace tracemill {
+namespace {
+
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+
+struct Cleaned {
+  RawFileInfo info;
+  SweepTable sweeps;
+  std::string work1, work0;
+};
+
+Cleaned Clean(const std::string& content) {
+  TempDir dir;
+  WriteFile(dir.File("in.raw"), content);
+  Cleaned c;
+  std::int64_t nameChars = 0;
+  TakeRawInput(dir.File("in.raw"), dir.File("w1"), dir.File("w0"), c.info, "", nameChars,
+               c.sweeps);
+  c.work1 = ReadFile(dir.File("w1"));
+  c.work0 = ReadFile(dir.File("w0"));
+  return c;
+}
+
+// The x values kept from a one-variable file with the given x values.
+struct KeepCase {
+  const char* plotname;
+  std::vector<double> xs;
+  std::vector<double> kept;
+  SweepTable sweeps;
+};
+
+TEST(CleanRawPoints, KeepRuleAndSweeps) {
+  const KeepCase cases[] = {
+      {"Transient Analysis", {0, 1, 1, 2, 1.5, 3}, {0, 1, 2, 3}, {0, 4}},
+      {"Transient Analysis", {0, 1, 2, 0, 0, 1, 2}, {0, 1, 2, 0, 1, 2}, {0, 3, 6}},
+      {"DC transfer characteristic", {5, 4, 3, 3, 2}, {5, 4, 3, 2}, {0, 4}},
+      {"AC Analysis", {1, 10, 100, 1, 10, 100}, {1, 10, 100, 1, 10, 100}, {0, 3, 6}},
+      {"DC transfer characteristic", {1, 2, 1, 3}, {1, 2, 1, 3}, {0, 2, 4}},
+  };
+  for (const KeepCase& c : cases) {
+    testing::RawSpec spec;
+    spec.plotname = c.plotname;
+    spec.binary = true;
+    spec.flags = "real double";
+    std::vector<std::vector<double>> rows;
+    for (double x : c.xs) rows.push_back({x, x * 10});
+    Cleaned r = Clean(testing::RealRawFile(spec, rows));
+    std::vector<std::vector<double>> kept_rows;
+    for (double x : c.kept) kept_rows.push_back({x, x * 10});
+    spec.points = static_cast<int>(c.kept.size());
+    EXPECT_EQ(r.work1, testing::AsWorkCopy(testing::RealRawFile(spec, kept_rows), spec)) << c.plotname;
+    EXPECT_EQ(r.sweeps, c.sweeps) << c.plotname;
+    EXPECT_EQ(r.info.noSweeps, static_cast<int>(c.sweeps.size()) - 1);
+    EXPECT_EQ(r.info.noPoints, static_cast<int>(c.kept.size()));
+    EXPECT_EQ(r.info.noPointsOrig, static_cast<int>(c.xs.size()));
+    EXPECT_EQ(r.work0, testing::AsWorkCopy(testing::RawHeader(spec), spec));
+  }
+}
+
+TEST(CleanRawPoints, TextPointsAreRenumberedAndCountLineRewritten) {
+  std::string content =
+      "Title: t\nPlotname: Transient Analysis\nFlags: real\nNo. Variables: 2\n"
+      "No.   Points:     4\nVariables:\n 0 time time\n 1 V(a) voltage\nValues:\n"
+      "5 0\n 1\n6 1\n 2\n7 1\n 3\n8 2\n 4\n";
+  Cleaned r = Clean(content);
+  EXPECT_EQ(r.work1,
+            "Title: t\nPlotname: Transient Analysis\nFlags: real\nNo. Variables: 2\n"
+            "No. Points: 3\nVariables:\n 0 time time\n 1 V(a) voltage\nValues:\n"
+            "0\t  0.000000000000000e+000\n\t  1.000000000000000e+000\n"
+            "1\t  1.000000000000000e+000\n\t  2.000000000000000e+000\n"
+            "2\t  2.000000000000000e+000\n\t  4.000000000000000e+000\n");
+}
+
+TEST(CleanRawPoints, NegativeTimesSinglePrecisionAndShortData) {
+  testing::RawSpec spec;
+  spec.binary = true;
+  spec.points = 5;  // declares more points than the file holds
+  std::string file = testing::RealRawFile(spec, {{-0.0, 1.25}, {-1e-9, 2.5}, {2e-9, 3.75}});
+  Cleaned r = Clean(file);
+  spec.points = 3;
+  EXPECT_EQ(r.work1, testing::AsWorkCopy(
+      testing::RealRawFile(spec, {{0.0, 1.25}, {1e-9, 2.5}, {2e-9, 3.75}}), spec));
+  EXPECT_EQ(r.info.noPointsOrig, 5);
+  EXPECT_EQ(r.sweeps, (SweepTable{0, 3}));
+}
+
+}  // namespace
+}  // namespace tracemill

@@ -1,0 +1,142 @@
+#include "core/header_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/header_keywords.h"
+#include "core/variable_line.h"
+#include "raw_fixture.h"
+#include "test_support.h"
+
+namespace tracemill {
+namespace {
+
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+
+struct Scan {
+  RawFileInfo info;
+  SweepTable sweeps;
+  std::string copy;
+};
+
+Scan ScanText(const std::string& content, std::string_view ext, std::int64_t& nameChars) {
+  TempDir dir;
+  WriteFile(dir.File("in.raw"), content);
+  Scan s;
+  ReadRawHeader(dir.File("in.raw"), dir.File("work"), s.info, ext, nameChars, s.sweeps);
+  s.copy = ReadFile(dir.File("work"));
+  return s;
+}
+
+TEST(VariableLine, ExtensionGoesBeforeColonOrParenthesis) {
+  struct Case {
+    const char* name;
+    const char* extended;
+  } cases[] = {{"V(out)", "V(out_1)"}, {"I(R1)", "I(R1_1)"}, {"time", "time_1"},
+               {"Ix(u1:2)", "Ix(u1_1:2)"}, {"a:b)", "a_1:b)"}};
+  for (const Case& c : cases) EXPECT_EQ(ExtendedName(c.name, "_1"), c.extended) << c.name;
+  std::string line = "  2   V(out)  voltage  extra";
+  ExtendVariableLine(line, "_a");
+  EXPECT_EQ(line, "\t2\tV(out_a)\tvoltage");
+  RenumberVariableLine(line, "7");
+  EXPECT_EQ(line, "\t7\tV(out_a)\tvoltage");
+}
+
+TEST(VariableLine, BackannotationGetsTheExtensionAfterItsSecondWord) {
+  std::string line = "Backannotation: u1 6 1 a b_1";
+  ExtendBackannotationLine(line, "_1");
+  EXPECT_EQ(line, "Backannotation: u1_1 6 1 a b");
+  std::string plain = "Backannotation: u1 x";
+  ExtendBackannotationLine(plain, "");
+  EXPECT_EQ(plain, "Backannotation: u1 x");
+}
+
+TEST(HeaderKeywords, FlagsAndPlotname) {
+  struct Case {
+    const char* line;
+    int sim, type, dir, axis, stepped, dbl;
+  } cases[] = {
+      {"Plotname: Transient Analysis", 3, 0, 0, 0, 0, 0},
+      {"Plotname: Operating Point", 0, 0, 0, 0, 0, 0},
+      {"Plotname: AC Analysis", 2, 0, 0, 0, 0, 0},
+      {"Flags: real complex", 0, 2, 0, 0, 0, 0},
+      {"Flags: complex forward log", 0, 2, 1, 2, 0, 0},
+      {"Flags: real reverse linear stepped double", 0, 1, 2, 1, 1, 1},
+  };
+  for (const Case& c : cases) {
+    RawFileInfo info;
+    ResetHeaderFields(info);
+    ApplyHeaderKeyword(c.line, info);
+    EXPECT_EQ(info.flagSimType, c.sim) << c.line;
+    EXPECT_EQ(info.flagValType, c.type) << c.line;
+    EXPECT_EQ(info.flagValDir, c.dir) << c.line;
+    EXPECT_EQ(info.flagValXAxis, c.axis) << c.line;
+    EXPECT_EQ(info.flagStepped, c.stepped) << c.line;
+    EXPECT_EQ(info.flagValDouble, c.dbl) << c.line;
+  }
+  RawFileInfo info;
+  ApplyHeaderKeyword("Offset:   1.5e-3", info);
+  ApplyHeaderKeyword("No.  Points:   17", info);
+  EXPECT_EQ(info.offset, 1.5e-3);
+  EXPECT_EQ(info.noPoints, 17);
+}
+
+TEST(HeaderScan, WorkCopyExtendsNamesButNotTheXAxis) {
+  std::int64_t nameChars = 0;
+  std::string content =
+      "Title:\tmy\tcircuit\r\nPlotname: Transient Analysis\nFlags: real\nNo. Variables: 2\n"
+      "No. Points: 2\nBackannotation: u1 2 3\nVariables:\n\t0\ttime\ttime\n\n"
+      " 1 V(a) voltage more\nValues:\n0 1.0\n 5\n1 -2.0\n 6\n";
+  Scan s = ScanText(content, "_1", nameChars);
+  EXPECT_EQ(s.copy,
+            "Title: my circuit\nPlotname: Transient Analysis\nFlags: real\nNo. Variables: 2\n"
+            "No. Points: 2\nBackannotation: u1_1 2 3\nVariables:\n 0 time time\n\n"
+            "\t1\tV(a_1)\tvoltage\nValues:\n");
+  EXPECT_EQ(s.info.binary, 0);
+  EXPECT_EQ(s.info.noVariables, 2);
+  EXPECT_EQ(s.info.xAxisStart, 1.0);
+  EXPECT_EQ(s.info.xAxisEnd, 2.0);  // transient time as its absolute value
+  EXPECT_EQ(s.info.noPointsOrig, 2);
+  EXPECT_EQ(s.sweeps, (SweepTable{0, 2}));
+  // Two scans of one run add up: time (5) + V(a_1) (7), twice.
+  std::string second = content;
+  Scan t = ScanText(second, "_2", nameChars);
+  EXPECT_EQ(nameChars, 24);
+}
+
+TEST(HeaderScan, NoiseFirstVariableAndPlotnameInsideVariables) {
+  std::int64_t nameChars = 0;
+  std::string content =
+      "Plotname: Noise Spectral Density\nFlags: real\nNo. Variables: 3\nNo. Points: 0\n"
+      "Variables:\n 0 frequency frequency\n 1 V(onoise) voltage\n 2 Plotname: x\nBinary:\n";
+  Scan s = ScanText(content, "_a", nameChars);
+  EXPECT_NE(s.copy.find("\n1 V(onoise)_a voltage \n"), std::string::npos) << s.copy;
+  EXPECT_NE(s.copy.find("\n\t2\tPlotname_a:\tx\n"), std::string::npos) << s.copy;
+  EXPECT_EQ(s.info.flagSimType, kSimNoise);
+  EXPECT_EQ(s.info.binary, 1);
+  EXPECT_EQ(s.info.xAxisStart, 0.0);
+  EXPECT_EQ(s.info.xAxisEnd, 0.0);
+  EXPECT_EQ(s.sweeps, (SweepTable{0, 0}));
+}
+
+TEST(HeaderScan, BinaryRangeFromFirstAndLastPoint) {
+  testing::RawSpec spec;
+  spec.binary = true;
+  std::int64_t nameChars = 0;
+  Scan s = ScanText(testing::RealRawFile(spec, {{-1.0, 5}, {2.0, 6}, {3.5, 7}}), "", nameChars);
+  EXPECT_EQ(s.info.xAxisStart, 1.0);
+  EXPECT_EQ(s.info.xAxisEnd, 3.5);
+  // A header that declares more points than the file holds.
+  std::string file = testing::RealRawFile(spec, {{0.0, 5}, {2.0, 6}});
+  std::string header = testing::RawHeader(spec);
+  file.replace(file.find("No. Points: 2"), 13, "No. Points: 2147483647");
+  Scan t = ScanText(file, "", nameChars);
+  EXPECT_EQ(t.info.xAxisStart, 0.0);
+  EXPECT_TRUE(std::isnan(t.info.xAxisEnd));
+}
+
+}  // namespace
+}  // namespace tracemill

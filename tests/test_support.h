@@ -1,0 +1,49 @@
+// Helpers shared by the tests: temporary directories, whole-file reading and
+// writing, and running the built program in a directory of its own.
+#ifndef TRACEMILL_TESTS_TEST_SUPPORT_H_
+#define TRACEMILL_TESTS_TEST_SUPPORT_H_
+
+#include <string>
+#include <vector>
+
+namespace tracemill::testing {
+
+// An empty directory under the system's temporary directory, removed with
+// everything in it when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  // path() + "/" + name
+  std::string File(const std::string& name) const;
+
+ private:
+  std::string path_;
+};
+
+void WriteFile(const std::string& path, const std::string& content);
+std::string ReadFile(const std::string& path);
+bool Exists(const std::string& path);
+
+struct RunResult {
+  int exit_code = -1;
+  std::string out;  // everything written to standard output
+};
+
+// Runs build/tracemill with `args` (not counting the program name) in the
+// directory `dir`.
+RunResult RunTool(const std::string& dir, const std::vector<std::string>& args);
+
+// The banner every run prints first.
+inline constexpr const char* kBanner = "\nTracemill.exe: Voltrix/Gridcad utility version 2.95a\n";
+
+// Little-endian bytes of numbers, for building binary raw files.
+std::string DoubleBytes(double v);
+std::string FloatBytes(float v);
+
+}  // namespace tracemill::testing
+
+#endif  // TRACEMILL_TESTS_TEST_SUPPORT_H_
