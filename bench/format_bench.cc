@@ -97,12 +97,14 @@ void BM_Strtod(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(Texts().size()));
 }
 
-BENCHMARK(BM_FormatDouble_24_15le);
-BENCHMARK(BM_Snprintf_24_15le);
-BENCHMARK(BM_FormatDouble_14_6e);
-BENCHMARK(BM_Snprintf_14_6e);
-BENCHMARK(BM_ScanDouble);
-BENCHMARK(BM_Strtod);
+// A warm-up first, so that the first benchmark is not timed while the CPU
+// is still clocking up.
+BENCHMARK(BM_FormatDouble_24_15le)->MinWarmUpTime(0.5);
+BENCHMARK(BM_Snprintf_24_15le)->MinWarmUpTime(0.5);
+BENCHMARK(BM_FormatDouble_14_6e)->MinWarmUpTime(0.5);
+BENCHMARK(BM_Snprintf_14_6e)->MinWarmUpTime(0.5);
+BENCHMARK(BM_ScanDouble)->MinWarmUpTime(0.5);
+BENCHMARK(BM_Strtod)->MinWarmUpTime(0.5);
 
 }  // namespace
 }  // namespace tracemill

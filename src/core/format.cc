@@ -258,7 +258,7 @@ void AppendPadded(std::string& out, std::string_view text, const NumberSpec& spe
 
 // ---- Directives ----------------------------------------------------------
 
-// One directive as written: the parsed spec and what checked mode inspects.
+// One directive as written: the parsed conversion and what checked mode inspects.
 struct Directive {
   NumberSpec spec;
   std::size_t end = 0;      // index just past the directive

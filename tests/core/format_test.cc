@@ -78,7 +78,7 @@ std::string Expected(const DoubleFormat& f, double v) {
   return s;
 }
 
-NumberSpec SpecOf(const DoubleFormat& f) {
+NumberSpec NumberSpecOf(const DoubleFormat& f) {
   NumberSpec spec;
   spec.conversion = f.conversion;
   for (const char* p = f.flags; *p; ++p) {
@@ -163,7 +163,7 @@ TEST(FormatTest, DoublesMatchGlibcWithThreeDigitExponents) {
   std::vector<std::string> faults;
   for (const DoubleFormat& f : formats) {
     const std::string text = Text(f, f.width);
-    const NumberSpec spec = SpecOf(f);
+    const NumberSpec spec = NumberSpecOf(f);
     CompiledFormat compiled;
     std::string error;
     const ArgClass floating[] = {ArgClass::kFloating};
@@ -216,7 +216,7 @@ TEST(FormatTest, HotFormatsMatchGlibcOnRandomValues) {
     }
     for (const DoubleFormat& f : hot) {
       char buf[kMaxNumberChars];
-      const std::string got(buf, FormatDouble(buf, v, SpecOf(f)));
+      const std::string got(buf, FormatDouble(buf, v, NumberSpecOf(f)));
       const std::string want = Expected(f, v);
       if (got != want && ++faults <= 10) {
         ADD_FAILURE() << Text(f, f.width) << " of " << Show(v) << ": [" << got << "] want ["
