@@ -1,8 +1,49 @@
-#include "cli/routes.h"
+// The help route: picks the page by the third character of the command
+// argument, prints it and ends the run.
+#include "cli/help_route.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "cli/help_pages.h"
+#include "cli/usage_page.h"
+#include "core/console.h"
 
 namespace tracemill {
 
-// Not built yet: the usage page, exit code 4.
-void RunHelp(int, char**) { FailUsage(); }
+namespace {
+
+// The pages that "-hz" prints, in order; the usage page stands twice.
+constexpr std::string_view kAllPages = "auceimnuxth";
+
+constexpr std::string_view kNoHelp = "\nNo help for this command!\n";
+
+}  // namespace
+
+HelpAnswer AnswerHelp(char letter) {
+  if (letter == 'z') {
+    std::string text;
+    for (char page : kAllPages) {
+      text += "\n\n";
+      text += HelpPageText(page);
+    }
+    return {std::move(text), kExitOk};
+  }
+  std::string page = HelpPageText(letter);
+  if (!page.empty()) return {std::move(page), kExitOk};
+  return {std::string(kNoHelp) + UsagePageText(), kExitUsage};
+}
+
+void RunHelp(int argc, char** argv) {
+  // 1. The page letter: the third character, if the argument has one.
+  const std::string_view command = argc >= 2 ? std::string_view(argv[1]) : std::string_view();
+  const char letter = command.size() >= 3 ? command[2] : '\0';
+
+  // 2. Print the answer and end with its code.
+  const HelpAnswer answer = AnswerHelp(letter);
+  Print(answer.text);
+  EndRun(answer.exit_code);
+}
 
 }  // namespace tracemill

@@ -1,12 +1,17 @@
+// The banner and the usage page, line by line as the console shows them.
 #include "cli/usage_page.h"
 
 #include <string_view>
 
+#include "cli/page_text.h"
 #include "core/console.h"
 
 namespace tracemill {
 
 namespace {
+
+constexpr std::string_view kBanner = "\nTracemill.exe: Voltrix/Gridcad utility version 2.95a\n";
+
 constexpr std::string_view kUsagePage[] = {
     "\n",
     "Usage: \n",
@@ -40,12 +45,13 @@ constexpr std::string_view kUsagePage[] = {
     "      [l|v] linear/vector interpolation, [z]ero x-axis offset\n",
     "\t  [a|b] ASCII or binary format of result file.\n",
 };
+
 }  // namespace
 
-void PrintBanner() { Print("\nTracemill.exe: Voltrix/Gridcad utility version 2.95a\n"); }
+void PrintBanner() { Print(kBanner); }
 
-void PrintUsage() {
-  for (std::string_view line : kUsagePage) Print(line);
-}
+std::string UsagePageText() { return PageText({kUsagePage}); }
+
+void PrintUsage() { Print(UsagePageText()); }
 
 }  // namespace tracemill

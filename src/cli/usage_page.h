@@ -1,10 +1,19 @@
-// The banner and the usage page.
+// The banner that opens every run and the usage page that follows every
+// usage error (and "-hu").
 #ifndef TRACEMILL_CLI_USAGE_PAGE_H_
 #define TRACEMILL_CLI_USAGE_PAGE_H_
 
+#include <string>
+
 namespace tracemill {
 
+// Prints "\nTracemill.exe: Voltrix/Gridcad utility version 2.95a\n".
 void PrintBanner();
+
+// The text of the usage page.
+std::string UsagePageText();
+
+// Prints the usage page.
 void PrintUsage();
 
 }  // namespace tracemill
