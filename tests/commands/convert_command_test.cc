@@ -43,13 +43,15 @@ std::string DataOf(const std::string& file, const std::string& marker) {
 
 // A stepped transient text file: two steps of 0, 1, 2, the second point
 // repeated once (dropped by the clean-up), an offset of 0 in odd spacing and
-// a variable line of four words.
+// a variable line of four words, an empty line, and text behind the marker.
 std::string SteppedSource() {
   RawSpec spec;
   spec.flags = "real forward stepped";
   spec.offset = "  0.0";
   std::string file = RealRawFile(spec, {{0, 1}, {1, 2}, {1, 2}, {2, 3}, {0, 4}, {1, 5}, {2, 6}});
   file.replace(file.find("\t1\tV(out)\tvoltage"), 17, " 1  V(out) voltage extra");
+  file.replace(file.find("Variables:\n"), 11, "\nVariables:\n");
+  file.replace(file.find("Values:\n"), 8, "Values: \tfollow\n");
   return file;
 }
 
@@ -57,7 +59,7 @@ const std::string kSteppedHeader =
     "Title: * test circuit\nDate: Tue Dec 22 10:00:00 2026\nPlotname: Transient Analysis\n"
     "Flags: real forward stepped\nNo. Variables: 2\n";
 const std::string kSteppedVariables =
-    "Offset:   0.0000000000000000e+000\nVariables:\n\t0\ttime\ttime\n\t1\tV(out)\tvoltage\n"
+    "Offset:   0.0000000000000000e+000\n\nVariables:\n\t0\ttime\ttime\n\t1\tV(out)\tvoltage\n"
     "Values:\n";
 
 const std::string kZero = "0.000000000000000e+000";
