@@ -64,6 +64,15 @@ bool WriteTextHeader(ByteReader& in, ByteWriter& out, RawFileInfo& info, int bin
   }
 }
 
+// Ends the run on a source that is no valid table: the message goes to
+// standard output and, as its last text, into the output file.
+[[noreturn]] void RefuseSource(ByteWriter& out, const std::string& message) {
+  Print(message);
+  out.Write(message);
+  out.Close();
+  EndRun(kExitInputError);
+}
+
 // Writes one copy of the table: noPoints rows read from `in`, which stands
 // right after the marker line. Returns the number of the last point written.
 int WriteTableCopy(ByteReader& in, ByteWriter& out, const RawFileInfo& info, int binaryOut,
@@ -112,20 +121,13 @@ int TextToRaw(const std::string& textFile, const std::string& outputFile, RawFil
   // 2-3. The header, as the header scan reads it; noSweeps stays.
   ResetHeaderFields(info, /*keep_sweeps=*/true);
   const bool valid = WriteTextHeader(in, out, info, binaryOut, zeroOffset);
-  if (!valid) {
-    Print(kInvalidTextFile);
-    out.Write(kInvalidTextFile);
-    out.Close();
-    EndRun(kExitInputError);
-  }
+  // 5. Without a marker the run ends here, before any point is written.
+  if (!valid) RefuseSource(out, kInvalidTextFile);
+  // A point always has its x: a header without variables is refused, as the
+  // raw file core refuses one. Flags naming neither real nor complex: real.
   SettleValueType(info);
   if (info.noVariables < 1) {
-    const std::string message =
-        Format("\nERROR: The text file declares no variables:>>>%s<<<\n", textFile);
-    Print(message);
-    out.Write(message);
-    out.Close();
-    EndRun(kExitInputError);
+    RefuseSource(out, Format("\nERROR: The text file declares no variables:>>>%s<<<\n", textFile));
   }
 
   // 4. The first copy of the table.
@@ -133,13 +135,14 @@ int TextToRaw(const std::string& textFile, const std::string& outputFile, RawFil
   int number = WriteTableCopy(in, out, info, binaryOut, zeroOffset, p, -1);
   in.Close();
 
-  // 5. Further copies, each read again from the source's marker on.
+  // 6. Further copies, each read again from the source's marker on.
   for (int s = 2; s <= info.noSweeps && info.noPoints > 0; ++s) {
     if (!in.Open(textFile, "rb")) FailOpen(textFile);
     SkipHeader(in, "");
     number = WriteTableCopy(in, out, info, binaryOut, zeroOffset, p, number);
     in.Close();
   }
+  // 7.
   out.Close();
   return 0;
 }

@@ -280,7 +280,8 @@ TEST(ConvertCommand, RefusalsAndFailures) {
   // Other open failures.
   r = RunTool(dir.path(), {"-c", "in.raw", "no/such.raw"});
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.out, std::string(kBanner) + kToBinary + "\nERROR: Couldn't open file:>>>no/such.raw<<<\n");
+  EXPECT_EQ(r.out,
+            std::string(kBanner) + kToBinary + "\nERROR: Couldn't open file:>>>no/such.raw<<<\n");
   r = RunTool(dir.path(), {"-c", "missing.raw", "x.raw"});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.out, std::string(kBanner) + "\nERROR: Couldn't open file:>>>missing.raw<<<\n");

@@ -189,7 +189,8 @@ TEST(TextToRaw, InvalidSourcesEndWithExitCode1) {
 }
 
 bool EndsWith(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 // The marker may stand on line 2,000,000 of the source, not on 2,000,001.
