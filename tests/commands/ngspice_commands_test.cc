@@ -31,6 +31,8 @@ struct CommandRun {
 // Every command that reads a raw file, once each way it is commonly run.
 const std::vector<CommandRun> kRuns = {
     {{"-i", "in.raw"}, {}},
+    {{"-c", "in.raw", "out.raw"}, {"out.raw"}},
+    {{"-ca", "in.raw", "out.raw"}, {"out.raw"}},
 };
 
 // What a run printed and left behind.
@@ -137,16 +139,32 @@ TEST(NgspiceCommands, Utf16FileGivesTheResultsOfItsSingleByteTwin) {
   }
 }
 
-TEST(NgspiceCommands, NgspiceReadsTheCleanedWorkCopies) {
+TEST(NgspiceCommands, NgspiceReadsWhatThisProgramWrites) {
   if (!testing::NgspiceInstalled()) GTEST_SKIP() << "ngspice is not installed";
+  // A run on one of the ngspice files, and the file it writes that ngspice
+  // loads: the cleaned work copies (in the source's form) and the outputs
+  // in ASCII and in double width.
+  struct Written {
+    const char* form;
+    std::vector<std::string> args;
+    const char* file;
+  };
+  const Written written[] = {
+      {"ascii", {"-i", "in.raw"}, kWork1},
+      {"binary", {"-i", "in.raw"}, kWork1},
+      {"binary", {"-ca", "in.raw", "out.raw"}, "out.raw"},
+      {"binary", {"-c", "in.raw", "out.raw"}, "out.raw"},
+  };
   for (const std::string& analysis : testing::kNgspiceAnalyses) {
     const auto numbers = testing::ReadAsciiNumbers(NgspiceFile(analysis + "_ascii.raw"));
-    // The ASCII copy, and the binary one (double width for real data).
-    for (const char* form : {"ascii", "binary"}) {
-      SCOPED_TRACE(analysis + "_" + form);
+    for (const Written& w : written) {
+      SCOPED_TRACE(analysis + "_" + w.form + " " + w.args[0]);
       TempDir dir;
-      WriteFile(dir.File("work.raw"), CleanedCopy(ReadFile(NgspiceFile(analysis + "_" + form + ".raw"))));
-      auto vectors = testing::NgspicePrintAll(dir.path(), "work.raw");
+      WriteFile(dir.File("in.raw"), ReadFile(NgspiceFile(analysis + "_" + w.form + ".raw")));
+      ASSERT_EQ(RunTool(dir.path(), w.args).exit_code, 0);
+      // ngspice would take the '$' of a work file's name for a variable.
+      WriteFile(dir.File("load.raw"), ReadFile(dir.File(w.file)));
+      auto vectors = testing::NgspicePrintAll(dir.path(), "load.raw");
       ASSERT_EQ(vectors.size(), numbers.names.size()) << ReadFile(dir.File("print.out"));
       for (std::size_t v = 0; v < numbers.names.size(); ++v) {
         const auto& printed = vectors[numbers.names[v]];
