@@ -59,7 +59,7 @@ char SignChar(bool negative, const NumberSpec& spec) {
 
 char* PutHead(char* p, char sign, std::string_view prefix) {
   if (sign) *p++ = sign;
-  std::memcpy(p, prefix.data(), prefix.size());
+  if (!prefix.empty()) std::memcpy(p, prefix.data(), prefix.size());  // {} has no data pointer
   return p + prefix.size();
 }
 
