@@ -33,6 +33,7 @@ const std::vector<CommandRun> kRuns = {
     {{"-i", "in.raw"}, {}},
     {{"-c", "in.raw", "out.raw"}, {"out.raw"}},
     {{"-ca", "in.raw", "out.raw"}, {"out.raw"}},
+    {{"-x1", "in.raw", "out.txt", "", "", "", "0", "1", "2"}, {"out.txt"}},
 };
 
 // What a run printed and left behind.
@@ -112,7 +113,8 @@ TEST(NgspiceCommands, BinaryFileGivesTheResultsOfItsDoubleWidthTwin) {
       SCOPED_TRACE(std::string(analysis) + " " + run.args[0]);
       Outcome from_ngspice = RunOn(ngspice, run);
       Outcome from_twin = RunOn(twin, run);
-      EXPECT_EQ(from_ngspice.exit_code, from_twin.exit_code);
+      EXPECT_EQ(from_ngspice.exit_code, 0) << from_ngspice.out;
+      EXPECT_EQ(from_twin.exit_code, 0) << from_twin.out;
       // Only the info report shows the source's own flags and the detection.
       EXPECT_EQ(Without(from_ngspice.out, " DOUBLE WIDTH DATA (detected)\n"),
                 Replaced(from_twin.out, " Flags: real double\n", " Flags: real\n"));
@@ -130,7 +132,8 @@ TEST(NgspiceCommands, Utf16FileGivesTheResultsOfItsSingleByteTwin) {
           SCOPED_TRACE(analysis + "_" + form + (bom ? " with mark " : " ") + run.args[0]);
           Outcome from_single = RunOn(single, run);
           Outcome from_twin = RunOn(testing::Utf16Twin(single, bom), run);
-          EXPECT_EQ(from_twin.exit_code, from_single.exit_code);
+          EXPECT_EQ(from_single.exit_code, 0) << from_single.out;
+          EXPECT_EQ(from_twin.exit_code, 0) << from_twin.out;
           EXPECT_EQ(Without(from_twin.out, " UTF-16 HEADER\n"), from_single.out);
           EXPECT_EQ(from_twin.files, from_single.files);
         }
