@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/raw_input.h"
 #include "test_support.h"
 
 namespace tracemill::testing {
@@ -94,6 +95,17 @@ std::string RecordText(const RawFileInfo& r) {
                 r.flagStepped, r.noVariables, r.noPoints, r.noPointsOrig, r.noPointsNew, r.binary,
                 r.offset, r.xAxisStart, r.xAxisEnd, r.xAxisEqStart, r.xAxisEqEnd, r.noSweeps);
   return buf;
+}
+
+TakenInput TakeInput(const std::string& content, std::string_view extension) {
+  TempDir dir;
+  WriteFile(dir.File("in.raw"), content);
+  TakenInput t;
+  TakeRawInput(dir.File("in.raw"), dir.File("w1"), dir.File("w0"), t.info, extension, t.nameChars,
+               t.sweeps, &t.variants);
+  t.work1 = ReadFile(dir.File("w1"));
+  t.work0 = ReadFile(dir.File("w0"));
+  return t;
 }
 
 }  // namespace tracemill::testing

@@ -50,24 +50,6 @@ TEST(DoubleWidth, KnownByTheLengthOfTheDataSection) {
   EXPECT_EQ(other, "Title: real");
 }
 
-struct Taken {
-  RawFileInfo info;
-  SourceVariants variants;
-  std::int64_t nameChars = 0;
-  std::string work1, work0;
-};
-
-Taken Take(const std::string& content, std::string_view extension = "") {
-  TempDir dir;
-  WriteFile(dir.File("in.raw"), content);
-  Taken t;
-  SweepTable sweeps;
-  TakeRawInput(dir.File("in.raw"), dir.File("w1"), dir.File("w0"), t.info, extension, t.nameChars,
-               sweeps, &t.variants);
-  t.work1 = ReadFile(dir.File("w1"));
-  t.work0 = ReadFile(dir.File("w0"));
-  return t;
-}
 
 // A transient file in double width with the given flags.
 std::string DoubleWidthFile(const std::string& flags) {
@@ -87,8 +69,8 @@ std::string DoubleWidthFile(const std::string& flags) {
 }
 
 TEST(DoubleWidth, WorkCopiesSayDoubleAndReadLikeTheFlaggedFile) {
-  Taken found = Take(DoubleWidthFile("real forward"), "_x");
-  Taken flagged = Take(DoubleWidthFile("real forward double"), "_x");
+  testing::TakenInput found = testing::TakeInput(DoubleWidthFile("real forward"), "_x");
+  testing::TakenInput flagged = testing::TakeInput(DoubleWidthFile("real forward double"), "_x");
   EXPECT_TRUE(found.variants.doubleWidthDetected);
   EXPECT_FALSE(flagged.variants.doubleWidthDetected);
   EXPECT_EQ(found.info.flagValDouble, 1);
@@ -110,19 +92,19 @@ TEST(DoubleWidth, OtherLengthsAreReadAsBefore) {
   spec.binary = true;
   spec.variables.push_back({"V(in)", "voltage"});
   std::string single = testing::RealRawFile(spec, {{0, 1, 2}, {1, 3, 4}});
-  Taken s = Take(single);
+  testing::TakenInput s = testing::TakeInput(single);
   EXPECT_FALSE(s.variants.doubleWidthDetected);
   EXPECT_EQ(s.info.flagValDouble, 0);
   EXPECT_EQ(s.work1, testing::AsWorkCopy(single, spec));
   // Double width and one stray byte: neither length, read by the flags.
-  Taken odd = Take(DoubleWidthFile("real forward") + "x");
+  testing::TakenInput odd = testing::TakeInput(DoubleWidthFile("real forward") + "x");
   EXPECT_FALSE(odd.variants.doubleWidthDetected);
   EXPECT_EQ(odd.info.flagValDouble, 0);
   EXPECT_NE(odd.work0.find("\nFlags: real forward\n"), std::string::npos);
   // No "Flags:" line to carry the word: read as the header says.
   std::string no_flags = DoubleWidthFile("real forward");
   no_flags.erase(no_flags.find("Flags:"), std::string("Flags: real forward\n").size());
-  EXPECT_FALSE(Take(no_flags).variants.doubleWidthDetected);
+  EXPECT_FALSE(testing::TakeInput(no_flags).variants.doubleWidthDetected);
 }
 
 }  // namespace

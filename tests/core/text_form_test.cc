@@ -46,26 +46,6 @@ TEST(TextForm, DetectedFromTheFirstBytes) {
   }
 }
 
-// Header scan and clean-up pass of one file: the record, what was detected
-// and both work files.
-struct Taken {
-  RawFileInfo info;
-  SourceVariants variants;
-  SweepTable sweeps;
-  std::int64_t nameChars = 0;
-  std::string work1, work0;
-};
-
-Taken Take(const std::string& content, std::string_view extension = "") {
-  TempDir dir;
-  WriteFile(dir.File("in.raw"), content);
-  Taken t;
-  TakeRawInput(dir.File("in.raw"), dir.File("w1"), dir.File("w0"), t.info, extension,
-               t.nameChars, t.sweeps, &t.variants);
-  t.work1 = ReadFile(dir.File("w1"));
-  t.work0 = ReadFile(dir.File("w0"));
-  return t;
-}
 
 TEST(TextForm, Utf16FilesGiveTheResultsOfTheirSingleByteTwins) {
   RawSpec text;
@@ -86,11 +66,11 @@ TEST(TextForm, Utf16FilesGiveTheResultsOfTheirSingleByteTwins) {
       testing::RealRawFile(text, real_rows), testing::RealRawFile(binary, real_rows),
       testing::ComplexRawFile(ac, complex_rows), testing::ComplexRawFile(ac_binary, complex_rows)};
   for (const std::string& file : files) {
-    Taken single = Take(file, "_1");
+    testing::TakenInput single = testing::TakeInput(file, "_1");
     ASSERT_GT(single.info.noSweeps, 0);
     EXPECT_FALSE(single.variants.utf16Header);
     for (bool bom : {false, true}) {
-      Taken twin = Take(Utf16Twin(file, bom), "_1");
+      testing::TakenInput twin = testing::TakeInput(Utf16Twin(file, bom), "_1");
       EXPECT_TRUE(twin.variants.utf16Header);
       EXPECT_FALSE(twin.variants.doubleWidthDetected);
       // The work files are single-byte raw files, the same as the twin's.
