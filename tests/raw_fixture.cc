@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/raw_input.h"
 #include "test_support.h"
 
 namespace tracemill::testing {
@@ -67,6 +68,44 @@ std::string AsWorkCopy(std::string file, const RawSpec& spec) {
     if (file[i] == '\t') file[i] = ' ';
   }
   return file;
+}
+
+std::string Utf16Twin(const std::string& file, bool bom) {
+  std::string out = bom ? std::string("\xFF\xFE") : std::string();
+  // The header ends with the first line that starts with a data marker.
+  for (std::size_t start = 0; start < file.size();) {
+    std::size_t end = file.find('\n', start);
+    end = end == std::string::npos ? file.size() : end + 1;
+    if (file.compare(start, 7, "Binary:") == 0) {
+      return out + Utf16Le(file.substr(0, end)) + file.substr(end);
+    }
+    if (file.compare(start, 7, "Values:") == 0) break;
+    start = end;
+  }
+  return out + Utf16Le(file);
+}
+
+std::string RecordText(const RawFileInfo& r) {
+  char buf[512];
+  std::snprintf(buf, sizeof buf,
+                "sim=%d type=%d double=%d dir=%d axis=%d stepped=%d vars=%d points=%d orig=%d "
+                "new=%d binary=%d offset=%.17g start=%.17g end=%.17g eqstart=%.17g eqend=%.17g "
+                "sweeps=%d",
+                r.flagSimType, r.flagValType, r.flagValDouble, r.flagValDir, r.flagValXAxis,
+                r.flagStepped, r.noVariables, r.noPoints, r.noPointsOrig, r.noPointsNew, r.binary,
+                r.offset, r.xAxisStart, r.xAxisEnd, r.xAxisEqStart, r.xAxisEqEnd, r.noSweeps);
+  return buf;
+}
+
+TakenInput TakeInput(const std::string& content, std::string_view extension) {
+  TempDir dir;
+  WriteFile(dir.File("in.raw"), content);
+  TakenInput t;
+  TakeRawInput(dir.File("in.raw"), dir.File("w1"), dir.File("w0"), t.info, extension, t.nameChars,
+               t.sweeps, &t.variants);
+  t.work1 = ReadFile(dir.File("w1"));
+  t.work0 = ReadFile(dir.File("w0"));
+  return t;
 }
 
 }  // namespace tracemill::testing

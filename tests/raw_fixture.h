@@ -2,9 +2,16 @@
 #ifndef TRACEMILL_TESTS_RAW_FIXTURE_H_
 #define TRACEMILL_TESTS_RAW_FIXTURE_H_
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
+
+#include "core/raw_file_info.h"
+
+#include "core/raw_file_info.h"
+#include "core/sweep_table.h"
 
 namespace tracemill::testing {
 
@@ -33,6 +40,25 @@ std::string ComplexRawFile(RawSpec spec, const std::vector<std::vector<double>>&
 // `file` with its header in the form the clean-up pass leaves it: every
 // line as the line reader yields it, tabs turned into blanks.
 std::string AsWorkCopy(std::string file, const RawSpec& spec);
+
+// The UTF-16 twin of a raw file: its header, up to and including the data
+// marker line, in UTF-16 little-endian (after a byte-order mark when `bom`);
+// text data ("Values:") likewise, binary data as they are.
+std::string Utf16Twin(const std::string& file, bool bom);
+
+// Every field of a record as "name=value" text, to compare records whole.
+std::string RecordText(const RawFileInfo& info);
+
+// The header scan and the clean-up pass of one file, run in a temporary
+// directory: the record, what was detected, the sweeps and both work files.
+struct TakenInput {
+  RawFileInfo info;
+  SourceVariants variants;
+  SweepTable sweeps;
+  std::int64_t nameChars = 0;
+  std::string work1, work0;
+};
+TakenInput TakeInput(const std::string& content, std::string_view extension = "");
 
 }  // namespace tracemill::testing
 

@@ -84,4 +84,14 @@ std::string FloatBytes(float v) {
   return std::string(b, 4);
 }
 
+std::string Utf16Le(const std::string& text) {
+  std::string out;
+  out.reserve(2 * text.size());
+  for (char c : text) {
+    out += c;
+    out += '\0';
+  }
+  return out;
+}
+
 }  // namespace tracemill::testing

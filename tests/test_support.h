@@ -44,6 +44,9 @@ inline constexpr const char* kBanner = "\nTracemill.exe: Voltrix/Gridcad utility
 std::string DoubleBytes(double v);
 std::string FloatBytes(float v);
 
+// `text` in UTF-16 little-endian: every byte followed by a zero byte.
+std::string Utf16Le(const std::string& text);
+
 }  // namespace tracemill::testing
 
 #endif  // TRACEMILL_TESTS_TEST_SUPPORT_H_

@@ -8,13 +8,15 @@
 #include "core/header_scan.h"
 #include "core/line_reader.h"
 #include "core/raw_input.h"
+#include "core/text_form.h"
 
 namespace tracemill {
 
-void PrintRawFileInfo(const std::string& source, const RawFileInfo& info) {
+void PrintRawFileInfo(const std::string& source, const RawFileInfo& info,
+                      const SourceVariants& variants) {
   PrintF(" File Name: %s \n\n", source);
   ByteReader in;
-  if (!in.Open(source, "r")) FailOpen(source);
+  if (!OpenRawSource(in, source, "r")) FailOpen(source);
   std::string line;
   std::string_view last;
   for (long n = 0; n < kHeaderLineLimit; ++n) {
@@ -41,6 +43,9 @@ void PrintRawFileInfo(const std::string& source, const RawFileInfo& info) {
   PrintF(" Num. of x-axis sweeps : %ld\n", info.noSweeps);
   if (marker == "Values:") Print(" ASCII DATA\n");
   if (marker == "Binary:") Print(" BINARY DATA\n");
+  // What the reading needed beyond the plain format.
+  if (variants.doubleWidthDetected) Print(" DOUBLE WIDTH DATA (detected)\n");
+  if (variants.utf16Header) Print(" UTF-16 HEADER\n");
 }
 
 void RunInfo(RunState& run, int argc, char** argv) {
@@ -49,9 +54,11 @@ void RunInfo(RunState& run, int argc, char** argv) {
   // 2.
   Print("\n RAW FILE INFO\n\n");
   // 3. Header scan and clean-up pass.
-  TakeRawInput(argv[2], kWorkFile1, kWorkFile0, run.info1, "", run.nameChars, run.sweeps1);
+  SourceVariants variants;
+  TakeRawInput(argv[2], kWorkFile1, kWorkFile0, run.info1, "", run.nameChars, run.sweeps1,
+               &variants);
   // 4.
-  PrintRawFileInfo(argv[2], run.info1);
+  PrintRawFileInfo(argv[2], run.info1, variants);
   // 5.
   Print("\n OK\n");
   EndRun(kExitOk);

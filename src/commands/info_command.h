@@ -12,8 +12,10 @@ namespace tracemill {
 
 // Prints the report of `source`, whose record has been through the header
 // scan and the clean-up pass. The descriptive lines are read from the source
-// again, in file order; counts and offset come from the record.
-void PrintRawFileInfo(const std::string& source, const RawFileInfo& info);
+// again, in file order; counts and offset come from the record. What the
+// header scan detected (`variants`) adds a line after the data form.
+void PrintRawFileInfo(const std::string& source, const RawFileInfo& info,
+                      const SourceVariants& variants = {});
 
 }  // namespace tracemill
 

@@ -1,8 +1,191 @@
+#include "commands/text_to_raw_command.h"
+
+#include <climits>
+#include <cstdint>
+#include <string_view>
+
+#include "cli/option_block.h"
+#include "cli/output_check.h"
 #include "cli/routes.h"
+#include "commands/table_number.h"
+#include "core/console.h"
+#include "core/header_copy.h"
+#include "core/header_keywords.h"
+#include "core/header_scan.h"
+#include "core/line_reader.h"
+#include "core/number_text.h"
+#include "core/point_codec.h"
+#include "core/variable_line.h"
 
 namespace tracemill {
 
-// Not built yet: the usage page, exit code 4.
-void RunTextToRaw(RunState&, int, char**) { FailUsage(); }
+namespace {
+
+constexpr const char* kInvalidTextFile = "\nERROR 1: Not a vaild text file for raw data\n";
+
+long long TotalPoints(const RawFileInfo& info) {
+  return static_cast<long long>(info.noPoints) * info.noSweeps;
+}
+
+// Writes the rewritten header of the source to `out`, filling `info`, and
+// leaves `in` right after the marker line. False when no marker stands
+// within the line limit; the source's end ends the search at once.
+bool WriteTextHeader(ByteReader& in, ByteWriter& out, RawFileInfo& info, int binaryOut,
+                     int zeroOffset) {
+  bool in_variables = false;
+  std::string line;
+  for (long lines = 1;; ++lines) {
+    const bool at_end = ReadLine(in, line);
+    if (at_end && line.empty()) return false;
+    const std::string_view key = FirstWord(line);
+    const bool is_marker = IsDataMarker(key);
+    if (is_marker) in_variables = false;
+    if (key.empty()) {
+      // no word: copied unchanged
+    } else if (in_variables) {
+      RebuildVariableLine(line);
+    } else if (is_marker) {
+      line = binaryOut == 1 ? "Binary:" : "Values:";
+    } else {
+      ApplyHeaderKeyword(line, info);
+      if (key == "No.") {
+        RewritePointCount(line, TotalPoints(info));
+      } else if (key == "Offset:") {
+        if (zeroOffset == 1) line = "Offset:   0.0000000000000000e+000";
+      } else if (key == "Variables:") {
+        in_variables = true;
+      }
+    }
+    out.Write(line);
+    out.Put('\n');
+    if (lines > kHeaderLineLimit) return false;
+    if (is_marker) return true;
+    if (at_end) return false;
+  }
+}
+
+// Ends the run on a source that is no valid table: the message goes to
+// standard output and, as its last text, into the output file.
+[[noreturn]] void RefuseSource(ByteWriter& out, const std::string& message) {
+  Print(message);
+  out.Write(message);
+  out.Close();
+  EndRun(kExitInputError);
+}
+
+// Writes one copy of the table: noPoints rows read from `in`, which stands
+// right after the marker line. Returns the number of the last point written.
+int WriteTableCopy(ByteReader& in, ByteWriter& out, const RawFileInfo& info, int binaryOut,
+                   int zeroOffset, Point& p, int number) {
+  for (int k = 0; k < info.noPoints; ++k) {
+    number = ReadTextPoint(in, info, p.re.data(), p.im.data(), number);
+    if (zeroOffset == 1) p.re[0] += info.offset;
+    WritePoint(out, info, p, number, binaryOut);
+  }
+  return number;
+}
+
+}  // namespace
+
+int ReadTextPoint(ByteReader& in, const RawFileInfo& info, double* re, double* im, int previous) {
+  static std::string line;
+  ReadLine(in, line);
+  const char* rest = line.data();
+  const char* end = rest + line.size();
+  const bool real = info.flagValType == kValReal;
+  const int last = info.noVariables - 1;
+  for (int v = 0; v <= last; ++v) {
+    re[v] = im[v] = 0.0;
+    if (real) {
+      rest = ReadTableNumber(rest, end, &re[v]);
+      if (v != last) rest = NextNumberStart(rest, end);
+    } else {
+      rest = NextNumberStart(ReadTableNumber(rest, end, &re[v]), end);
+      if (v >= 1) {
+        rest = ReadTableNumber(rest, end, &im[v]);
+        if (v != last) rest = NextNumberStart(rest, end);
+      }
+    }
+  }
+  return previous + 1;
+}
+
+int TextToRaw(const std::string& textFile, const std::string& outputFile, RawFileInfo& info,
+              int binaryOut, int zeroOffset) {
+  // 1. Source and output.
+  ByteReader in;
+  if (!in.Open(textFile, "rb")) FailOpen(textFile);
+  ByteWriter out;
+  if (!out.Open(outputFile, "wb")) FailOpen(outputFile);
+
+  // 2-3. The header, as the header scan reads it; noSweeps stays.
+  ResetHeaderFields(info, /*keep_sweeps=*/true);
+  const bool valid = WriteTextHeader(in, out, info, binaryOut, zeroOffset);
+  // 5. Without a marker the run ends here, before any point is written.
+  if (!valid) RefuseSource(out, kInvalidTextFile);
+  // A point always has its x: a header without variables is refused, as the
+  // raw file core refuses one. Flags naming neither real nor complex: real.
+  SettleValueType(info);
+  if (info.noVariables < 1) {
+    RefuseSource(out, Format("\nERROR: The text file declares no variables:>>>%s<<<\n", textFile));
+  }
+
+  // 4. The first copy of the table.
+  Point p(info.noVariables);
+  int number = WriteTableCopy(in, out, info, binaryOut, zeroOffset, p, -1);
+  in.Close();
+
+  // 6. Further copies, each read again from the source's marker on.
+  for (int s = 2; s <= info.noSweeps && info.noPoints > 0; ++s) {
+    if (!in.Open(textFile, "rb")) FailOpen(textFile);
+    SkipHeader(in, "");
+    number = WriteTableCopy(in, out, info, binaryOut, zeroOffset, p, number);
+    in.Close();
+  }
+  // 7.
+  out.Close();
+  return 0;
+}
+
+void RunTextToRaw(RunState& run, int argc, char** argv) {
+  // 1. Argument count and command.
+  if (argc < 4 || !IsCommand(argv[1], 't')) FailUsage();
+  // 2. Title and option letters at positions 2 to 5.
+  Print("\n TEXT FILE TO RAW FILE\n");
+  const std::string block = OptionBlock(argv[1], 5);
+  // 3. Data form and offset letter.
+  int binaryOut = 1;
+  if (HasOption(block, 'a', 2, 5)) {
+    Print("\n Convert to ASCII format\n");
+    binaryOut = 0;
+  } else {
+    Print("\n Convert to Binary format\n");
+  }
+  const int zeroOffset = HasOption(block, 'z', 2, 5) ? 1 : 0;
+  // 4. The number of copies: 1, or argument 4 as far as it scans; below 1
+  //    is refused before anything is written.
+  run.info1.noSweeps = 1;
+  if (argc >= 5) {
+    const std::string_view text = argv[4];
+    long long count;
+    if (ScanLong(text.data(), text.data() + text.size(), &count) != nullptr) {
+      if (count < 1) {
+        PrintF("\nERROR: The number of sweeps must be 1 or more:>>>%s<<<\n", text);
+        FailUsage();
+      }
+      run.info1.noSweeps = static_cast<std::int32_t>(count > INT32_MAX ? INT32_MAX : count);
+    }
+  }
+  // 5. Refuse to overwrite unless o is given.
+  CheckOutput('t', OutputFilesExist(argv[3], run.info1.noSweeps, 0), HasOption(block, 'o', 2, 5));
+  // 6. The conversion.
+  TextToRaw(argv[2], argv[3], run.info1, binaryOut, zeroOffset);
+  // 7. Statistics.
+  PrintF("\n  X-axis  sweeps: %ld\n", run.info1.noSweeps);
+  PrintF("\n  %ld variables and %ld simulation steps converted.\n", run.info1.noVariables,
+         TotalPoints(run.info1));
+  Print("\n OK\n");
+  EndRun(kExitOk);
+}
 
 }  // namespace tracemill

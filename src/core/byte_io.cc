@@ -14,6 +14,7 @@ bool ByteReader::Open(const std::string& name, const char* mode) {
   buffer_.resize(kIoBufferSize);
   pos_ = end_ = 0;
   base_ = 0;
+  text_form_ = TextForm::kSingleByte;
   return true;
 }
 

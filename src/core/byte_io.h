@@ -21,6 +21,12 @@ namespace tracemill {
 
 constexpr std::size_t kIoBufferSize = 1 << 20;
 
+// How a reader's text lines are coded: one byte per character, or UTF-16
+// little-endian (two bytes per character, low byte first), as some
+// simulators write their headers. Binary values are bytes in either form;
+// only the line reader looks at it.
+enum class TextForm { kSingleByte, kUtf16Le };
+
 class ByteReader {
  public:
   ByteReader() = default;
@@ -28,7 +34,8 @@ class ByteReader {
   ByteReader(const ByteReader&) = delete;
   ByteReader& operator=(const ByteReader&) = delete;
 
-  // Opens `name` for reading; false when it cannot be opened.
+  // Opens `name` for reading, its text in single bytes; false when it
+  // cannot be opened.
   bool Open(const std::string& name, const char* mode = "rb");
   void Close();
   bool IsOpen() const { return file_ != nullptr; }
@@ -56,6 +63,17 @@ class ByteReader {
   }
   const char* Data() const { return buffer_.data() + pos_; }
   void Consume(std::size_t n) { pos_ += n; }
+  // The same for a few bytes at once: makes at least n (at most the buffer
+  // size) available unless the file ends first; returns how many Data() holds.
+  std::size_t Available(std::size_t n) {
+    while (end_ - pos_ < n && end_ - pos_ < buffer_.size() && Fill()) {
+    }
+    return end_ - pos_;
+  }
+
+  // The coding of text lines, chosen once after opening (TextForm).
+  void SetTextForm(TextForm form) { text_form_ = form; }
+  TextForm text_form() const { return text_form_; }
 
   // Bytes consumed from the start of the file.
   std::uint64_t Position() const { return base_ + pos_; }
@@ -72,6 +90,7 @@ class ByteReader {
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
   std::uint64_t base_ = 0;  // file offset of buffer_[0]
+  TextForm text_form_ = TextForm::kSingleByte;
 };
 
 class ByteWriter {

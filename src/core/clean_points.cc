@@ -6,6 +6,7 @@
 #include "core/console.h"
 #include "core/header_copy.h"
 #include "core/point_codec.h"
+#include "core/text_form.h"
 
 namespace tracemill {
 
@@ -43,7 +44,7 @@ int CleanRawPoints(const std::string& source, const std::string& header_file,
 
   // 1-2. Source positioned at its points; scratch starts with the header copy.
   ByteReader src;
-  OpenIn(src, source, "rb");
+  if (!OpenRawSource(src, source, "rb")) FailOpen(source);
   SkipHeader(src, marker);
   ByteWriter scratch;
   OpenOut(scratch, scratch_file, "wb");

@@ -6,7 +6,9 @@
 // new sweep. Points whose x is not a number are dropped. The sweep table
 // records where each sweep starts; the header's "No. Points:" line is brought
 // to the kept count. Afterwards the header work file holds the whole cleaned
-// raw file and the scratch work file its header alone.
+// raw file and the scratch work file its header alone. The source is read in
+// the text form of its first bytes (core/text_form.h); the work files are
+// single-byte text.
 #ifndef TRACEMILL_CORE_CLEAN_POINTS_H_
 #define TRACEMILL_CORE_CLEAN_POINTS_H_
 

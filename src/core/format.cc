@@ -59,8 +59,8 @@ char SignChar(bool negative, const NumberSpec& spec) {
 
 char* PutHead(char* p, char sign, std::string_view prefix) {
   if (sign) *p++ = sign;
-  std::memcpy(p, prefix.data(), prefix.size());
-  return p + prefix.size();
+  for (char c : prefix) *p++ = c;
+  return p;
 }
 
 // Moves the `body_len` characters at `out` to their column and writes sign,
@@ -258,15 +258,15 @@ void AppendPadded(std::string& out, std::string_view text, const NumberSpec& spe
 
 // ---- Directives ----------------------------------------------------------
 
-// One directive as written: the parsed spec and what checked mode inspects.
+// One directive as written: the parsed conversion and what checked mode inspects.
 struct Directive {
   NumberSpec spec;
-  std::size_t end = 0;          // index just past the directive
-  bool complete = false;        // a conversion character was found
+  std::size_t end = 0;      // index just past the directive
+  bool complete = false;    // a conversion character was found
   bool width_star = false;
   bool precision_star = false;
   bool has_flags_or_field = false;
-  std::string_view length;      // "", "h", "hh", "l", "ll", "L", "j", "z", "t"
+  std::string_view length;  // "", "h", "hh", "l", "ll", "L", "j", "z", "t"
 };
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -347,7 +347,8 @@ long long IntegerOf(const FormatArg* arg, const NumberSpec& spec) {
     return 0;
   }
   const long long v = arg->AsInt();
-  const bool is_unsigned = spec.conversion == 'u' || spec.conversion == 'x' || spec.conversion == 'X';
+  const bool is_unsigned =
+      spec.conversion == 'u' || spec.conversion == 'x' || spec.conversion == 'X';
   if (is_unsigned && spec.length_bits == 0 && arg->bits() == 32) {
     return static_cast<long long>(static_cast<std::uint32_t>(v));
   }
@@ -425,7 +426,8 @@ bool TakesLength(std::string_view length, ArgClass c) {
   if (length.empty()) return true;
   switch (c) {
     case ArgClass::kFloating: return length == "l" || length == "L";
-    case ArgClass::kInteger: return length == "h" || length == "hh" || length == "l" || length == "ll";
+    case ArgClass::kInteger:
+      return length == "h" || length == "hh" || length == "l" || length == "ll";
     default: return false;
   }
 }

@@ -5,7 +5,9 @@
 //   flags      - + space # 0
 //   width      decimal digits or '*' (taken from the next int argument)
 //   precision  '.' followed by decimal digits or '*'
-//   length     h hh l ll L (accepted; values are taken as the argument holds them)
+//   length     h hh l ll L; h and hh cut an integer to a short or a char first,
+//              as C converts it; the others are accepted and the value is
+//              taken as the argument holds it
 //   conversion d i u x X   integers
 //              e E f F g G a A   doubles
 //              s c   text and one character
@@ -16,7 +18,8 @@
 // "%14.6e" of 1 is " 1.000000e+000" and "%.16le" of 0 is
 // "0.0000000000000000e+000". g and G use three exponent digits too when they
 // choose the exponent form. inf and nan print as "inf", "-inf", "nan", "-nan"
-// ("INF", "NAN" for E F G A), padded with blanks, never with zeros.
+// ("INF", "NAN" for E F G A), padded with blanks, never with zeros. A
+// trusted format's unknown or unfinished directive prints as written.
 //
 // Three ways in:
 //   Format / AppendFormat   formats the program's own (trusted) format texts;
@@ -103,8 +106,10 @@ std::string Format(std::string_view format, const Args&... args) {
   return out;
 }
 
-// Fast path. `out` must have room for FormattedSize(spec) characters; the
-// number of characters written is returned. No terminator is written.
+// Fast path, for the number conversions and c. `out` must have room for
+// FormattedSize(spec) characters; the number of characters written is
+// returned. No terminator is written. FormatDouble given an integer
+// conversion, or FormatInt a floating one, converts the value first.
 constexpr std::size_t kMaxNumberChars = 1100;  // the longest %f of a double, with sign
 std::size_t FormattedSize(const NumberSpec& spec);
 std::size_t FormatDouble(char* out, double value, const NumberSpec& spec);
@@ -126,10 +131,12 @@ struct CompiledFormat {
 // Parses `format` for exactly the argument classes in `expected`, in order:
 // it must hold one conversion per expected argument, each of a conversion
 // that takes that class (kFloating: e E f F g G a A with an optional l or L;
-// kInteger: d i u x X with optional h, l or ll; kText: s; kChar: c), and
+// kInteger: d i u x X with optional h, hh, l or ll; kText: s; kChar: c), and
 // nothing else but literal text and "%%". A '*' width or precision, %n, %p,
-// a lone or unfinished '%', an unknown conversion, or a wrong number of
-// conversions is refused: false, with a short reason in `error`.
+// a lone or unfinished '%', an unknown conversion, a length the class does
+// not take, a width or precision above 10000, or a wrong number of
+// conversions is refused: false, with a short reason in `error` (e.g. "a
+// conversion other than e, E, f, F, g, G, a or A"), and `out` untouched.
 bool CompileFormat(std::string_view format, std::span<const ArgClass> expected,
                    CompiledFormat* out, std::string* error);
 

@@ -4,9 +4,11 @@
 
 #include "core/byte_io.h"
 #include "core/console.h"
+#include "core/double_width.h"
 #include "core/header_keywords.h"
 #include "core/line_reader.h"
 #include "core/point_codec.h"
+#include "core/text_form.h"
 #include "core/variable_line.h"
 
 namespace tracemill {
@@ -62,24 +64,27 @@ void FindXRange(ByteReader& in, RawFileInfo& info) {
   }
 }
 
-}  // namespace
+// What one pass over the header lines found.
+struct HeaderLines {
+  bool marker_seen = false;
+  bool limit_passed = false;
+  bool flags_seen = false;  // a "Flags:" line outside the variables section
+};
 
-int ReadRawHeader(const std::string& source, const std::string& work_file, RawFileInfo& info,
-                  std::string_view extension, std::int64_t& nameChars, SweepTable& sweeps) {
-  ByteReader in;
-  if (!in.Open(source, "rb")) FailOpen(source);
-  ByteWriter copy;
-  if (!copy.Open(work_file, "w")) FailOpen(work_file);
-
+// Reads the header lines of `in` up to and including the data marker into
+// `info` and writes each, rewritten where the rules say so, into `copy`.
+// With `add_double_flag` every "Flags:" line gets the word "double".
+HeaderLines ScanHeaderLines(ByteReader& in, ByteWriter& copy, RawFileInfo& info,
+                            std::string_view extension, std::int64_t& nameChars,
+                            bool add_double_flag) {
+  HeaderLines scan;
   ResetHeaderFields(info);
   bool in_variables = false;
   bool first_variable_pending = true;
   bool noise_variable_pending = true;
-  bool marker_seen = false;
-  bool limit_passed = false;
   long lines = 0;
   std::string line;
-  while (!marker_seen && !limit_passed) {
+  while (!scan.marker_seen && !scan.limit_passed) {
     bool at_end = ReadLine(in, line);
     if (at_end && line.empty()) break;  // the source ended before its marker
     std::string_view key = FirstWord(line);
@@ -93,6 +98,11 @@ int ReadRawHeader(const std::string& source, const std::string& work_file, RawFi
         first_variable_pending = false;
       }
     } else if (!key.empty()) {
+      if (key == "Flags:") {
+        scan.flags_seen = true;
+        if (add_double_flag) AddDoubleFlag(line);
+        key = FirstWord(line);
+      }
       ApplyHeaderKeyword(line, info);
       if (key == "Backannotation:") {
         line += extension;
@@ -101,16 +111,33 @@ int ReadRawHeader(const std::string& source, const std::string& work_file, RawFi
         in_variables = true;
       }
     }
+    key = FirstWord(line);  // the line may have grown and moved
     if (key == "Values:") info.binary = 0;
     if (key == "Binary:") info.binary = 1;
-    marker_seen = info.binary != -1;
+    scan.marker_seen = info.binary != -1;
     copy.Write(line);
     copy.Put('\n');
-    if (++lines > kHeaderLineLimit) limit_passed = true;
+    if (++lines > kHeaderLineLimit) scan.limit_passed = true;
     if (at_end) break;
   }
+  return scan;
+}
 
-  if (!marker_seen || limit_passed) {
+}  // namespace
+
+int ReadRawHeader(const std::string& source, const std::string& work_file, RawFileInfo& info,
+                  std::string_view extension, std::int64_t& nameChars, SweepTable& sweeps,
+                  SourceVariants* variants) {
+  // 1. The source, in the text form its first bytes show, and the work copy.
+  ByteReader in;
+  if (!OpenRawSource(in, source, "rb")) FailOpen(source);
+  ByteWriter copy;
+  if (!copy.Open(work_file, "w")) FailOpen(work_file);
+
+  // 2-3. Header lines into the record and the work copy.
+  const std::int64_t names_before = nameChars;
+  HeaderLines scan = ScanHeaderLines(in, copy, info, extension, nameChars, false);
+  if (!scan.marker_seen || scan.limit_passed) {
     const char* message = "\nERROR 1: Not a vaild raw file\n";
     Print(message);
     copy.Write(message);
@@ -123,6 +150,26 @@ int ReadRawHeader(const std::string& source, const std::string& work_file, RawFi
     EndRun(kExitInputError);
   }
 
+  // Binary real data in double width without the "double" flag: the header
+  // is read once more, so that the work copy's "Flags:" line says "double"
+  // and the record reads doubles.
+  const std::int64_t size = in.Size();
+  const std::int64_t data_bytes = size < 0 ? -1 : size - static_cast<std::int64_t>(in.Position());
+  const bool double_width = scan.flags_seen && IsUnflaggedDoubleWidth(info, data_bytes);
+  if (double_width) {
+    nameChars = names_before;
+    if (!in.Seek(0)) FailOpen(source);
+    DetectTextForm(in);
+    if (!copy.Open(work_file, "w")) FailOpen(work_file);
+    ScanHeaderLines(in, copy, info, extension, nameChars, true);
+    SettleValueType(info);
+  }
+  if (variants != nullptr) {
+    variants->doubleWidthDetected = double_width;
+    variants->utf16Header = in.text_form() == TextForm::kUtf16Le;
+  }
+
+  // 4-5. The x range, one sweep.
   FindXRange(in, info);
   info.noSweeps = 1;
   sweeps.assign({0, info.noPoints > 0 ? info.noPoints : 0});

@@ -24,8 +24,13 @@ namespace tracemill {
 
 constexpr long kHeaderLineLimit = 2000000;
 
+// `variants`, when given, receives what the scan detected: a UTF-16 header
+// (core/text_form.h), binary real data in double width without the "double"
+// flag (core/double_width.h; the work copy's "Flags:" line then ends in
+// " double").
 int ReadRawHeader(const std::string& source, const std::string& work_file, RawFileInfo& info,
-                  std::string_view extension, std::int64_t& nameChars, SweepTable& sweeps);
+                  std::string_view extension, std::int64_t& nameChars, SweepTable& sweeps,
+                  SourceVariants* variants = nullptr);
 
 }  // namespace tracemill
 

@@ -20,10 +20,44 @@ void AppendMasked(std::string& line, const char* p, std::size_t n) {
   line.resize(out - line.data());
 }
 
+// ---- UTF-16 little-endian text ----
+// Each 2-byte unit is one character and goes through the same rules as a
+// byte: LF ends the line, CR is dropped, the rest is masked to 7 bits.
+
+// The next unit without taking it; -1 at the end of the file. A lone last
+// byte is a unit of its own.
+int PeekUnit(ByteReader& in) {
+  std::size_t n = in.Available(2);
+  if (n == 0) return -1;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(in.Data());
+  return n == 1 ? p[0] : p[0] | (p[1] << 8);
+}
+
+void ConsumeUnit(ByteReader& in) { in.Consume(in.Available(2) >= 2 ? 2 : 1); }
+
+bool ReadUtf16Line(ByteReader& in, std::string& line, std::size_t limit) {
+  for (;;) {
+    int unit = PeekUnit(in);
+    if (unit < 0) return true;
+    ConsumeUnit(in);
+    if (unit == '\n') return false;
+    if (unit == '\r') continue;
+    unit &= 0x7F;
+    line.push_back(unit < 32 ? ' ' : static_cast<char>(unit));
+    if (limit != 0 && line.size() == limit) {
+      // A line of exactly the limit still ends at its own line feed.
+      while (PeekUnit(in) == '\r') ConsumeUnit(in);
+      if (PeekUnit(in) == '\n') ConsumeUnit(in);
+      return false;
+    }
+  }
+}
+
 }  // namespace
 
 bool ReadLineLimited(ByteReader& in, std::string& line, std::size_t limit) {
   line.clear();
+  if (in.text_form() == TextForm::kUtf16Le) return ReadUtf16Line(in, line, limit);
   for (;;) {
     std::size_t avail = in.Available();
     if (avail == 0) return true;

@@ -6,6 +6,9 @@
 // 0x85 as a blank. A line holds at most `limit` characters: the rest of a
 // longer physical line is read by the next call as a line of its own.
 //
+// A reader in the UTF-16 text form (core/text_form.h) takes each 2-byte unit
+// as one character under the same rules.
+//
 // At the end of the file the line read so far is returned (an empty line
 // when nothing was left), and the result is true: the end has been reached.
 #ifndef TRACEMILL_CORE_LINE_READER_H_

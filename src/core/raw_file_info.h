@@ -48,6 +48,13 @@ struct RawFileInfo {
   std::int32_t noSweeps = 0;
 };
 
+// What the header scan found a source to need beyond the plain format (the
+// info command reports it). Files that need neither are read as always.
+struct SourceVariants {
+  bool doubleWidthDetected = false;  // binary real doubles without "double" (core/double_width.h)
+  bool utf16Header = false;          // UTF-16 little-endian text (core/text_form.h)
+};
+
 // True when the values are complex; every file that does not say "complex"
 // is read as real data.
 inline bool IsComplex(const RawFileInfo& info) { return info.flagValType == kValComplex; }

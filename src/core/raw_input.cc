@@ -7,8 +7,8 @@ namespace tracemill {
 
 void TakeRawInput(const std::string& source, const std::string& work_file,
                   const std::string& scratch_file, RawFileInfo& info, std::string_view extension,
-                  std::int64_t& nameChars, SweepTable& sweeps) {
-  ReadRawHeader(source, work_file, info, extension, nameChars, sweeps);
+                  std::int64_t& nameChars, SweepTable& sweeps, SourceVariants* variants) {
+  ReadRawHeader(source, work_file, info, extension, nameChars, sweeps, variants);
   CleanRawPoints(source, work_file, scratch_file, info, sweeps);
 }
 

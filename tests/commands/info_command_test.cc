@@ -94,6 +94,48 @@ TEST(InfoCommand, ComplexAndDoubleBinary) {
       << r.out;
 }
 
+TEST(InfoCommand, SaysWhatWasDetected) {
+  TempDir dir;
+  RawSpec spec;
+  spec.variables.push_back({"I(R1)", "device_current"});
+  const std::vector<std::vector<double>> rows = {{0, 1, 2}, {1e-3, 3, 4}};
+  // Binary doubles under flags that say only "real".
+  spec.flags = "real forward double";
+  spec.binary = true;
+  std::string doubles = testing::RealRawFile(spec, rows);
+  doubles.replace(doubles.find("real forward double"), 19, "real forward");
+  spec.binary = false;
+  std::string text = testing::RealRawFile(spec, rows);
+
+  WriteFile(dir.File("in.raw"), text);
+  const std::string plain = RunTool(dir.path(), {"-i", "in.raw"}).out;
+  ASSERT_NE(plain.find(" ASCII DATA\n\n OK\n"), std::string::npos) << plain;
+  struct Case {
+    std::string file;
+    std::string expected;
+  } cases[] = {
+      {testing::Utf16Twin(text, true), plain.substr(0, plain.size() - 5) + " UTF-16 HEADER\n\n OK\n"},
+      {doubles, Report(" Title: * test circuit\n Date: Tue Dec 22 10:00:00 2026\n"
+                       " Plotname: Transient Analysis\n Flags: real forward\n"
+                       " No. Variables         : 3\n No. Points            : 2\n"
+                       " Start x-axis value    : 0.00000000000000e+000\n"
+                       " End   x-axis value    : 1.00000000000000e-003\n"
+                       " Num. of x-axis sweeps : 1\n BINARY DATA\n"
+                       " DOUBLE WIDTH DATA (detected)\n")},
+  };
+  for (const Case& c : cases) {
+    WriteFile(dir.File("in.raw"), c.file);
+    auto r = RunTool(dir.path(), {"-i", "in.raw"});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, c.expected);
+  }
+  // Both at once, one line each.
+  WriteFile(dir.File("in.raw"), testing::Utf16Twin(doubles, false));
+  auto r = RunTool(dir.path(), {"-i", "in.raw"});
+  EXPECT_EQ(r.out, cases[1].expected.substr(0, cases[1].expected.size() - 5) +
+                       " UTF-16 HEADER\n\n OK\n");
+}
+
 TEST(InfoCommand, InvalidFiles) {
   TempDir dir;
   WriteFile(dir.File("in.raw"), "Title: x\nNo. Variables: 2\nVariables:\n 0 t t\n");

@@ -13,23 +13,6 @@ using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
 
-struct Cleaned {
-  RawFileInfo info;
-  SweepTable sweeps;
-  std::string work1, work0;
-};
-
-Cleaned Clean(const std::string& content) {
-  TempDir dir;
-  WriteFile(dir.File("in.raw"), content);
-  Cleaned c;
-  std::int64_t nameChars = 0;
-  TakeRawInput(dir.File("in.raw"), dir.File("w1"), dir.File("w0"), c.info, "", nameChars,
-               c.sweeps);
-  c.work1 = ReadFile(dir.File("w1"));
-  c.work0 = ReadFile(dir.File("w0"));
-  return c;
-}
 
 // The x values kept from a one-variable file with the given x values.
 struct KeepCase {
@@ -54,7 +37,7 @@ TEST(CleanRawPoints, KeepRuleAndSweeps) {
     spec.flags = "real double";
     std::vector<std::vector<double>> rows;
     for (double x : c.xs) rows.push_back({x, x * 10});
-    Cleaned r = Clean(testing::RealRawFile(spec, rows));
+    testing::TakenInput r = testing::TakeInput(testing::RealRawFile(spec, rows));
     std::vector<std::vector<double>> kept_rows;
     for (double x : c.kept) kept_rows.push_back({x, x * 10});
     spec.points = static_cast<int>(c.kept.size());
@@ -72,7 +55,7 @@ TEST(CleanRawPoints, TextPointsAreRenumberedAndCountLineRewritten) {
       "Title: t\nPlotname: Transient Analysis\nFlags: real\nNo. Variables: 2\n"
       "No.   Points:     4\nVariables:\n 0 time time\n 1 V(a) voltage\nValues:\n"
       "5 0\n 1\n6 1\n 2\n7 1\n 3\n8 2\n 4\n";
-  Cleaned r = Clean(content);
+  testing::TakenInput r = testing::TakeInput(content);
   EXPECT_EQ(r.work1,
             "Title: t\nPlotname: Transient Analysis\nFlags: real\nNo. Variables: 2\n"
             "No. Points: 3\nVariables:\n 0 time time\n 1 V(a) voltage\nValues:\n"
@@ -86,7 +69,7 @@ TEST(CleanRawPoints, NegativeTimesSinglePrecisionAndShortData) {
   spec.binary = true;
   spec.points = 5;  // declares more points than the file holds
   std::string file = testing::RealRawFile(spec, {{-0.0, 1.25}, {-1e-9, 2.5}, {2e-9, 3.75}});
-  Cleaned r = Clean(file);
+  testing::TakenInput r = testing::TakeInput(file);
   spec.points = 3;
   EXPECT_EQ(r.work1, testing::AsWorkCopy(
       testing::RealRawFile(spec, {{0.0, 1.25}, {1e-9, 2.5}, {2e-9, 3.75}}), spec));

@@ -10,12 +10,14 @@ namespace {
 using testing::TempDir;
 using testing::WriteFile;
 
-// Reads every line of `content` with the given limit.
-std::vector<std::string> Lines(const std::string& content, std::size_t limit = kLineLimit) {
+// Reads every line of `content` with the given limit, in the given text form.
+std::vector<std::string> Lines(const std::string& content, std::size_t limit = kLineLimit,
+                               TextForm form = TextForm::kSingleByte) {
   TempDir dir;
   WriteFile(dir.File("f"), content);
   ByteReader in;
   EXPECT_TRUE(in.Open(dir.File("f")));
+  in.SetTextForm(form);
   std::vector<std::string> lines;
   std::string line;
   for (int guard = 0; guard < 100; ++guard) {
@@ -70,6 +72,50 @@ TEST(LineReader, LongerLimitAcrossBufferRefills) {
   EXPECT_EQ(line, "end");
   EXPECT_TRUE(ReadLine(in, line));
   EXPECT_EQ(line, "");
+}
+
+TEST(LineReader, Utf16ReadsAsItsSingleByteTwin) {
+  // Each 2-byte unit is one character under the same rules: line ends,
+  // dropped carriage returns, 7-bit masking, limits.
+  const std::string contents[] = {
+      "a\tb\r\nx\x01y\n\xB5\x85z\nlast",
+      "\n\nx\n",
+      "",
+      std::string(3000, 'q') + "\nnext\n",
+      std::string(2047, 'q') + "\r\nnext\n",
+      std::string(2047, 'q') + "\r\r",
+  };
+  for (const std::string& c : contents) {
+    EXPECT_EQ(Lines(testing::Utf16Le(c), kLineLimit, TextForm::kUtf16Le), Lines(c))
+        << c.substr(0, 20);
+  }
+}
+
+TEST(LineReader, Utf16UnitsAreNotBytes) {
+  // The unit 0x0A0D is neither a line feed nor a carriage return: it masks
+  // to a blank. U+2014 masks to a blank, U+0135 to '5'; a lone last byte is
+  // a character of its own.
+  std::string content = std::string("a\0\x0D\x0A" "b\0\x14\x20\x35\x01\n\0", 12) + "z";
+  EXPECT_EQ(Lines(content, kLineLimit, TextForm::kUtf16Le),
+            (std::vector<std::string>{"a b 5", "z"}));
+}
+
+TEST(LineReader, Utf16UnitAcrossBufferRefill) {
+  // One stray byte first, so that every unit after it straddles the
+  // reader's buffer boundary at an odd offset.
+  std::string big(kIoBufferSize / 2 + 10, 'w');
+  TempDir dir;
+  WriteFile(dir.File("f"), "#" + testing::Utf16Le(big + "\nend\n"));
+  ByteReader in;
+  ASSERT_TRUE(in.Open(dir.File("f")));
+  EXPECT_EQ(in.Get(), '#');
+  in.SetTextForm(TextForm::kUtf16Le);
+  std::string line;
+  EXPECT_FALSE(ReadLineLimited(in, line, 0));
+  EXPECT_EQ(line, big);
+  EXPECT_FALSE(ReadLine(in, line));
+  EXPECT_EQ(line, "end");
+  EXPECT_TRUE(ReadLine(in, line));
 }
 
 TEST(Words, FirstNthAfter) {

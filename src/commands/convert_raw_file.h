@@ -1,0 +1,38 @@
+// The convert command's own step: rewriting a cleaned raw file in the data
+// form of the output, with the x offset folded into the x values on request,
+// as one file or as one file per sweep.
+//
+// Every output file starts with the cleaned header, read again from the
+// header work file for each file, with these lines rewritten:
+//   "Offset: ..."        "Offset:   %24.16le" of the offset, or
+//                        "Offset:   0.0000000000000000e+000" when the offset
+//                        is 0 or has been folded into the x values
+//   "No. Points: ..."    "No. Points: n", n the points of this file
+//   the data marker      the output's marker alone ("Binary:" / "Values:")
+//   variable lines       "\t<index>\t<name>\t<type>" (x axis included)
+// Every other line is copied as read. The points follow, numbered from 0 in
+// each file when written as text.
+#ifndef TRACEMILL_COMMANDS_CONVERT_RAW_FILE_H_
+#define TRACEMILL_COMMANDS_CONVERT_RAW_FILE_H_
+
+#include <string>
+
+#include "core/raw_file_info.h"
+#include "core/sweep_table.h"
+
+namespace tracemill {
+
+// Writes `outputFile` (sweepMode 0) or its numbered names, one per sweep of
+// `sweeps` (sweepMode 1: "out.raw" -> "out1.raw", "out2.raw", ...), from the
+// cleaned work file `cleanedFile` and its header alone in `headerFile`.
+// `info` describes the cleaned file, `outInfo` the output (its `binary` is
+// the output form); with zeroOffset 1 the offset is added to every x. Ends
+// the run with exit code 1 when a file cannot be opened or created.
+void ConvertRawFile(const std::string& cleanedFile, const std::string& outputFile,
+                    const std::string& headerFile, const RawFileInfo& info,
+                    const RawFileInfo& outInfo, const SweepTable& sweeps, int zeroOffset,
+                    int sweepMode);
+
+}  // namespace tracemill
+
+#endif  // TRACEMILL_COMMANDS_CONVERT_RAW_FILE_H_

@@ -1,0 +1,45 @@
+// The text-to-raw command (-t[o][a|b][z] source dest [sweepNo]): turns a text
+// table under a raw-file header into a raw file.
+//
+// The source is a raw header (the keyword lines of a raw file, up to a
+// "Values:" or "Binary:" line) followed by one row of numbers per point:
+//   real data     noVariables numbers, x first
+//   complex data  x, then the real and the imaginary part of every further
+//                 variable ("1e3 0.5,-0.1 2.5,0.3")
+// with the number syntax of table_number.h. The header becomes the output's
+// header with these lines rewritten:
+//   "No. Points: n"   "No. Points: <n x sweepNo>"
+//   "Offset: ..."     "Offset:   0.0000000000000000e+000" when the offset is
+//                     folded into the x values (z), else as read
+//   variable lines    "\t<index>\t<name>\t<type>" (x axis included)
+//   the data marker   the output's marker alone ("Binary:" / "Values:")
+// The first n rows are the points; the table is written sweepNo times, read
+// again from the source for every copy, the text point numbers running on.
+#ifndef TRACEMILL_COMMANDS_TEXT_TO_RAW_COMMAND_H_
+#define TRACEMILL_COMMANDS_TEXT_TO_RAW_COMMAND_H_
+
+#include <string>
+
+#include "core/byte_io.h"
+#include "core/raw_file_info.h"
+
+namespace tracemill {
+
+// Writes `outputFile` from `textFile`; `info` gets the header's fields and
+// keeps its preset noSweeps (the number of copies, at least 1). binaryOut 1
+// binary, 0 text; zeroOffset 1 adds the offset to every x. Ends the run with
+// exit code 1 when a file cannot be opened, when the source holds no data
+// marker within its first 2,000,000 lines ("\nERROR 1: Not a vaild text
+// file for raw data\n", also the last text of the output) or when its header
+// declares no variables. Returns 0.
+int TextToRaw(const std::string& textFile, const std::string& outputFile, RawFileInfo& info,
+              int binaryOut, int zeroOffset);
+
+// Reads one table row into the point arrays (noVariables entries each) and
+// returns previous + 1. Every value without a number of its own in the row
+// is 0.0; numbers beyond the point's values are ignored.
+int ReadTextPoint(ByteReader& in, const RawFileInfo& info, double* re, double* im, int previous);
+
+}  // namespace tracemill
+
+#endif  // TRACEMILL_COMMANDS_TEXT_TO_RAW_COMMAND_H_

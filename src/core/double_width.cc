@@ -1,0 +1,21 @@
+#include "core/double_width.h"
+
+#include "core/line_reader.h"
+
+namespace tracemill {
+
+bool IsUnflaggedDoubleWidth(const RawFileInfo& info, std::int64_t data_bytes) {
+  if (info.binary != 1 || IsComplex(info) || info.flagValDouble == 1) return false;
+  if (info.noPoints <= 0 || info.noVariables <= 0) return false;
+  const std::int64_t points = info.noPoints;
+  const std::int64_t values = info.noVariables;
+  const std::int64_t double_width = points * 8 * values;
+  const std::int64_t single_width = points * (8 + 4 * (values - 1));
+  return data_bytes == double_width && data_bytes != single_width;
+}
+
+void AddDoubleFlag(std::string& line) {
+  if (FirstWord(line) == "Flags:") line += " double";
+}
+
+}  // namespace tracemill

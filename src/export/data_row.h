@@ -1,0 +1,58 @@
+// One text row of the export: the point of one x value.
+//
+//   [index] column 0 [delimiter column 1] ...
+// index  the point's number among the cleaned points (from 0, across all
+//        sweeps) in "%8d", when the data-form list begins with 'i'
+// Real data, and the x axis (variable 0) of complex data: one field per
+// column, the value in varfmt, after the delimiter used as a format.
+// Complex signals: one field per letter of the data-form list ('i' aside),
+// each after the delimiter written as text (none before the very first
+// field of the row):
+//   d  20 log10 |z|        a  |z|          r  real part    c  imaginary part
+//   q  the phase atan2(im, re) in degrees, -180 to 180
+//   p  the total phase in degrees, continuous within a sweep
+//   any other letter: an empty field
+//
+// The total phase counts whole turns: when the raw phase of a column jumps
+// by more than half a turn against its previous point, one turn is added
+// (jump down from a positive phase) or taken away (jump up from zero or
+// below), so +179 deg followed by -179 deg gives +181 deg. Each column
+// keeps its own count, which starts again from the raw phase at the first
+// point of every sweep.
+//
+// Transposed layout, sweeps after the first: the row continues the line the
+// earlier sweeps wrote, so it has no index and no x value; every field it
+// writes follows a delimiter.
+#ifndef TRACEMILL_EXPORT_DATA_ROW_H_
+#define TRACEMILL_EXPORT_DATA_ROW_H_
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "core/byte_io.h"
+#include "core/point_codec.h"
+#include "export/export_formats.h"
+
+namespace tracemill {
+
+// The turn count of one column, and the raw phase (radians) of its previous
+// point.
+struct PhaseState {
+  std::int32_t phaseTurns = 0;
+  double lastPhase = 0.0;
+};
+
+// The total phase, in radians, of the raw phase `phi`; updates the state.
+double TotalPhase(double phi, bool first_of_sweep, PhaseState& state);
+
+// Writes the row of point `p` of sweep `s`, ended by "\n". `phase` has one
+// state per column.
+void WriteDataRow(ByteWriter& out, const Point& point, std::int32_t p, int s, bool first_of_sweep,
+                  int sweepMode, std::string_view formList, const std::vector<std::int32_t>& varTable,
+                  std::int32_t noColumns, const ExportFormats& formats, int flagValType,
+                  std::vector<PhaseState>& phase);
+
+}  // namespace tracemill
+
+#endif  // TRACEMILL_EXPORT_DATA_ROW_H_

@@ -1,0 +1,260 @@
+#include "export/export_writer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "cli/output_check.h"
+#include "cli/work_files.h"
+#include "core/console.h"
+#include "core/line_reader.h"
+#include "core/point_codec.h"
+#include "export/data_row.h"
+
+namespace tracemill {
+
+namespace {
+
+constexpr int kHeadLinesBit = 1;
+constexpr int kInfoLineBit = 2;
+constexpr int kAutomationBit = 4;
+
+// The widest automation field; a width beyond it would only be blanks.
+constexpr long long kMaxIntWidth = 1 << 20;
+
+void OpenIn(ByteReader& in, const std::string& name, const char* mode) {
+  if (!in.Open(name, mode)) FailOpen(name);
+}
+void OpenOut(ByteWriter& out, const std::string& name, const char* mode) {
+  if (!out.Open(name, mode)) FailOpen(name);
+}
+
+template <typename... Args>
+void WriteF(ByteWriter& out, std::string_view format, const Args&... args) {
+  out.Write(Format(format, args...));
+}
+
+// ---- copying text verbatim ----
+
+// Copies the rest of `in` to `out`.
+void CopyRest(ByteReader& in, ByteWriter& out) {
+  for (std::size_t n; (n = in.Available()) > 0;) {
+    out.Write(in.Data(), n);
+    in.Consume(n);
+  }
+}
+
+void CopyFile(const std::string& name, ByteWriter& out) {
+  ByteReader in;
+  OpenIn(in, name, "r");
+  CopyRest(in, out);
+}
+
+// Copies the next line of `in` to `out` byte for byte, whatever its length,
+// without its line feed (which is consumed).
+void CopyLineBody(ByteReader& in, ByteWriter& out) {
+  for (std::size_t n; (n = in.Available()) > 0;) {
+    const char* data = in.Data();
+    const char* lf = static_cast<const char*>(std::memchr(data, '\n', n));
+    const std::size_t body = lf ? static_cast<std::size_t>(lf - data) : n;
+    out.Write(data, body);
+    if (lf) {
+      in.Consume(body + 1);
+      return;
+    }
+    in.Consume(body);
+  }
+}
+
+// ---- the headers of one output file ----
+
+// What the headers of one output file state; its sweeps are [first, end).
+struct HeadFacts {
+  int columns;  // ncols, or ncolsT when transposed
+  long long dataRows;
+  long long simSteps;
+  int firstSweep;
+  int endSweep;
+};
+
+// Head lines and automation rows, each by its bit.
+void WriteHeads(ByteWriter& out, const std::string& head_file, const HeadFacts& facts,
+                const SweepTable& sweeps, int headerMode, const NumberSpec& intFormat,
+                const ExportFormats& formats) {
+  const int count = facts.endSweep - facts.firstSweep;
+  if (headerMode & kHeadLinesBit) {
+    CopyFile(head_file, out);
+    WriteF(out, "#DataRows: %ld\n", facts.dataRows);
+    WriteF(out, "#SimSteps: %ld\n", facts.simSteps);
+    WriteF(out, "#Sweeps: %ld\n", count);
+    for (int k = facts.firstSweep; k < facts.endSweep; ++k) {
+      WriteF(out, "#SweepDef: %ld %ld\n", k + 1, SweepLength(sweeps, k));
+    }
+    out.Write("#Values:\n");
+  }
+  if (headerMode & kAutomationBit) {
+    auto row = [&](long long value) {
+      WriteAutomationRow(out, intFormat, value, facts.columns, formats.delimAsFormat);
+    };
+    row(facts.columns);
+    row(2LL * count + 5);
+    row(facts.dataRows);
+    row(facts.simSteps);
+    row(count);
+    for (int k = facts.firstSweep; k < facts.endSweep; ++k) {
+      row(k + 1);
+      row(SweepLength(sweeps, k));
+    }
+  }
+}
+
+// The info line, by its bit.
+void WriteInfoLine(ByteWriter& out, int headerMode, const ExportFormats& formats, int sweepNr,
+                   long long points, int columns, int noSweeps, int transposed) {
+  if (!(headerMode & kInfoLineBit)) return;
+  if (formats.hasInfo) {
+    out.Write(formats.infoText);
+    WriteF(out, " %d %d %d %d %d", sweepNr, points, columns, noSweeps, transposed);
+  }
+  out.Put('\n');
+}
+
+// ---- the head text ----
+
+// Writes the head text into `head_file` from the header of the open work
+// copy, which is left at its first point.
+void WriteHeadText(ByteReader& in, const std::string& head_file, const RawFileInfo& info,
+                   const VariablesTable& table, std::string_view formList,
+                   const std::vector<std::string>& varNames, std::string_view command_argument,
+                   int columns, int infoLines) {
+  ByteWriter head;
+  OpenOut(head, head_file, "w");
+  const std::string_view marker = DataMarker(info);
+  std::string line;
+  for (;;) {
+    const bool at_end = ReadLine(in, line);
+    const std::string_view word = FirstWord(line);
+    if (word == "Title:" || word == "Date:" || word == "Plotname:") WriteF(head, "#%s\n", line);
+    if (word == marker || at_end) break;
+  }
+  WriteF(head, "#Variables(%s): ", formList);
+  for (std::int32_t n = 0; n < table.noColumns; ++n) {
+    WriteF(head, "%s ", varNames[table.varTable[n]]);
+  }
+  head.Put('\n');
+  WriteF(head, "#Tracemill: %s\n", command_argument);
+  WriteF(head, "#DataColumns: %d\n", columns);
+  WriteF(head, "#InfoLines: %d\n", infoLines);
+}
+
+}  // namespace
+
+NumberSpec BuildIntFormat(std::string_view varfmt, long long total) {
+  long long w = 0;
+  for (std::size_t i = 0; i < varfmt.size(); ++i) {
+    if (varfmt[i] != '%') continue;
+    for (std::size_t j = i + 1; j < varfmt.size() && varfmt[j] >= '0' && varfmt[j] <= '9'; ++j) {
+      w = std::min(kMaxIntWidth, w * 10 + (varfmt[j] - '0'));
+    }
+  }
+  const long long d = static_cast<long long>(Format("%ld", total).size());
+  NumberSpec spec;
+  spec.conversion = 'd';
+  spec.width = static_cast<int>(std::max(w, d));
+  return spec;
+}
+
+void WriteAutomationRow(ByteWriter& out, const NumberSpec& intFormat, long long value, int n,
+                        std::string_view delimAsFormat) {
+  WriteInteger(out, intFormat, value);
+  for (int k = 1; k < n; ++k) {
+    out.Write(delimAsFormat);
+    WriteInteger(out, intFormat, 0);
+  }
+  out.Put('\n');
+}
+
+int ExportRawData(const std::string& work_copy, const std::string& dest, const std::string& head_file,
+                  const RawFileInfo& info, const SweepTable& sweeps, const VariablesTable& table,
+                  const std::vector<std::string>& varNames, const ExportFormats& formats,
+                  int sweepMode, int headerMode, std::string_view command_argument) {
+  const int noSweeps = info.noSweeps;
+  const long long total = sweeps[noSweeps];
+  const long long firstLength = noSweeps > 0 ? SweepLength(sweeps, 0) : 0;
+
+  // Preparation: the integer format; transient data have no data forms.
+  const NumberSpec intFormat = BuildIntFormat(formats.varfmt, total);
+  std::string formList = table.formList;
+  const bool indexed = !formList.empty() && formList[0] == 'i';
+  if (info.flagSimType == kSimTransient) formList = indexed ? "i" : "";
+  const int ncols = table.noColumns + (indexed ? 1 : 0);
+  const int ncolsT = (table.noColumns - 1) * noSweeps + 1 + (indexed ? 1 : 0);
+
+  // Head text, from the work copy, which then stays open at its first point.
+  ByteReader in;
+  OpenIn(in, work_copy, "rb");
+  WriteHeadText(in, head_file, info, table, formList, varNames, command_argument,
+                sweepMode == -1 ? ncolsT : ncols, sweepMode == 1 ? 12 : noSweeps + 11);
+
+  // The two transposed work files start as one blank each.
+  for (const char* name : {kWorkFile4, kWorkFile3}) {
+    ByteWriter w;
+    OpenOut(w, name, "w");
+    w.Put(' ');
+  }
+
+  // The rows of sweep s, each continuing a line of `previous` when given.
+  Point point(info.noVariables);
+  std::vector<PhaseState> phase(static_cast<std::size_t>(table.noColumns));
+  auto write_rows = [&](ByteWriter& out, int s, ByteReader* previous) {
+    for (std::int32_t p = sweeps[s]; p < sweeps[s + 1]; ++p) {
+      ReadPoint(in, info, point, p);
+      if (previous != nullptr) CopyLineBody(*previous, out);
+      WriteDataRow(out, point, p, s, p == sweeps[s], sweepMode, formList, table.varTable,
+                   table.noColumns, formats, info.flagValType, phase);
+    }
+  };
+
+  if (sweepMode == 0) {
+    // Sequence: every sweep in dest.
+    ByteWriter out;
+    OpenOut(out, dest, "w");
+    WriteHeads(out, head_file, {ncols, total, total, 0, noSweeps}, sweeps, headerMode, intFormat,
+               formats);
+    for (int s = 0; s < noSweeps; ++s) {
+      WriteInfoLine(out, headerMode, formats, s + 1, SweepLength(sweeps, s), ncols, noSweeps, 0);
+      write_rows(out, s, nullptr);
+    }
+  } else if (sweepMode == 1) {
+    // One file per sweep.
+    for (int s = 0; s < noSweeps; ++s) {
+      const long long length = SweepLength(sweeps, s);
+      ByteWriter out;
+      OpenOut(out, NumberedName(dest, s + 1), "w");
+      WriteHeads(out, head_file, {ncols, length, length, s, s + 1}, sweeps, headerMode, intFormat,
+                 formats);
+      WriteInfoLine(out, headerMode, formats, s + 1, length, ncols, noSweeps, 0);
+      write_rows(out, s, nullptr);
+    }
+  } else {
+    // Transposed: sweep s appends its columns to the lines of sweep s - 1,
+    // from _4 into _3 or back.
+    for (int s = 0; s < noSweeps; ++s) {
+      const std::string current = s % 2 == 0 ? kWorkFile4 : kWorkFile3;
+      const std::string before = s % 2 == 0 ? kWorkFile3 : kWorkFile4;
+      ByteWriter out;
+      OpenOut(out, current, "w");
+      ByteReader previous;
+      OpenIn(previous, before, "r");
+      write_rows(out, s, s > 0 ? &previous : nullptr);
+    }
+    ByteWriter out;
+    OpenOut(out, dest, "w");
+    WriteHeads(out, head_file, {ncolsT, firstLength, total, 0, noSweeps}, sweeps, headerMode,
+               intFormat, formats);
+    WriteInfoLine(out, headerMode, formats, 1, firstLength, ncolsT, noSweeps, 1);
+    if (noSweeps > 0) CopyFile(noSweeps % 2 == 0 ? kWorkFile3 : kWorkFile4, out);
+  }
+  return 0;
+}
+
+}  // namespace tracemill

@@ -1,0 +1,58 @@
+// The column writer of the export: the selected variables of the cleaned
+// work copy as text columns, in one of three layouts.
+//
+// Layouts (sweepMode):
+//    0  all sweeps one after the other in dest
+//    1  one file per sweep: dest numbered before its extension, out1.plt,
+//       out2.plt, ... (a name without '.' gets the number appended)
+//   -1  transposed: the sweeps side by side in dest, the x column (and the
+//       index) once at the left; built through the work files _4 and _3,
+//       used in turn, each sweep appending its columns to every line the
+//       sweeps before it wrote
+//
+// Headers, by the bits of the header digit (8 acts as 0, 9 as 1):
+//   1  head lines: "#Title:", "#Date:", "#Plotname:" as in the raw header,
+//      "#Variables(<forms>): <names> ", "#Tracemill: <command argument>",
+//      "#DataColumns:", "#InfoLines:" (this head text is kept in work
+//      file _0), then "#DataRows:", "#SimSteps:", "#Sweeps:", one
+//      "#SweepDef: <sweep> <points>" per sweep of the file, "#Values:"
+//   4  automation rows: the same facts as rows of integers, each row as wide
+//      as a data row of real data (the value, then zeros)
+//   2  info line: <infofmt> <sweep> <points> <columns> <sweeps> <transposed>,
+//      before each sweep, or once in the transposed layout
+// Column counts count signals, not printed fields: ncols = the columns plus
+// the index; transposed, ncolsT = (columns - 1) x sweeps + 1 plus the index.
+#ifndef TRACEMILL_EXPORT_EXPORT_WRITER_H_
+#define TRACEMILL_EXPORT_EXPORT_WRITER_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/byte_io.h"
+#include "core/format.h"
+#include "core/raw_file_info.h"
+#include "core/sweep_table.h"
+#include "export/export_formats.h"
+#include "export/variable_table.h"
+
+namespace tracemill {
+
+int ExportRawData(const std::string& work_copy, const std::string& dest, const std::string& head_file,
+                  const RawFileInfo& info, const SweepTable& sweeps, const VariablesTable& table,
+                  const std::vector<std::string>& varNames, const ExportFormats& formats,
+                  int sweepMode, int headerMode, std::string_view command_argument);
+
+// The integer format of the automation rows: "%<w>ld", w the larger of the
+// width digits that follow the '%' signs of varfmt (all runs joined; none
+// gives 0) and the number of digits of `total`.
+NumberSpec BuildIntFormat(std::string_view varfmt, long long total);
+
+// One automation row of n fields: `value`, then n - 1 times the delimiter
+// (used as a format) and 0; then "\n".
+void WriteAutomationRow(ByteWriter& out, const NumberSpec& intFormat, long long value, int n,
+                        std::string_view delimAsFormat);
+
+}  // namespace tracemill
+
+#endif  // TRACEMILL_EXPORT_EXPORT_WRITER_H_

@@ -1,0 +1,45 @@
+// Which variable each export column shows, and the data forms of complex
+// signals.
+//
+// Names: the k-th line after "Variables:" names variable k with the word
+// after its number ("%ld %s"); a line that does not scan, or a missing line,
+// leaves its variable without a name (an empty entry), and such a variable is
+// found by number only.
+//
+// Signals (argument 7 and on), in argument order, one column each:
+//   "3", "007", "5x"  a variable number: the leading decimal digits
+//   "V(out)"          the lowest variable whose name is exactly this text
+//   "*"               every variable in file order; it replaces the columns
+//                     of the signals before it, and the signals after it are
+//                     not looked at
+// Data-form list: the command argument without its first 'o', first 's',
+// first 't' and first digit, and without "-x": "-xot1dp" -> "dp",
+// "-xidp" -> "idp"; nothing left gives "rc".
+//
+// Every refusal prints its message and ends the run with exit code 1.
+#ifndef TRACEMILL_EXPORT_VARIABLE_TABLE_H_
+#define TRACEMILL_EXPORT_VARIABLE_TABLE_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/raw_file_info.h"
+
+namespace tracemill {
+
+// The names of all noVariables variables, from the cleaned work copy.
+std::vector<std::string> ReadVariableNames(const std::string& work_file, const RawFileInfo& info);
+
+struct VariablesTable {
+  std::string formList;               // the data-form letters
+  std::vector<std::int32_t> varTable;  // entry n: the variable of column n
+  std::int32_t noColumns = 0;
+};
+
+VariablesTable BuildVariablesTable(const RawFileInfo& info, int argc, char** argv,
+                                   const std::vector<std::string>& varNames);
+
+}  // namespace tracemill
+
+#endif  // TRACEMILL_EXPORT_VARIABLE_TABLE_H_

@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace tracemill {
+namespace {
+
+using testing::DoubleBytes;
+using testing::Exists;
+using testing::FloatBytes;
+using testing::kBanner;
+using testing::ReadFile;
+using testing::RunTool;
+using testing::TempDir;
+using testing::WriteFile;
+
+constexpr const char* kAsciiTitle = "\n TEXT FILE TO RAW FILE\n\n Convert to ASCII format\n";
+constexpr const char* kBinaryTitle = "\n TEXT FILE TO RAW FILE\n\n Convert to Binary format\n";
+constexpr const char* kInvalid = "\nERROR 1: Not a vaild text file for raw data\n";
+
+std::string Statistics(int sweeps, int variables, int steps) {
+  return "\n  X-axis  sweeps: " + std::to_string(sweeps) + "\n\n  " + std::to_string(variables) +
+         " variables and " + std::to_string(steps) + " simulation steps converted.\n\n OK\n";
+}
+
+// A real transient table under a header whose lines need rewriting.
+const std::string kTable =
+    "Title: * divider\n"
+    "Date: Mon Jan  5 10:00:00 2026\n"
+    "Plotname: Transient Analysis\n"
+    "Flags: real forward\n"
+    "No. Variables: 3\n"
+    "No. Points:    2\n"
+    "Offset: 1e-3\n"
+    "Command: typed by hand\n"
+    "\n"
+    "Variables:\n"
+    " 0 time time\n"
+    " 1 V(in)   voltage\n"
+    "\t2\tI(R1)\tdevice_current\textra\n"
+    "Values:\n"
+    "0 1 -2.5e-3\n"
+    "1.5d-3, 2; 3\n"
+    "9 9 9\n";  // beyond "No. Points:": ignored
+
+TEST(TextToRaw, AsciiCopiesAreByteExact) {
+  TempDir dir;
+  WriteFile(dir.File("t.txt"), kTable);
+  auto r = RunTool(dir.path(), {"-ta", "t.txt", "out.raw", "3"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, std::string(kBanner) + kAsciiTitle + Statistics(3, 3, 6));
+  std::string points;
+  for (int copy = 0; copy < 3; ++copy) {
+    points += std::to_string(2 * copy) +
+              "\t  0.000000000000000e+000\n\t  1.000000000000000e+000\n"
+              "\t -2.500000000000000e-003\n" +
+              std::to_string(2 * copy + 1) +
+              "\t  1.500000000000000e-003\n\t  2.000000000000000e+000\n"
+              "\t  3.000000000000000e+000\n";
+  }
+  EXPECT_EQ(ReadFile(dir.File("out.raw")),
+            "Title: * divider\n"
+            "Date: Mon Jan  5 10:00:00 2026\n"
+            "Plotname: Transient Analysis\n"
+            "Flags: real forward\n"
+            "No. Variables: 3\n"
+            "No. Points: 6\n"
+            "Offset: 1e-3\n"
+            "Command: typed by hand\n"
+            "\n"
+            "Variables:\n"
+            "\t0\ttime\ttime\n"
+            "\t1\tV(in)\tvoltage\n"
+            "\t2\tI(R1)\tdevice_current\n"
+            "Values:\n" +
+                points);
+  // No work files: the source is read directly.
+  EXPECT_FALSE(Exists(dir.File("tmp$x$y%z&_1.tmp")));
+}
+
+TEST(TextToRaw, ZeroOffsetAndShortTable) {
+  TempDir dir;
+  // Two rows under "No. Points: 3": the missing point is all zeros, its x
+  // the offset once z has added it.
+  std::string table = kTable;
+  table.replace(table.find("No. Points:    2"), 16, "No. Points: 3");
+  table.erase(table.find("9 9 9\n"));
+  WriteFile(dir.File("t.txt"), table);
+  auto r = RunTool(dir.path(), {"-tza", "t.txt", "out.raw"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, std::string(kBanner) + kAsciiTitle + Statistics(1, 3, 3));
+  std::string out = ReadFile(dir.File("out.raw"));
+  EXPECT_NE(out.find("No. Points: 3\nOffset:   0.0000000000000000e+000\nCommand:"),
+            std::string::npos);
+  EXPECT_EQ(out.substr(out.find("Values:\n")),
+            "Values:\n"
+            "0\t  1.000000000000000e-003\n\t  1.000000000000000e+000\n"
+            "\t -2.500000000000000e-003\n"
+            "1\t  2.500000000000000e-003\n\t  2.000000000000000e+000\n"
+            "\t  3.000000000000000e+000\n"
+            "2\t  1.000000000000000e-003\n\t  0.000000000000000e+000\n"
+            "\t  0.000000000000000e+000\n");
+}
+
+TEST(TextToRaw, BinaryRealKeepsSinglePrecision) {
+  TempDir dir;
+  // A marker followed by a tab still names the marker; the output's is alone.
+  // A Flags line without real or complex is real data.
+  WriteFile(dir.File("t.txt"),
+            "Plotname: DC transfer characteristic\nFlags: forward\nNo. Variables: 2\n"
+            "No. Points: 2\nVariables:\n 0 v-sweep voltage\n 1 V(out) voltage\n"
+            "Values:\tignored\n-1 0.1\n1 0.2\n");
+  auto r = RunTool(dir.path(), {"-t", "t.txt", "out.raw"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, std::string(kBanner) + kBinaryTitle + Statistics(1, 2, 2));
+  EXPECT_EQ(ReadFile(dir.File("out.raw")),
+            "Plotname: DC transfer characteristic\nFlags: forward\nNo. Variables: 2\n"
+            "No. Points: 2\nVariables:\n\t0\tv-sweep\tvoltage\n\t1\tV(out)\tvoltage\n"
+            "Binary:\n" +
+                DoubleBytes(-1) + FloatBytes(0.1f) + DoubleBytes(1) + FloatBytes(0.2f));
+
+  // With "double" every value is a double.
+  WriteFile(dir.File("t.txt"),
+            "Flags: real double\nNo. Variables: 2\nNo. Points: 1\nVariables:\n 0 t time\n"
+            " 1 v voltage\nValues:\n3 0.1\n");
+  r = RunTool(dir.path(), {"-to", "t.txt", "out.raw"});
+  EXPECT_EQ(r.exit_code, 0);
+  std::string out = ReadFile(dir.File("out.raw"));
+  EXPECT_EQ(out.substr(out.find("Binary:\n") + 8), DoubleBytes(3) + DoubleBytes(0.1));
+}
+
+TEST(TextToRaw, ComplexTableUnderBinaryMarker) {
+  TempDir dir;
+  // The rows after "Binary:" are text all the same.
+  WriteFile(dir.File("ac.txt"),
+            "Plotname: AC Analysis\nFlags: complex forward log\nNo. Variables: 3\n"
+            "No. Points: 1\nVariables:\n 0 frequency frequency\n 1 V(out) voltage\n"
+            " 2 I(R1) device_current\nBinary:\n"
+            "1.00000e-001 9.90602e-001, -6.18974e-002 9.39800e-008, 6.18974e-007\n");
+  auto r = RunTool(dir.path(), {"-t", "ac.txt", "b.raw"});
+  EXPECT_EQ(r.exit_code, 0);
+  std::string b = ReadFile(dir.File("b.raw"));
+  EXPECT_EQ(b.substr(b.find("Binary:\n") + 8),
+            DoubleBytes(0.1) + DoubleBytes(0) + DoubleBytes(0.990602) + DoubleBytes(-0.0618974) +
+                DoubleBytes(9.398e-8) + DoubleBytes(6.18974e-7));
+  r = RunTool(dir.path(), {"-ta", "ac.txt", "a.raw"});
+  EXPECT_EQ(r.exit_code, 0);
+  std::string a = ReadFile(dir.File("a.raw"));
+  EXPECT_EQ(a.substr(a.find("Values:\n")),
+            "Values:\n"
+            "0\t  1.000000000000000e-001,  0.000000000000000e+000\n"
+            "\t  9.906020000000000e-001, -6.189740000000000e-002\n"
+            "\t  9.398000000000000e-008,  6.189740000000000e-007\n");
+}
+
+TEST(TextToRaw, InvalidSourcesEndWithExitCode1) {
+  TempDir dir;
+  // No marker: the lines read, then the message, in the output and on stdout.
+  WriteFile(dir.File("t.txt"), "Title: x\nNo. Variables: 1\nVariables:\n 0 t time\n");
+  auto r = RunTool(dir.path(), {"-ta", "t.txt", "out.raw"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, std::string(kBanner) + kAsciiTitle + kInvalid);
+  EXPECT_EQ(ReadFile(dir.File("out.raw")),
+            std::string("Title: x\nNo. Variables: 1\nVariables:\n\t0\tt\ttime\n") + kInvalid);
+
+  // No variables declared: refused, as the raw file core refuses it.
+  WriteFile(dir.File("t.txt"), "Title: x\nNo. Points: 1\nVariables:\nValues:\n1\n");
+  r = RunTool(dir.path(), {"-tao", "t.txt", "out.raw"});
+  EXPECT_EQ(r.exit_code, 1);
+  const std::string refusal = "\nERROR: The text file declares no variables:>>>t.txt<<<\n";
+  EXPECT_EQ(r.out, std::string(kBanner) + kAsciiTitle + refusal);
+  EXPECT_EQ(ReadFile(dir.File("out.raw")),
+            "Title: x\nNo. Points: 1\nVariables:\nValues:\n" + refusal);
+
+  // Files that cannot be opened.
+  r = RunTool(dir.path(), {"-t", "missing.txt", "new.raw"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, std::string(kBanner) + kBinaryTitle +
+                       "\nERROR: Couldn't open file:>>>missing.txt<<<\n");
+  EXPECT_FALSE(Exists(dir.File("new.raw")));
+  r = RunTool(dir.path(), {"-t", "t.txt", "no/such/dir.raw"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, std::string(kBanner) + kBinaryTitle +
+                       "\nERROR: Couldn't open file:>>>no/such/dir.raw<<<\n");
+}
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The marker may stand on line 2,000,000 of the source, not on 2,000,001.
+TEST(TextToRaw, MarkerLineLimit) {
+  TempDir dir;
+  const std::string head = "No. Variables: 1\nNo. Points: 1\n";
+  const std::string tail = "Variables:\n 0 t time\nValues:\n7\n";
+  std::string filler(2 * (2000000 - 5), '\0');  // lines 3 to 1,999,997
+  for (std::size_t i = 0; i < filler.size(); i += 2) std::memcpy(&filler[i], "*\n", 2);
+  WriteFile(dir.File("ok.txt"), head + filler + tail);
+  auto r = RunTool(dir.path(), {"-ta", "ok.txt", "ok.raw"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_TRUE(EndsWith(ReadFile(dir.File("ok.raw")),
+                       "*\nVariables:\n\t0\tt\ttime\nValues:\n0\t  7.000000000000000e+000\n"));
+
+  WriteFile(dir.File("long.txt"), head + "*\n" + filler + tail);
+  r = RunTool(dir.path(), {"-ta", "long.txt", "long.raw"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, std::string(kBanner) + kAsciiTitle + kInvalid);
+  EXPECT_TRUE(EndsWith(ReadFile(dir.File("long.raw")),
+                       std::string("*\nVariables:\n\t0\tt\ttime\nValues:\n") + kInvalid));
+}
+
+TEST(TextToRaw, ArgumentsAndOverwrite) {
+  TempDir dir;
+  WriteFile(dir.File("t.txt"), kTable);
+  // A count below 1 is refused before any output; a count that does not
+  // scan leaves 1, one that starts with digits counts them.
+  for (const char* count : {"0", "-2"}) {
+    auto r = RunTool(dir.path(), {"-ta", "t.txt", "out.raw", count});
+    EXPECT_EQ(r.exit_code, 4) << count;
+    EXPECT_EQ(r.out.rfind(std::string(kBanner) + kAsciiTitle + "\nERROR", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("\nUsage: \n"), std::string::npos);
+    EXPECT_FALSE(Exists(dir.File("out.raw")));
+  }
+  auto r = RunTool(dir.path(), {"-ta", "t.txt", "x.raw", "many", "ignored"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_NE(r.out.find(Statistics(1, 3, 2)), std::string::npos);
+  r = RunTool(dir.path(), {"-ta", "t.txt", "y.raw", "2x"});
+  EXPECT_NE(r.out.find(Statistics(2, 3, 4)), std::string::npos);
+
+  // An existing output is kept unless o is given.
+  WriteFile(dir.File("out.raw"), "keep");
+  r = RunTool(dir.path(), {"-ta", "t.txt", "out.raw"});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(r.out, std::string(kBanner) + kAsciiTitle +
+                       "\n ERROR: Output file already exist.\n"
+                       "\n        Use the option 'o' to overwrite it automatically.\n"
+                       "\n        Example:  tracemill.exe -moa in.raw out.raw  .\n");
+  EXPECT_EQ(ReadFile(dir.File("out.raw")), "keep");
+  r = RunTool(dir.path(), {"-tao", "t.txt", "out.raw"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(ReadFile(dir.File("out.raw")), ReadFile(dir.File("x.raw")));
+
+  // Usage errors: too few arguments, another command's letter first.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"-t", "t.txt"}, {"/t", "t.txt", "z.raw"}}) {
+    r = RunTool(dir.path(), args);
+    EXPECT_EQ(r.exit_code, 4);
+    EXPECT_EQ(r.out.rfind(std::string(kBanner) + "\nUsage: \n", 0), 0u);
+  }
+}
+
+}  // namespace
+}  // namespace tracemill
