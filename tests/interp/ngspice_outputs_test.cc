@@ -1,0 +1,78 @@
+// ngspice loads what equalize, merge and n-merge write from its own files.
+#include <gtest/gtest.h>
+
+#include "ngspice_fixture.h"
+#include "test_support.h"
+
+namespace tracemill {
+namespace {
+
+using testing::NgspiceFile;
+using testing::ReadFile;
+using testing::RunTool;
+using testing::TempDir;
+using testing::WriteFile;
+
+// The name with the extension put in before its ')' (all names here have one
+// or are the x axis, which keeps its name).
+std::string Extended(const std::string& name, const std::string& extension) {
+  std::size_t at = name.find(')');
+  return at == std::string::npos ? name + extension : name.substr(0, at) + extension + name.substr(at);
+}
+
+TEST(NgspiceOutputs, MergeOfAFileWithItselfLoadsAsBothCopies) {
+  if (!testing::NgspiceInstalled()) GTEST_SKIP() << "ngspice is not installed";
+  for (const std::string analysis : {"tran", "ac", "dc"}) {
+    const auto numbers = testing::ReadAsciiNumbers(NgspiceFile(analysis + "_ascii.raw"));
+    for (const char* command : {"-m", "-ma", "-n", "-na"}) {
+      SCOPED_TRACE(analysis + " " + command);
+      TempDir dir;
+      WriteFile(dir.File("in.raw"), ReadFile(NgspiceFile(analysis + "_binary.raw")));
+      ASSERT_EQ(RunTool(dir.path(), {command, "in.raw", "in.raw", "out.raw", "_1", "_2"}).exit_code, 0);
+      auto vectors = testing::NgspicePrintAll(dir.path(), "out.raw");
+      ASSERT_EQ(vectors.size(), 2 * numbers.names.size() - 1) << ReadFile(dir.File("print.out"));
+      for (std::size_t v = 0; v < numbers.names.size(); ++v) {
+        for (const char* extension : {"_1", "_2"}) {
+          const std::string name = v == 0 ? numbers.names[0] : Extended(numbers.names[v], extension);
+          const auto& printed = vectors[name];
+          ASSERT_EQ(printed.size(), numbers.points.size()) << name;
+          for (std::size_t k = 0; k < printed.size(); ++k) {
+            const std::complex<double> want = v == 0 ? numbers.points[k][0].real() : numbers.points[k][v];
+            EXPECT_TRUE(testing::Near(printed[k].real(), want.real())) << name << "[" << k << "]";
+            EXPECT_TRUE(testing::Near(printed[k].imag(), want.imag())) << name << "[" << k << "]";
+          }
+          if (v == 0) break;
+        }
+      }
+    }
+  }
+}
+
+TEST(NgspiceOutputs, EqualizedFileLoadsOnItsGrid) {
+  if (!testing::NgspiceInstalled()) GTEST_SKIP() << "ngspice is not installed";
+  for (const std::string analysis : {"tran", "ac", "dc"}) {
+    const auto numbers = testing::ReadAsciiNumbers(NgspiceFile(analysis + "_ascii.raw"));
+    for (const char* command : {"-e", "-ea"}) {
+      SCOPED_TRACE(analysis + " " + command);
+      TempDir dir;
+      WriteFile(dir.File("in.raw"), ReadFile(NgspiceFile(analysis + "_binary.raw")));
+      ASSERT_EQ(RunTool(dir.path(), {command, "in.raw", "out.raw", "11"}).exit_code, 0);
+      auto vectors = testing::NgspicePrintAll(dir.path(), "out.raw");
+      ASSERT_EQ(vectors.size(), numbers.names.size()) << ReadFile(dir.File("print.out"));
+      // The grid's ends are the file's first and last points.
+      for (std::size_t v = 0; v < numbers.names.size(); ++v) {
+        const auto& printed = vectors[numbers.names[v]];
+        ASSERT_EQ(printed.size(), 11u) << numbers.names[v];
+        std::complex<double> first = numbers.points.front()[v], last = numbers.points.back()[v];
+        if (v == 0) first = first.real(), last = last.real();
+        EXPECT_TRUE(testing::Near(printed.front().real(), first.real())) << numbers.names[v];
+        EXPECT_TRUE(testing::Near(printed.front().imag(), first.imag())) << numbers.names[v];
+        EXPECT_TRUE(testing::Near(printed.back().real(), last.real())) << numbers.names[v];
+        EXPECT_TRUE(testing::Near(printed.back().imag(), last.imag())) << numbers.names[v];
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tracemill
