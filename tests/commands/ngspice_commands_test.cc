@@ -34,6 +34,10 @@ const std::vector<CommandRun> kRuns = {
     {{"-c", "in.raw", "out.raw"}, {"out.raw"}},
     {{"-ca", "in.raw", "out.raw"}, {"out.raw"}},
     {{"-x1", "in.raw", "out.txt", "", "", "", "0", "1", "2"}, {"out.txt"}},
+    {{"-e", "in.raw", "out.raw", "51"}, {"out.raw"}},
+    {{"-ea", "in.raw", "out.raw", "51", "_e"}, {"out.raw"}},
+    {{"-ma", "in.raw", "in.raw", "out.raw", "_1", "_2"}, {"out.raw"}},
+    {{"-n", "in.raw", "in.raw", "out.raw", "_1", "_2"}, {"out.raw"}},
 };
 
 // What a run printed and left behind.
