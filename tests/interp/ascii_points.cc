@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "core/point_codec.h"
+#include "interp/interpolate_point.h"
+
 namespace tracemill::testing {
 
 AsciiPoints ReadAsciiPoints(const std::string& file, int noVariables, bool complex) {
@@ -33,6 +36,21 @@ std::vector<double> Xs(const AsciiPoints& points) {
   std::vector<double> xs;
   for (const auto& row : points.rows) xs.push_back(row[0]);
   return xs;
+}
+
+bool VectorEndDiffersFromStored(double xa, double a_re, double a_im, double xb, double b_re,
+                                double b_im) {
+  Point a(2), b(2), at(2);
+  a.re = {xa, a_re};
+  a.im = {0, a_im};
+  b.re = {xb, b_re};
+  b.im = {0, b_im};
+  at.re[0] = xb;
+  RawFileInfo info;
+  info.noVariables = 2;
+  info.flagValType = kValComplex;
+  InterpolatePoint(at, 0, a, b, info);
+  return at.re[1] != b_re || at.im[1] != b_im;
 }
 
 }  // namespace tracemill::testing

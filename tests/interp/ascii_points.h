@@ -20,6 +20,12 @@ AsciiPoints ReadAsciiPoints(const std::string& file, int noVariables, bool compl
 // The x values of the rows.
 std::vector<double> Xs(const AsciiPoints& points);
 
+// True when vector interpolation between (xa; a) and (xb; b) at xb, t = 1,
+// does not give b's stored value bit for bit: an exact hit written as read is
+// then visible in an output.
+bool VectorEndDiffersFromStored(double xa, double a_re, double a_im, double xb, double b_re,
+                                double b_im);
+
 }  // namespace tracemill::testing
 
 #endif  // TRACEMILL_TESTS_INTERP_ASCII_POINTS_H_

@@ -210,17 +210,7 @@ TEST(EqualizeCommand, ExactHitWritesThePointAsRead) {
   EXPECT_EQ(BinaryDoubles(ReadFile(dir.File("out.raw"))),
             (std::vector<double>{0, 0, 1, 1, 1, 0, v_re, v_im, 2, 0, 2, -1}));
   // Interpolating at t = 1 would not have given the stored value exactly.
-  Point a(2), b(2), at(2);
-  a.re = {0.6, a_re};
-  a.im = {0, a_im};
-  b.re = {1, v_re};
-  b.im = {0, v_im};
-  at.re[0] = 1;
-  RawFileInfo info;
-  info.noVariables = 2;
-  info.flagValType = kValComplex;
-  InterpolatePoint(at, 0, a, b, info);
-  EXPECT_TRUE(at.re[1] != v_re || at.im[1] != v_im);
+  EXPECT_TRUE(testing::VectorEndDiffersFromStored(0.6, a_re, a_im, 1, v_re, v_im));
 }
 
 TEST(EqualizeCommand, SteppedSweepsShareOneGrid) {

@@ -92,17 +92,7 @@ TEST(NMergeCommand, CoincidingPointsGoOutBitForBit) {
   std::vector<double> values(12);
   std::memcpy(values.data(), out.data() + data, 96);
   EXPECT_EQ(values, (std::vector<double>{0.6, 0, 1, 2, a_re, a_im, 1, 0, 3, 4, v_re, v_im}));
-  Point a(2), b(2), at(2);
-  a.re = {0.6, a_re};
-  a.im = {0, a_im};
-  b.re = {1, v_re};
-  b.im = {0, v_im};
-  at.re[0] = 1;
-  RawFileInfo info;
-  info.noVariables = 2;
-  info.flagValType = kValComplex;
-  InterpolatePoint(at, 0, a, b, info);
-  EXPECT_TRUE(at.re[1] != v_re || at.im[1] != v_im);
+  EXPECT_TRUE(testing::VectorEndDiffersFromStored(0.6, a_re, a_im, 1, v_re, v_im));
 }
 
 TEST(NMergeCommand, SweepsSkipWhatSourceTwoHasLeft) {
