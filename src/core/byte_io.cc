@@ -115,6 +115,7 @@ bool ByteWriter::Open(const std::string& name, const char* mode) {
   owned_ = true;
   buffer_.resize(kIoBufferSize);
   used_ = 0;
+  flushed_ = 0;
   next_ = open_writers;
   prev_ = nullptr;
   if (open_writers != nullptr) open_writers->prev_ = this;
@@ -128,6 +129,7 @@ void ByteWriter::Attach(std::FILE* stream) {
   owned_ = false;
   buffer_.resize(1 << 16);
   used_ = 0;
+  flushed_ = 0;
   next_ = open_writers;
   prev_ = nullptr;
   if (open_writers != nullptr) open_writers->prev_ = this;
@@ -156,6 +158,7 @@ void ByteWriter::Write(const void* data, std::size_t n) {
   Flush();
   if (n >= buffer_.size()) {
     if (file_ != nullptr) std::fwrite(in, 1, n, file_);
+    flushed_ += n;
     return;
   }
   std::memcpy(buffer_.data(), in, n);
@@ -164,6 +167,7 @@ void ByteWriter::Write(const void* data, std::size_t n) {
 
 void ByteWriter::Flush() {
   if (used_ > 0 && file_ != nullptr) std::fwrite(buffer_.data(), 1, used_, file_);
+  flushed_ += used_;
   used_ = 0;
 }
 

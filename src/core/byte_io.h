@@ -127,6 +127,9 @@ class ByteWriter {
 
   void Flush();
 
+  // Bytes written since Open (or Attach), buffered ones included.
+  std::uint64_t Written() const { return flushed_ + used_; }
+
   // Flushes every open writer (used by EndRun).
   static void FlushAll();
 
@@ -135,6 +138,7 @@ class ByteWriter {
   bool owned_ = false;
   std::vector<char> buffer_;
   std::size_t used_ = 0;
+  std::uint64_t flushed_ = 0;  // bytes handed to the file so far
   ByteWriter* prev_ = nullptr;
   ByteWriter* next_ = nullptr;
 };

@@ -1,6 +1,9 @@
 #include "core/clean_points.h"
 
 #include <cmath>
+#include <cstdint>
+
+#include "core/format.h"
 
 #include "core/byte_io.h"
 #include "core/console.h"
@@ -25,6 +28,99 @@ void CopyBytes(ByteReader& in, ByteWriter& out) {
     out.Write(in.Data(), n);
     in.Consume(n);
   }
+}
+
+
+// Binary points: the kept ones go into `out` as they are, as bytes, unless
+// decoding and encoding would change them; those go through the point
+// codec, as every point of a text file does. Returns the kept count.
+int KeepBinaryPoints(ByteReader& src, ByteWriter& out, RawFileInfo& info, SweepTable& sweeps) {
+  const std::size_t size = BinaryPointSize(info);
+  Point p(info.noVariables);
+  double previous = -1.1e100;
+  int kept = 0;
+  for (int k = 0; k < info.noPoints; ++k) {
+    if (src.AtEnd()) break;  // every point past the end would be dropped
+    const bool whole = src.Available(size) >= size;
+    const char* bytes = src.Data();
+    const double x = whole ? BinaryPointX(bytes, info) : (ReadPoint(src, info, p, k), p.re[0]);
+    if (whole && !KeepPoint(info, x, previous)) {
+      src.Consume(size);
+      continue;
+    }
+    if (!whole && !KeepPoint(info, x, previous)) continue;
+    previous = x;
+    if (x == info.xAxisStart) sweeps.push_back(kept);
+    if (whole && BinaryPointRoundTrips(bytes, info)) {
+      out.Write(bytes, size);
+      src.Consume(size);
+      ++kept;
+      continue;
+    }
+    if (whole) ReadPoint(src, info, p, k);
+    kept = WritePoint(out, info, p, kept, 1);
+  }
+  return kept;
+}
+
+// Every point, read and written by the point codec. Returns the kept count.
+int KeepTextPoints(ByteReader& src, ByteWriter& out, RawFileInfo& info, SweepTable& sweeps) {
+  Point p(info.noVariables);
+  double previous = -1.1e100;
+  int kept = 0;
+  for (int k = 0; k < info.noPoints; ++k) {
+    if (src.AtEnd()) break;  // every point past the end would be dropped
+    ReadPoint(src, info, p, k);
+    double x = p.re[0];
+    if (!KeepPoint(info, x, previous)) continue;
+    previous = x;
+    if (x == info.xAxisStart) sweeps.push_back(kept);
+    kept = WritePoint(out, info, p, kept, 0);
+  }
+  return kept;
+}
+
+// Writes the header of `scratch_file` into `out` with its point count set
+// to `count`, and whatever follows the header line of the data marker.
+void WriteCountedHeader(const std::string& scratch_file, ByteWriter& out, long long count) {
+  ByteReader in;
+  OpenIn(in, scratch_file, "rb");
+  CopyHeader(in, out, "", [&](std::string& line) { RewritePointCount(line, count); });
+  CopyBytes(in, out);
+}
+
+// Binary data are written straight after the header of the header work
+// file, whose count is first taken to be the declared one. When the kept
+// count differs, the header is written again in place if the count has as
+// many characters; else the points are appended to the scratch file behind
+// its header, as if they had been written there, and the plain steps follow.
+// Returns true when the header work file is complete.
+bool CleanBinaryInPlace(ByteReader& src, const std::string& header_file,
+                        const std::string& scratch_file, RawFileInfo& info, SweepTable& sweeps,
+                        int* kept) {
+  const int declared = info.noPoints;
+  std::uint64_t points_at = 0;
+  {
+    ByteWriter out;
+    OpenOut(out, header_file, "wb");
+    WriteCountedHeader(scratch_file, out, declared);
+    points_at = out.Written();
+    *kept = KeepBinaryPoints(src, out, info, sweeps);
+  }
+  if (*kept == declared) return true;
+  if (Format("%ld", *kept).size() == Format("%ld", declared).size()) {
+    ByteWriter out;
+    OpenOut(out, header_file, "r+b");  // the same number of bytes over the old header
+    WriteCountedHeader(scratch_file, out, *kept);
+    return true;
+  }
+  ByteReader in;
+  OpenIn(in, header_file, "rb");
+  if (!in.Seek(points_at)) FailOpen(header_file);
+  ByteWriter scratch;
+  OpenOut(scratch, scratch_file, "ab");
+  CopyBytes(in, scratch);
+  return false;
 }
 
 }  // namespace
@@ -54,28 +150,27 @@ int CleanRawPoints(const std::string& source, const std::string& header_file,
     CopyHeader(header, scratch, marker);
   }
 
-  // 3-4. Kept points into the scratch file, sweep starts into the table.
-  Point p(info.noVariables);
-  double previous = -1.1e100;
-  int kept = 0;
+  // 3-5. Kept points, sweep starts into the table. Binary points go straight
+  // into the header work file; text points into the scratch file, from
+  // which the header work file gets the header with the new count and the
+  // points.
   sweeps.clear();
-  for (int k = 0; k < info.noPoints; ++k) {
-    if (src.AtEnd()) break;  // every point past the end would be dropped
-    ReadPoint(src, info, p, k);
-    double x = p.re[0];
-    if (!KeepPoint(info, x, previous)) continue;
-    previous = x;
-    if (x == info.xAxisStart) sweeps.push_back(kept);
-    kept = WritePoint(scratch, info, p, kept, binary);
+  int kept = 0;
+  bool complete = false;
+  if (binary) {
+    scratch.Close();
+    complete = CleanBinaryInPlace(src, header_file, scratch_file, info, sweeps, &kept);
+  } else {
+    kept = KeepTextPoints(src, scratch, info, sweeps);
+    scratch.Close();
   }
   info.noSweeps = static_cast<int>(sweeps.size());
   sweeps.push_back(kept);
   src.Close();
-  scratch.Close();
   info.noPointsNew = info.noPoints = kept;
 
-  // 5. Header work file: header with the new count, then the kept points.
-  {
+  if (!complete) {
+    Point p(info.noVariables);
     ByteReader in;
     OpenIn(in, scratch_file, "rb");
     ByteWriter out;

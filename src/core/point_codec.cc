@@ -206,6 +206,25 @@ int ReadPoint(ByteReader& in, const RawFileInfo& info, double* re, double* im, l
   return previous + 1;
 }
 
+double BinaryPointX(const char* bytes, const RawFileInfo& info) {
+  const double x = LoadLittle<double>(bytes);
+  return !IsComplex(info) && info.flagSimType == kSimTransient ? std::fabs(x) : x;
+}
+
+bool BinaryPointRoundTrips(const char* bytes, const RawFileInfo& info) {
+  if (IsComplex(info)) return true;  // doubles only, stored as they are read
+  if (info.flagSimType == kSimTransient && std::signbit(LoadLittle<double>(bytes))) return false;
+  if (info.flagValDouble == 1) return true;
+  // A float is a signalling NaN when its exponent bits are all set, its
+  // quiet bit is clear and the rest of its mantissa is not zero.
+  bool quiet_or_number = true;
+  for (int i = 1; i < info.noVariables; ++i) {
+    const std::uint32_t u = LoadLittle<std::uint32_t>(bytes + 8 + 4 * (i - 1));
+    quiet_or_number &= (u & 0x7FC00000u) != 0x7F800000u || (u & 0x003FFFFFu) == 0;
+  }
+  return quiet_or_number;
+}
+
 int WritePoint(ByteWriter& out, const RawFileInfo& info, const double* re, const double* im,
                int number, int binary) {
   if (info.noVariables <= 0) return number + 1;

@@ -72,6 +72,17 @@ int WritePoint(ByteWriter& out, const RawFileInfo& info, const double* re, const
 int WritePointValues(ByteWriter& out, const RawFileInfo& info, const double* re, const double* im,
                      int number, int binary);
 
+// Fast paths over the bytes of one binary point (BinaryPointSize bytes at
+// `bytes`), for passes that keep points unchanged:
+// BinaryPointX is the x value ReadPoint gives the point;
+// BinaryPointRoundTrips is true when ReadPoint followed by WritePoint would
+// write back the very same bytes, so the point can be copied as it is. It is
+// false for a real transient point whose stored x is negative (its x is
+// read as the absolute value) and for a single-width value that is a
+// signalling NaN (widening it to a double makes it quiet).
+double BinaryPointX(const char* bytes, const RawFileInfo& info);
+bool BinaryPointRoundTrips(const char* bytes, const RawFileInfo& info);
+
 inline int ReadPoint(ByteReader& in, const RawFileInfo& info, Point& p, int previous) {
   return ReadPoint(in, info, p.re.data(), p.im.data(), nullptr, previous);
 }

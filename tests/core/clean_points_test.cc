@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/raw_input.h"
 #include "raw_fixture.h"
 #include "test_support.h"
@@ -75,6 +77,45 @@ TEST(CleanRawPoints, NegativeTimesSinglePrecisionAndShortData) {
       testing::RealRawFile(spec, {{0.0, 1.25}, {1e-9, 2.5}, {2e-9, 3.75}}), spec));
   EXPECT_EQ(r.info.noPointsOrig, 5);
   EXPECT_EQ(r.sweeps, (SweepTable{0, 3}));
+}
+
+// Binary points are written straight behind the header of the header work
+// file; when the kept count has another number of digits than the declared
+// one, the pass falls back to writing through the scratch file. Either way
+// the work files hold the header with the kept count and the kept points.
+struct CountCase {
+  const char* flags;
+  int declared;
+  std::vector<double> xs;  // x of the points in the file, in ns (negative: stored negative)
+  std::vector<double> kept;
+};
+
+TEST(CleanRawPoints, BinaryCountsOfEveryLength) {
+  const CountCase cases[] = {
+      {"real", 10, {0, 1, 1, 2, 3, 3, 4, 5, 6, 7}, {0, 1, 2, 3, 4, 5, 6, 7}},           // 10 -> 8
+      {"real", 12, {0, 1, 1, 2, 3, 3, 4, 5, 6, 7, 8, 9}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},  // 12 -> 10
+      {"real", 9, {0, 1, 2, 3, 4, 5, 6, 7, 8}, {0, 1, 2, 3, 4, 5, 6, 7, 8}},               // all kept
+      {"real", 100, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+      {"real double", 10, {0, -1, 2, 2, 3, 4, -5, 6, 7, 7}, {0, 1, 2, 3, 4, 5, 6, 7}},
+      {"real double", 11, {0, -1, 2, 2, 3, 4, -5, 6, 7, 8, 9}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+  };
+  for (const CountCase& c : cases) {
+    testing::RawSpec spec;
+    spec.binary = true;
+    spec.flags = c.flags;
+    spec.points = c.declared;
+    std::vector<std::vector<double>> rows;
+    for (double x : c.xs) rows.push_back({x * 1e-9, std::fabs(x) + 0.5});
+    testing::TakenInput r = testing::TakeInput(testing::RealRawFile(spec, rows));
+    std::vector<std::vector<double>> kept_rows;
+    for (double x : c.kept) kept_rows.push_back({x * 1e-9, x + 0.5});
+    spec.points = static_cast<int>(c.kept.size());
+    const std::string expected = testing::AsWorkCopy(testing::RealRawFile(spec, kept_rows), spec);
+    EXPECT_EQ(r.work1, expected) << c.flags << " " << c.declared;
+    EXPECT_EQ(r.work0, testing::AsWorkCopy(testing::RawHeader(spec), spec)) << c.declared;
+    EXPECT_EQ(r.info.noPoints, spec.points);
+    EXPECT_EQ(r.sweeps, (SweepTable{0, spec.points}));
+  }
 }
 
 }  // namespace
