@@ -88,6 +88,37 @@ std::size_t EncodeValue(char* p, const RawFileInfo& info, ValueKind kind, double
   }
 }
 
+// Values `first` to noVariables - 1 of a point in binary form, in one
+// reserved stretch of the writer: the fast path of WritePoint and
+// WritePointValues, the same bytes as a WriteValue per value.
+void WriteBinaryValues(ByteWriter& out, const RawFileInfo& info, const double* re,
+                       const double* im, int first) {
+  const int n = info.noVariables;
+  if (first >= n) return;
+  const bool complex = IsComplex(info);
+  const std::size_t x_size = first == 0 ? (complex ? 16 : 8) : 0;
+  const std::size_t step = complex ? 16 : (info.flagValDouble == 1 ? 8 : 4);
+  const int from = first == 0 ? 1 : first;
+  const std::size_t size = x_size + step * static_cast<std::size_t>(n - from);
+  char* const start = out.Reserve(size);
+  char* p = start;
+  if (first == 0) {
+    p += EncodeValue(p, info, complex ? ValueKind::kComplexX : ValueKind::kRealX, re[0],
+                     complex ? im[0] : 0.0);
+  }
+  if (complex) {
+    for (int i = from; i < n; ++i, p += 16) {
+      StoreLittle<double>(p, re[i]);
+      StoreLittle<double>(p + 8, im[i]);
+    }
+  } else if (step == 8) {
+    for (int i = from; i < n; ++i, p += 8) StoreLittle<double>(p, re[i]);
+  } else {
+    for (int i = from; i < n; ++i, p += 4) StoreLittle<float>(p, static_cast<float>(re[i]));
+  }
+  out.Commit(size);
+}
+
 // Reads `n` bytes; bytes past the end of the file read as 0xFF.
 void ReadPadded(ByteReader& in, char* dst, std::size_t n) {
   std::size_t got = in.Read(dst, n);
@@ -228,6 +259,10 @@ bool BinaryPointRoundTrips(const char* bytes, const RawFileInfo& info) {
 int WritePoint(ByteWriter& out, const RawFileInfo& info, const double* re, const double* im,
                int number, int binary) {
   if (info.noVariables <= 0) return number + 1;
+  if (binary != 0) {
+    WriteBinaryValues(out, info, re, im, 0);
+    return number + 1;
+  }
   const bool complex = IsComplex(info);
   WriteValue(out, info, number, re[0], complex ? im[0] : 0.0, binary,
              complex ? ValueKind::kComplexX : ValueKind::kRealX);
@@ -236,10 +271,26 @@ int WritePoint(ByteWriter& out, const RawFileInfo& info, const double* re, const
 
 int WritePointValues(ByteWriter& out, const RawFileInfo& info, const double* re, const double* im,
                      int number, int binary) {
+  if (binary != 0) {
+    WriteBinaryValues(out, info, re, im, 1);
+    return number + 1;
+  }
   const bool complex = IsComplex(info);
   const ValueKind kind = complex ? ValueKind::kComplexVariable : ValueKind::kRealVariable;
   for (int i = 1; i < info.noVariables; ++i) WriteValue(out, info, number, re[i], im[i], binary, kind);
   return number + 1;
+}
+
+int CopyPoint(ByteReader& in, ByteWriter& out, const RawFileInfo& info, Point& p, int number) {
+  const int binary = info.binary != 0 ? 1 : 0;
+  const std::size_t size = BinaryPointSize(info);
+  if (binary && size > 0 && in.Available(size) >= size && BinaryPointRoundTrips(in.Data(), info)) {
+    out.Write(in.Data(), size);
+    in.Consume(size);
+    return number + 1;
+  }
+  ReadPoint(in, info, p, number);
+  return WritePoint(out, info, p, number, binary);
 }
 
 }  // namespace tracemill

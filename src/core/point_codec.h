@@ -83,6 +83,11 @@ int WritePointValues(ByteWriter& out, const RawFileInfo& info, const double* re,
 double BinaryPointX(const char* bytes, const RawFileInfo& info);
 bool BinaryPointRoundTrips(const char* bytes, const RawFileInfo& info);
 
+// Reads one point of `info`'s form and writes it, numbered `number`, in the
+// same form; returns number + 1. A binary point that round-trips goes over
+// as its bytes; `p` holds the point when it had to be decoded.
+int CopyPoint(ByteReader& in, ByteWriter& out, const RawFileInfo& info, Point& p, int number);
+
 inline int ReadPoint(ByteReader& in, const RawFileInfo& info, Point& p, int previous) {
   return ReadPoint(in, info, p.re.data(), p.im.data(), nullptr, previous);
 }

@@ -116,10 +116,7 @@ void MergeRawFiles(const std::string& cleanedFile1, const std::string& cleanedFi
   ByteReader scratch;
   if (!scratch.Open(scratchFile, "rb")) FailOpen(scratchFile);
   Point point(merged.noVariables);
-  for (int k = 0; k < total;) {
-    ReadPoint(scratch, merged, point, k);
-    k = WritePoint(out, merged, point, k, merged.binary);
-  }
+  for (int k = 0; k < total;) k = CopyPoint(scratch, out, merged, point, k);
 }
 
 void RunMerge(RunState& run, int argc, char** argv) {
