@@ -14,8 +14,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace tracemill {
 
@@ -113,7 +115,93 @@ std::size_t ExpBodySize(int precision, bool alternate) {
   return 1 + ((precision > 0 || alternate) ? 1 : 0) + static_cast<std::size_t>(precision) + 5;
 }
 
+// ---- The fast e body -------------------------------------------------------
+//
+// The digits of "%.Pe" for P from 1 to kFastExpMaxPrecision without to_chars:
+// r = magnitude * 10^(P - e), with e the decimal exponent, computed in long
+// double (64-bit mantissa); the P + 1 digits are r rounded to an integer.
+// Every power of ten in the table is 10^27 (exact) raised by multiplication
+// times an exact 10^j, at most 13 roundings, and r takes one more, so r is
+// off by less than r * 2^-60. The digits are used only where that cannot
+// matter: r at least kFastExpSlack away from a half (the rounding) and
+// from the ends of [10^P, 10^(P+1)) (the exponent). Elsewhere, and where
+// long double is no wider than double, the caller falls back to to_chars.
+
+constexpr int kFastExpMaxPrecision = 15;
+constexpr int kPowerMin = -340;  // 10^k for k in [kPowerMin, kPowerMax]
+constexpr int kPowerMax = 340;
+
+const long double* PowersOfTen() {
+  static const std::vector<long double> table = [] {
+    std::vector<long double> t(kPowerMax + 1);
+    long double exact[28];
+    exact[0] = 1.0L;
+    for (int j = 1; j < 28; ++j) exact[j] = exact[j - 1] * 10.0L;  // exact: 5^27 < 2^64
+    long double big = 1.0L;                                        // 10^(27 q)
+    for (int k = 0; k <= kPowerMax; ++k) {
+      if (k > 0 && k % 27 == 0) big *= exact[27];
+      t[k] = big * exact[k % 27];
+    }
+    return t;
+  }();
+  return table.data();
+}
+
+// Writes "d.ddd" and the exponent "e+XXX" of `magnitude` (finite, >= 0) with
+// `precision` digits after the point, and returns true; false, writing
+// nothing, when the result could not be sure.
+bool WriteExpBodyFast(char* out, double magnitude, int precision, bool upper) {
+  if (std::numeric_limits<long double>::digits < 64) return false;
+  if (precision < 1 || precision > kFastExpMaxPrecision) return false;
+  int e = 0;
+  std::uint64_t digits = 0;
+  if (magnitude != 0.0) {
+    int binary_exponent = 0;
+    std::frexp(magnitude, &binary_exponent);
+    // floor(log10(2^(b - 1))), a first guess at e: the right one or one too small.
+    e = ((binary_exponent - 1) * 78913) >> 18;
+    const long double* powers = PowersOfTen();
+    const long double low = powers[precision];
+    const long double high = powers[precision + 1];
+    const long double slack = high * 0x1p-59L;
+    long double r = 0.0L;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      const int k = precision - e;
+      if (k < kPowerMin || k > kPowerMax) return false;
+      r = k >= 0 ? magnitude * powers[k] : magnitude / powers[-k];
+      if (r < high) break;
+      ++e;
+    }
+    if (r < low + slack || (r >= high - slack && r < high + slack) || r >= high) return false;
+    const auto whole = static_cast<std::int64_t>(r);
+    const long double fraction = r - static_cast<long double>(whole);
+    if (fraction > 0.5L - slack && fraction < 0.5L + slack) return false;
+    digits = static_cast<std::uint64_t>(whole) + (fraction > 0.5L ? 1 : 0);
+    if (digits == static_cast<std::uint64_t>(high)) {  // rounded up to 10^(P+1)
+      digits /= 10;
+      ++e;
+    }
+  }
+  // d.ddd: the leading digit, the point, then the other digits.
+  for (int i = precision + 1; i >= 2; --i) {
+    out[i] = static_cast<char>('0' + digits % 10);
+    digits /= 10;
+  }
+  out[0] = static_cast<char>('0' + digits);
+  out[1] = '.';
+  char* p = out + precision + 2;
+  *p++ = upper ? 'E' : 'e';
+  *p++ = e < 0 ? '-' : '+';
+  const int x = e < 0 ? -e : e;
+  p[0] = static_cast<char>('0' + x / 100);
+  p[1] = static_cast<char>('0' + x / 10 % 10);
+  p[2] = static_cast<char>('0' + x % 10);
+  return true;
+}
+
+// The plain way, by to_chars.
 void WriteExpBody(char* out, double magnitude, int precision, bool alternate, bool upper) {
+  if (WriteExpBodyFast(out, magnitude, precision, upper)) return;
   char* end = std::to_chars(out, out + ExpBodySize(precision, alternate), magnitude,
                             std::chars_format::scientific, precision).ptr;
   char* e = out + (precision > 0 ? precision + 2 : 1);

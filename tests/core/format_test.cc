@@ -227,6 +227,52 @@ TEST(FormatTest, HotFormatsMatchGlibcOnRandomValues) {
   EXPECT_EQ(faults, 0);
 }
 
+// The e conversion's fast digits are taken only where they are sure; these
+// values sit where they are least sure: decimal ties and near-ties, values
+// that round up to the next power of ten, powers of ten and their
+// neighbours, subnormals and the ends of the range, for every precision.
+TEST(FormatTest, ExpDigitsAtRoundingEdgesMatchGlibc) {
+  std::vector<double> values = {0.0, -0.0, DBL_MIN, DBL_MAX, DBL_TRUE_MIN, DBL_MIN - DBL_TRUE_MIN,
+                                DBL_EPSILON, 0.5, 1.5, 2.5, 0.125, 1.25, 9.5, 0.95, 0.9999995,
+                                9.9999999999999995, 0.99999999999999989, 999999.5, 1e23, 5e-324};
+  for (int n = -320; n <= 308; ++n) {
+    const double p = std::pow(10.0, n);
+    values.insert(values.end(), {p, std::nextafter(p, 0.0), std::nextafter(p, INFINITY)});
+  }
+  std::mt19937_64 rng(11);
+  char text[64];
+  for (int i = 0; i < 20000; ++i) {
+    // A decimal of 2 to 17 digits ending in 5 (a tie, or the double nearest
+    // to one), one of 9s, and a random subnormal.
+    const int digits = 2 + static_cast<int>(rng() % 16);
+    const int exponent = static_cast<int>(rng() % 600) - 300;
+    std::string mantissa = "1";
+    for (int d = 1; d < digits - 1; ++d) mantissa += static_cast<char>('0' + rng() % 10);
+    std::snprintf(text, sizeof text, "%s5e%d", mantissa.c_str(), exponent);
+    values.push_back(std::strtod(text, nullptr));
+    std::snprintf(text, sizeof text, "%.*se%d", digits, "99999999999999999", exponent);
+    values.push_back(std::strtod(text, nullptr));
+    const std::uint64_t bits = rng() >> 12;  // exponent bits zero
+    double sub;
+    std::memcpy(&sub, &bits, sizeof sub);
+    values.push_back(sub);
+  }
+  int faults = 0;
+  for (int precision = 0; precision <= 17; ++precision) {
+    const DoubleFormat f{"", 0, precision, "", 'e'};
+    for (double v : values) {
+      char buf[kMaxNumberChars];
+      const std::string got(buf, FormatDouble(buf, v, NumberSpecOf(f)));
+      const std::string want = Expected(f, v);
+      if (got != want && ++faults <= 10) {
+        ADD_FAILURE() << Text(f, 0) << " of " << Show(v) << ": [" << got << "] want [" << want
+                      << "]";
+      }
+    }
+  }
+  EXPECT_EQ(faults, 0);
+}
+
 // ---- Integers ---------------------------------------------------------------
 
 TEST(FormatTest, IntegersMatchGlibc) {
