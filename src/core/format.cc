@@ -147,6 +147,19 @@ const long double* PowersOfTen() {
   return table.data();
 }
 
+// Writes the eight decimal digits of x < 10^8, with leading zeros, two at a time.
+void WriteEightDigits(char* out, std::uint32_t x) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  const std::uint32_t high = x / 10000, low = x % 10000;
+  std::memcpy(out, kPairs + 2 * (high / 100), 2);
+  std::memcpy(out + 2, kPairs + 2 * (high % 100), 2);
+  std::memcpy(out + 4, kPairs + 2 * (low / 100), 2);
+  std::memcpy(out + 6, kPairs + 2 * (low % 100), 2);
+}
+
 // Writes "d.ddd" and the exponent "e+XXX" of `magnitude` (finite, >= 0) with
 // `precision` digits after the point, and returns true; false, writing
 // nothing, when the result could not be sure.
@@ -156,8 +169,11 @@ bool WriteExpBodyFast(char* out, double magnitude, int precision, bool upper) {
   int e = 0;
   std::uint64_t digits = 0;
   if (magnitude != 0.0) {
-    int binary_exponent = 0;
-    std::frexp(magnitude, &binary_exponent);
+    // The binary exponent as frexp gives it, from the bits where normal.
+    std::uint64_t bits;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    int binary_exponent = static_cast<int>(bits >> 52) - 1022;
+    if ((bits >> 52) == 0) std::frexp(magnitude, &binary_exponent);
     // floor(log10(2^(b - 1))), a first guess at e: the right one or one too small.
     e = ((binary_exponent - 1) * 78913) >> 18;
     const long double* powers = PowersOfTen();
@@ -183,12 +199,13 @@ bool WriteExpBodyFast(char* out, double magnitude, int precision, bool upper) {
     }
   }
   // d.ddd: the leading digit, the point, then the other digits.
-  for (int i = precision + 1; i >= 2; --i) {
-    out[i] = static_cast<char>('0' + digits % 10);
-    digits /= 10;
-  }
-  out[0] = static_cast<char>('0' + digits);
+  char all[16];
+  WriteEightDigits(all, static_cast<std::uint32_t>(digits / 100000000));
+  WriteEightDigits(all + 8, static_cast<std::uint32_t>(digits % 100000000));
+  const char* first = all + 16 - (precision + 1);
+  out[0] = first[0];
   out[1] = '.';
+  std::memcpy(out + 2, first + 1, static_cast<std::size_t>(precision));
   char* p = out + precision + 2;
   *p++ = upper ? 'E' : 'e';
   *p++ = e < 0 ? '-' : '+';
