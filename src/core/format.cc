@@ -12,6 +12,7 @@
 #include "core/format.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -125,7 +126,8 @@ std::size_t ExpBodySize(int precision, bool alternate) {
 // off by less than r * 2^-60. The digits are used only where that cannot
 // matter: r at least kFastExpSlack away from a half (the rounding) and
 // from the ends of [10^P, 10^(P+1)) (the exponent). Elsewhere, and where
-// long double is no wider than double, the caller falls back to to_chars.
+// long double is not the x87 extended format, the caller falls back to
+// to_chars.
 
 constexpr int kFastExpMaxPrecision = 15;
 constexpr int kPowerMin = -340;  // 10^k for k in [kPowerMin, kPowerMax]
@@ -164,7 +166,9 @@ void WriteEightDigits(char* out, std::uint32_t x) {
 // `precision` digits after the point, and returns true; false, writing
 // nothing, when the result could not be sure.
 bool WriteExpBodyFast(char* out, double magnitude, int precision, bool upper) {
-  if (std::numeric_limits<long double>::digits < 64) return false;
+  if (std::numeric_limits<long double>::digits != 64 || std::endian::native != std::endian::little) {
+    return false;
+  }
   if (precision < 1 || precision > kFastExpMaxPrecision) return false;
   int e = 0;
   std::uint64_t digits = 0;
@@ -189,10 +193,16 @@ bool WriteExpBodyFast(char* out, double magnitude, int precision, bool upper) {
       ++e;
     }
     if (r < low + slack || (r >= high - slack && r < high + slack) || r >= high) return false;
-    const auto whole = static_cast<std::int64_t>(r);
-    const long double fraction = r - static_cast<long double>(whole);
-    if (fraction > 0.5L - slack && fraction < 0.5L + slack) return false;
-    digits = static_cast<std::uint64_t>(whole) + (fraction > 0.5L ? 1 : 0);
+    // r rounded to an integer by adding 2^63, where the unit is 1: the
+    // mantissa (the low 8 bytes of the x87 format) is then the integer.
+    // No conversion to an integer type, which would switch the FPU's
+    // rounding mode twice per value.
+    const long double shifted = r + 0x1p63L;
+    std::uint64_t mantissa;
+    std::memcpy(&mantissa, &shifted, sizeof mantissa);
+    digits = mantissa - (std::uint64_t{1} << 63);
+    const long double away = r - (shifted - 0x1p63L);  // in [-0.5, 0.5]
+    if (away > 0.5L - slack || away < slack - 0.5L) return false;
     if (digits == static_cast<std::uint64_t>(high)) {  // rounded up to 10^(P+1)
       digits /= 10;
       ++e;
