@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
 
 #include "test_support.h"
 
@@ -111,6 +115,84 @@ TEST(PointCodec, BinaryPastTheEndIsNotANumber) {
   Point p = ReadOne(info, testing::DoubleBytes(1.0) + testing::FloatBytes(2.0f));
   EXPECT_EQ(p.re[1], 2.0);
   EXPECT_TRUE(std::isnan(p.re[2]));
+}
+
+// The binary fast paths against the value-by-value codec on random points:
+// WritePoint's one-stretch encoding against a WriteValue per value,
+// BinaryPointX against ReadPoint's x, and BinaryPointRoundTrips and
+// CopyPoint against decoding and encoding. The points are random bits with
+// x values of both signs and single-width values that are often NaNs,
+// quiet and signalling.
+TEST(PointCodec, BinaryFastPathsMatchTheValueCodec) {
+  const RawFileInfo forms[] = {
+      Info(kValReal, 5, 1, 0, kSimTransient), Info(kValReal, 5, 1, 0, kSimDc),
+      Info(kValReal, 4, 1, 1, kSimTransient), Info(kValComplex, 3, 1, 0, kSimAc),
+      Info(kValReal, 1, 1, 0, kSimTransient)};
+  std::mt19937_64 rng(5);
+  for (const RawFileInfo& info : forms) {
+    const std::size_t size = BinaryPointSize(info);
+    std::string bytes;
+    for (int k = 0; k < 2000; ++k) {
+      std::string point(size, '\0');
+      for (std::size_t i = 0; i < size; ++i) point[i] = static_cast<char>(rng());
+      if (!IsComplex(info) && info.flagValDouble == 0) {
+        for (std::size_t at = 8; at < size; at += 4) {
+          std::uint32_t u;
+          std::memcpy(&u, &point[at], 4);
+          if (rng() % 3 == 0) u |= 0x7F800000u;                 // a NaN or an infinity
+          if (rng() % 2 == 0) u &= ~0x00400000u;                // signalling when a NaN
+          if (rng() % 4 == 0) u = 0x3F800000u;                  // 1.0
+          std::memcpy(&point[at], &u, 4);
+        }
+      }
+      if (rng() % 2 == 0) point[7] = static_cast<char>(point[7] & 0x3F);  // x: positive, modest
+      bytes += point;
+    }
+    TempDir dir;
+    WriteFile(dir.File("in"), bytes);
+    ByteReader in, again;
+    ASSERT_TRUE(in.Open(dir.File("in")));
+    ASSERT_TRUE(again.Open(dir.File("in")));
+    ByteWriter plain, fast, copied;
+    ASSERT_TRUE(plain.Open(dir.File("plain")));
+    ASSERT_TRUE(fast.Open(dir.File("fast")));
+    ASSERT_TRUE(copied.Open(dir.File("copied")));
+    const bool complex = IsComplex(info);
+    Point p(info.noVariables), scratch(info.noVariables);
+    int round_trips = 0;
+    for (int k = 0; k < 2000; ++k) {
+      const char* at = bytes.data() + k * size;
+      ReadPoint(in, info, p, k);
+      const double x = BinaryPointX(at, info);
+      EXPECT_TRUE(std::memcmp(&x, &p.re[0], sizeof x) == 0 || (std::isnan(x) && std::isnan(p.re[0])));
+      const std::uint64_t before = plain.Written();
+      WriteValue(plain, info, k, p.re[0], complex ? p.im[0] : 0.0, 1,
+                 complex ? ValueKind::kComplexX : ValueKind::kRealX);
+      for (int i = 1; i < info.noVariables; ++i) {
+        WriteValue(plain, info, k, p.re[i], p.im[i], 1,
+                   complex ? ValueKind::kComplexVariable : ValueKind::kRealVariable);
+      }
+      plain.Flush();
+      const std::string encoded = ReadFile(dir.File("plain")).substr(before);
+      ASSERT_EQ(encoded.size(), size);
+      const bool same = encoded == std::string(at, size);
+      EXPECT_EQ(BinaryPointRoundTrips(at, info), same) << "point " << k;
+      round_trips += same ? 1 : 0;
+      WritePoint(fast, info, p, k, 1);
+      CopyPoint(again, copied, info, scratch, k);
+    }
+    fast.Close();
+    copied.Close();
+    plain.Close();
+    const std::string expected = ReadFile(dir.File("plain"));
+    EXPECT_EQ(ReadFile(dir.File("fast")), expected);
+    EXPECT_EQ(ReadFile(dir.File("copied")), expected);
+    // Complex points are doubles only and always round-trip; the others
+    // took both ways.
+    EXPECT_GT(round_trips, 0);
+    if (complex) EXPECT_EQ(round_trips, 2000);
+    else EXPECT_LT(round_trips, 2000);
+  }
 }
 
 }  // namespace
