@@ -33,33 +33,52 @@ void CopyBytes(ByteReader& in, ByteWriter& out) {
 
 // Binary points: the kept ones go into `out` as they are, as bytes, unless
 // decoding and encoding would change them; those go through the point
-// codec, as every point of a text file does. Returns the kept count.
+// codec, as every point of a text file does. Runs of points copied as bytes
+// are left in the reader's buffer (`pending` bytes at Data()) and written
+// in one piece when the run ends. Returns the kept count.
 int KeepBinaryPoints(ByteReader& src, ByteWriter& out, RawFileInfo& info, SweepTable& sweeps) {
   const std::size_t size = BinaryPointSize(info);
   Point p(info.noVariables);
   double previous = -1.1e100;
   int kept = 0;
+  std::size_t pending = 0;
+  auto write_pending = [&] {
+    out.Write(src.Data(), pending);
+    src.Consume(pending);
+    pending = 0;
+  };
   for (int k = 0; k < info.noPoints; ++k) {
-    if (src.AtEnd()) break;  // every point past the end would be dropped
-    const bool whole = src.Available(size) >= size;
-    const char* bytes = src.Data();
-    const double x = whole ? BinaryPointX(bytes, info) : (ReadPoint(src, info, p, k), p.re[0]);
-    if (whole && !KeepPoint(info, x, previous)) {
+    if (pending + size > kIoBufferSize / 2) write_pending();
+    if (src.Available(pending + size) < pending + size) {
+      // The last bytes of the file: a short point, read as the codec pads it.
+      write_pending();
+      if (src.AtEnd()) break;  // every point past the end would be dropped
+      ReadPoint(src, info, p, k);
+      if (!KeepPoint(info, p.re[0], previous)) continue;
+      previous = p.re[0];
+      if (previous == info.xAxisStart) sweeps.push_back(kept);
+      kept = WritePoint(out, info, p, kept, 1);
+      continue;
+    }
+    const char* bytes = src.Data() + pending;
+    const double x = BinaryPointX(bytes, info);
+    if (!KeepPoint(info, x, previous)) {
+      write_pending();
       src.Consume(size);
       continue;
     }
-    if (!whole && !KeepPoint(info, x, previous)) continue;
     previous = x;
     if (x == info.xAxisStart) sweeps.push_back(kept);
-    if (whole && BinaryPointRoundTrips(bytes, info)) {
-      out.Write(bytes, size);
-      src.Consume(size);
+    if (BinaryPointRoundTrips(bytes, info)) {
+      pending += size;
       ++kept;
       continue;
     }
-    if (whole) ReadPoint(src, info, p, k);
+    write_pending();
+    ReadPoint(src, info, p, k);
     kept = WritePoint(out, info, p, kept, 1);
   }
+  write_pending();
   return kept;
 }
 

@@ -248,12 +248,13 @@ bool BinaryPointRoundTrips(const char* bytes, const RawFileInfo& info) {
   if (info.flagValDouble == 1) return true;
   // A float is a signalling NaN when its exponent bits are all set, its
   // quiet bit is clear and the rest of its mantissa is not zero.
-  bool quiet_or_number = true;
+  std::uint32_t signalling = 0;
   for (int i = 1; i < info.noVariables; ++i) {
     const std::uint32_t u = LoadLittle<std::uint32_t>(bytes + 8 + 4 * (i - 1));
-    quiet_or_number &= (u & 0x7FC00000u) != 0x7F800000u || (u & 0x003FFFFFu) == 0;
+    signalling |= static_cast<std::uint32_t>((u & 0x7FC00000u) == 0x7F800000u) &
+                  static_cast<std::uint32_t>((u & 0x003FFFFFu) != 0);
   }
-  return quiet_or_number;
+  return signalling == 0;
 }
 
 int WritePoint(ByteWriter& out, const RawFileInfo& info, const double* re, const double* im,
