@@ -1,5 +1,6 @@
 #include "core/point_codec.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -227,8 +228,19 @@ int ReadPoint(ByteReader& in, const RawFileInfo& info, double* re, double* im, l
     }
     DecodeValue(p, info, x_kind, &re[0], &im[0]);
     p += BinaryValueSize(info, x_kind);
-    const std::size_t step = BinaryValueSize(info, v_kind);
-    for (int i = 1; i < n; ++i, p += step) DecodeValue(p, info, v_kind, &re[i], &im[i]);
+    // The variables, one loop per width (DecodeValue's cases, unswitched).
+    if (complex) {
+      for (int i = 1; i < n; ++i, p += 16) {
+        re[i] = LoadLittle<double>(p);
+        im[i] = LoadLittle<double>(p + 8);
+      }
+    } else if (info.flagValDouble == 1) {
+      for (int i = 1; i < n; ++i, p += 8) re[i] = LoadLittle<double>(p);
+      std::fill(im + 1, im + n, 0.0);
+    } else {
+      for (int i = 1; i < n; ++i, p += 4) re[i] = LoadLittle<float>(p);
+      std::fill(im + 1, im + n, 0.0);
+    }
   } else if (n > 0) {
     ReadValue(in, info, &re[0], &im[0], index, x_kind);
     for (int i = 1; i < n; ++i) ReadValue(in, info, &re[i], &im[i], nullptr, v_kind);
