@@ -139,6 +139,7 @@ void ByteWriter::Attach(std::FILE* stream) {
 void ByteWriter::Close() {
   if (file_ == nullptr) return;
   Flush();
+  mirror_ = nullptr;
   if (owned_) std::fclose(file_);
   else std::fflush(file_);
   file_ = nullptr;
@@ -158,6 +159,7 @@ void ByteWriter::Write(const void* data, std::size_t n) {
   Flush();
   if (n >= buffer_.size()) {
     if (file_ != nullptr) std::fwrite(in, 1, n, file_);
+    if (mirror_ != nullptr) mirror_->Write(in, n);
     flushed_ += n;
     return;
   }
@@ -167,6 +169,7 @@ void ByteWriter::Write(const void* data, std::size_t n) {
 
 void ByteWriter::Flush() {
   if (used_ > 0 && file_ != nullptr) std::fwrite(buffer_.data(), 1, used_, file_);
+  if (used_ > 0 && mirror_ != nullptr) mirror_->Write(buffer_.data(), used_);
   flushed_ += used_;
   used_ = 0;
 }

@@ -133,12 +133,20 @@ class ByteWriter {
   // Flushes every open writer (used by EndRun).
   static void FlushAll();
 
+  // Every byte handed to this writer's file from now on also goes to
+  // `mirror` (null: none), so one encoding fills two files.
+  void SetMirror(ByteWriter* mirror) {
+    Flush();
+    mirror_ = mirror;
+  }
+
  private:
   std::FILE* file_ = nullptr;
   bool owned_ = false;
   std::vector<char> buffer_;
   std::size_t used_ = 0;
   std::uint64_t flushed_ = 0;  // bytes handed to the file so far
+  ByteWriter* mirror_ = nullptr;
   ByteWriter* prev_ = nullptr;
   ByteWriter* next_ = nullptr;
 };
