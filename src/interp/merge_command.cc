@@ -5,6 +5,7 @@
 #include "cli/work_files.h"
 #include "core/byte_io.h"
 #include "core/console.h"
+#include "core/format.h"
 #include "core/header_copy.h"
 #include "core/line_reader.h"
 #include "core/point_codec.h"
@@ -15,6 +16,54 @@
 
 namespace tracemill {
 
+namespace {
+
+// The merged header with `count` points and the data marker of the
+// output's form.
+void WriteMergedOutputHeader(const std::string& mergedHeaderFile, ByteWriter& out,
+                             const RawFileInfo& merged, long long count) {
+  CopyMergedHeader(mergedHeaderFile, out, "Values:", [&](std::string& line) {
+    RewritePointCount(line, count);
+    if (FirstWord(line) == "Values:") line = DataMarker(merged);
+  });
+}
+
+// Every merged point uses up a point of source 1 or of source 2 (or one of
+// each), so a sweep merges to at most the points of both sweeps.
+long long MergedPointBound(const SweepTable& sweeps1, const SweepTable& sweeps2, int noSweeps) {
+  long long bound = 0;
+  for (int s = 0; s < noSweeps; ++s) {
+    bound += static_cast<long long>(sweeps1[s + 1]) - sweeps1[s];
+    bound += static_cast<long long>(sweeps2[s + 1]) - sweeps2[s];
+  }
+  return bound;
+}
+
+// The fast path of steps 9-10 for binary output: the output is opened before
+// the merge with the header counted as `guess` points, and the scratch
+// file's bytes are mirrored into it, so the points need not be read back.
+void OpenMirroredOutput(const std::string& outputFile, const std::string& mergedHeaderFile,
+                        const RawFileInfo& merged, long long guess, ByteWriter& out) {
+  if (!out.Open(outputFile, "wb")) FailOpen(outputFile);
+  WriteMergedOutputHeader(mergedHeaderFile, out, merged, guess);
+}
+
+// After the merge: when the real count is written with as many characters
+// as the guess, the header is written again in place over the old one and
+// the output is complete (true). Otherwise (false) the plain steps 9-10
+// write the output again from the scratch file.
+bool FinishMirroredOutput(const std::string& outputFile, const std::string& mergedHeaderFile,
+                          const RawFileInfo& merged, long long guess, long long total) {
+  if (total == guess) return true;
+  if (Format("%ld", total).size() != Format("%ld", guess).size()) return false;
+  ByteWriter out;
+  if (!out.Open(outputFile, "r+b")) FailOpen(outputFile);
+  WriteMergedOutputHeader(mergedHeaderFile, out, merged, total);
+  return true;
+}
+
+}  // namespace
+
 void MergeRawFiles(const std::string& cleanedFile1, const std::string& cleanedFile2,
                    const std::string& outputFile, const std::string& mergedHeaderFile,
                    const std::string& scratchFile, const RawFileInfo& info1,
@@ -24,11 +73,17 @@ void MergeRawFiles(const std::string& cleanedFile1, const std::string& cleanedFi
   // file in the output's form.
   merged.binary = binaryOut != 0 ? 1 : 0;
   int total = 0;
+  // Binary points also go straight into the output behind a header counted
+  // in advance (MirroredOutput); text points only by the plain steps 9-10.
+  ByteWriter direct;
+  const long long guess = MergedPointBound(sweeps1, sweeps2, info1.noSweeps);
+  if (merged.binary == 1) OpenMirroredOutput(outputFile, mergedHeaderFile, merged, guess, direct);
   {
     SweepReader one(cleanedFile1, info1, sweeps1);
     SweepReader two(cleanedFile2, info2, sweeps2);
     ByteWriter scratch;
     if (!scratch.Open(scratchFile, "wb")) FailOpen(scratchFile);
+    if (direct.IsOpen()) scratch.SetMirror(&direct);
     MergedPointWriter writer(scratch, info1, info2, merged.binary);
     Point at1(info1.noVariables);  // source 1 interpolated
     Point at2(info2.noVariables);  // source 2 interpolated
@@ -102,15 +157,16 @@ void MergeRawFiles(const std::string& cleanedFile1, const std::string& cleanedFi
 
   // 8. The number of merged points.
   merged.noPoints = merged.noPointsNew = total;
+  if (direct.IsOpen()) {
+    direct.Close();
+    if (FinishMirroredOutput(outputFile, mergedHeaderFile, merged, guess, total)) return;
+  }
 
   // 9. The output: the merged header with the real count and the data
   // marker of the output's form.
   ByteWriter out;
   if (!out.Open(outputFile, "wb")) FailOpen(outputFile);
-  CopyMergedHeader(mergedHeaderFile, out, "Values:", [&](std::string& line) {
-    RewritePointCount(line, total);
-    if (FirstWord(line) == "Values:") line = DataMarker(merged);
-  });
+  WriteMergedOutputHeader(mergedHeaderFile, out, merged, total);
 
   // 10. The merged points from the scratch file.
   ByteReader scratch;

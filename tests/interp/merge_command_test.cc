@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <random>
 
 #include "interp/ascii_points.h"
 #include "raw_fixture.h"
@@ -209,6 +210,60 @@ TEST(MergeCommand, BinaryOutputInSourceOnesWidth) {
         EXPECT_EQ(v2, F2(k));
       }
     }
+  }
+}
+
+// Binary output is written straight behind a header counted in advance.
+// Whatever the count turns out to be (the advance count, another count of as
+// many digits, or one digit fewer, which writes the output again), the
+// output is what the plain steps make of the scratch file: the header of the
+// text output with the binary data marker, then the scratch file's points.
+TEST(MergeCommand, BinaryOutputIsTheScratchPointsBehindTheHeader) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> value(-1e3, 1e3);
+  // Sorted x values from a grid of halves, so the sources share some.
+  auto axis = [&](int n) {
+    std::vector<double> xs;
+    double x = 0;
+    for (int k = 0; k < n; ++k) xs.push_back(x += 0.5 * (1 + rng() % 3));
+    return xs;
+  };
+  auto source = [&](const RawSpec& spec, const std::vector<double>& xs) {
+    std::vector<std::vector<double>> rows;
+    for (double x : xs) rows.push_back({x, value(rng), value(rng)});
+    return testing::RealRawFile(spec, rows);
+  };
+  RawSpec single, dbl;
+  single.binary = dbl.binary = true;
+  single.variables = dbl.variables = {{"time", "time"}, {"V(a)", "voltage"}, {"V(b)", "voltage"}};
+  dbl.flags = "real forward double";
+  // 5 + 5 points sharing one x merge to 9 (the advance count 10 has a digit more).
+  const std::vector<std::pair<std::vector<double>, std::vector<double>>> fixed = {
+      {{0, 1, 2, 3, 4}, {0.5, 1.5, 2.5, 3.5, 4.5}},  // 10 of 10
+      {{0, 1, 2, 3, 4}, {0, 1.5, 2.5, 3.5, 4.5}},    // 9 of 10
+      {{0, 1, 2, 3, 4, 5}, {0, 1.5, 2.5, 3.5, 4.5}},  // 10 of 11
+  };
+  for (int trial = 0; trial < 24; ++trial) {
+    const RawSpec& spec1 = trial % 2 == 0 ? single : dbl;
+    const RawSpec& spec2 = trial % 3 == 0 ? single : dbl;
+    std::vector<double> x1, x2;
+    if (trial < 3) {
+      std::tie(x1, x2) = fixed[trial];
+    } else {
+      x1 = axis(1 + rng() % 40);
+      x2 = axis(1 + rng() % 40);
+    }
+    TempDir dir;
+    WriteFile(dir.File("a.raw"), source(spec1, x1));
+    WriteFile(dir.File("b.raw"), source(spec2, x2));
+    auto text = RunTool(dir.path(), {"-moa", "a.raw", "b.raw", "text.raw", "_1", "_2"});
+    ASSERT_EQ(text.exit_code, 0) << text.out;
+    auto r = RunTool(dir.path(), {"-mo", "a.raw", "b.raw", "out.raw", "_1", "_2"});
+    ASSERT_EQ(r.exit_code, 0) << r.out;
+    std::string header = ReadFile(dir.File("text.raw"));
+    header = header.substr(0, header.find("Values:\n")) + "Binary:\n";
+    EXPECT_EQ(ReadFile(dir.File("out.raw")), header + ReadFile(dir.File("tmp$x$y%z&_0.tmp")))
+        << "trial " << trial;
   }
 }
 
