@@ -162,48 +162,131 @@ void WriteEightDigits(char* out, std::uint32_t x) {
   std::memcpy(out + 6, kPairs + 2 * (low % 100), 2);
 }
 
+constexpr std::uint64_t kPowersOfTenU64[] = {1ULL,
+                                              10ULL,
+                                              100ULL,
+                                              1000ULL,
+                                              10000ULL,
+                                              100000ULL,
+                                              1000000ULL,
+                                              10000000ULL,
+                                              100000000ULL,
+                                              1000000000ULL,
+                                              10000000000ULL,
+                                              100000000000ULL,
+                                              1000000000000ULL,
+                                              10000000000000ULL,
+                                              100000000000000ULL,
+                                              1000000000000000ULL,
+                                              10000000000000000ULL};
+
+// The binary exponent of `magnitude` (finite, > 0) as frexp gives it, from
+// the bits where normal; floor(log10(2^(b - 1))) of it is a first guess at
+// the decimal exponent: the right one or one too small.
+int FirstDecimalExponent(double magnitude) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &magnitude, sizeof bits);
+  int binary_exponent = static_cast<int>(bits >> 52) - 1022;
+  if ((bits >> 52) == 0) std::frexp(magnitude, &binary_exponent);
+  return ((binary_exponent - 1) * 78913) >> 18;
+}
+
+// The P + 1 digits of "%.Pe" of `magnitude` (finite, > 0) as an integer in
+// [10^P, 10^(P+1)], and the decimal exponent, by the long double product;
+// false where they could not be sure.
+bool ExpDigitsLongDouble(double magnitude, int precision, std::uint64_t* digits, int* exponent) {
+  if (std::numeric_limits<long double>::digits != 64 || std::endian::native != std::endian::little) {
+    return false;
+  }
+  int e = FirstDecimalExponent(magnitude);
+  const long double* powers = PowersOfTen();
+  const long double low = powers[precision];
+  const long double high = powers[precision + 1];
+  const long double slack = high * 0x1p-59L;
+  long double r = 0.0L;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const int k = precision - e;
+    if (k < kPowerMin || k > kPowerMax) return false;
+    r = k >= 0 ? magnitude * powers[k] : magnitude / powers[-k];
+    if (r < high) break;
+    ++e;
+  }
+  if (r < low + slack || (r >= high - slack && r < high + slack) || r >= high) return false;
+  // r rounded to an integer by adding 2^63, where the unit is 1: the
+  // mantissa (the low 8 bytes of the x87 format) is then the integer.
+  // No conversion to an integer type, which would switch the FPU's
+  // rounding mode twice per value.
+  const long double shifted = r + 0x1p63L;
+  std::uint64_t mantissa;
+  std::memcpy(&mantissa, &shifted, sizeof mantissa);
+  const long double away = r - (shifted - 0x1p63L);  // in [-0.5, 0.5]
+  if (away > 0.5L - slack || away < slack - 0.5L) return false;
+  *digits = mantissa - (std::uint64_t{1} << 63);
+  *exponent = e;
+  return true;
+}
+
+// The same in double arithmetic, for precisions up to kDoubleExpMaxPrecision
+// (the export's short formats): no x87 at all. The power is the double
+// nearest 10^k (k at most 22 exact) and the product one more rounding, so r
+// is off by less than r * 2^-51; with r below 10^10 < 2^34 that is far under
+// the slack of high * 2^-50. Powers beyond the double range (subnormal
+// magnitudes) are left to the long double way.
+constexpr int kDoubleExpMaxPrecision = 9;
+
+const double* DoublePowersOfTen() {  // 10^k for k in [0, 308]
+  static const std::vector<double> table = [] {
+    std::vector<double> t(309);
+    char text[8];
+    for (int k = 0; k <= 308; ++k) {
+      text[0] = '1';
+      text[1] = 'e';
+      const auto end = std::to_chars(text + 2, text + sizeof text, k).ptr;
+      std::from_chars(text, end, t[k]);  // correctly rounded
+    }
+    return t;
+  }();
+  return table.data();
+}
+
+bool ExpDigitsDouble(double magnitude, int precision, std::uint64_t* digits, int* exponent) {
+  int e = FirstDecimalExponent(magnitude);
+  const double* powers = DoublePowersOfTen();
+  const double low = powers[precision];
+  const double high = powers[precision + 1];
+  const double slack = high * 0x1p-50;
+  double r = 0.0;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const int k = precision - e;
+    if (k < -308 || k > 308) return false;
+    r = k >= 0 ? magnitude * powers[k] : magnitude / powers[-k];
+    if (r < high) break;
+    ++e;
+  }
+  if (r < low + slack || r >= high - slack) return false;
+  // r < 2^34: adding 2^52 rounds it to an integer, exactly.
+  const double rounded = (r + 0x1p52) - 0x1p52;
+  const double away = r - rounded;  // exact, in [-0.5, 0.5]
+  if (away > 0.5 - slack || away < slack - 0.5) return false;
+  *digits = static_cast<std::uint64_t>(rounded);
+  *exponent = e;
+  return true;
+}
+
 // Writes "d.ddd" and the exponent "e+XXX" of `magnitude` (finite, >= 0) with
 // `precision` digits after the point, and returns true; false, writing
 // nothing, when the result could not be sure.
 bool WriteExpBodyFast(char* out, double magnitude, int precision, bool upper) {
-  if (std::numeric_limits<long double>::digits != 64 || std::endian::native != std::endian::little) {
-    return false;
-  }
   if (precision < 1 || precision > kFastExpMaxPrecision) return false;
   int e = 0;
   std::uint64_t digits = 0;
   if (magnitude != 0.0) {
-    // The binary exponent as frexp gives it, from the bits where normal.
-    std::uint64_t bits;
-    std::memcpy(&bits, &magnitude, sizeof bits);
-    int binary_exponent = static_cast<int>(bits >> 52) - 1022;
-    if ((bits >> 52) == 0) std::frexp(magnitude, &binary_exponent);
-    // floor(log10(2^(b - 1))), a first guess at e: the right one or one too small.
-    e = ((binary_exponent - 1) * 78913) >> 18;
-    const long double* powers = PowersOfTen();
-    const long double low = powers[precision];
-    const long double high = powers[precision + 1];
-    const long double slack = high * 0x1p-59L;
-    long double r = 0.0L;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-      const int k = precision - e;
-      if (k < kPowerMin || k > kPowerMax) return false;
-      r = k >= 0 ? magnitude * powers[k] : magnitude / powers[-k];
-      if (r < high) break;
-      ++e;
-    }
-    if (r < low + slack || (r >= high - slack && r < high + slack) || r >= high) return false;
-    // r rounded to an integer by adding 2^63, where the unit is 1: the
-    // mantissa (the low 8 bytes of the x87 format) is then the integer.
-    // No conversion to an integer type, which would switch the FPU's
-    // rounding mode twice per value.
-    const long double shifted = r + 0x1p63L;
-    std::uint64_t mantissa;
-    std::memcpy(&mantissa, &shifted, sizeof mantissa);
-    digits = mantissa - (std::uint64_t{1} << 63);
-    const long double away = r - (shifted - 0x1p63L);  // in [-0.5, 0.5]
-    if (away > 0.5L - slack || away < slack - 0.5L) return false;
-    if (digits == static_cast<std::uint64_t>(high)) {  // rounded up to 10^(P+1)
+    const bool sure = precision <= kDoubleExpMaxPrecision
+                          ? ExpDigitsDouble(magnitude, precision, &digits, &e) ||
+                                ExpDigitsLongDouble(magnitude, precision, &digits, &e)
+                          : ExpDigitsLongDouble(magnitude, precision, &digits, &e);
+    if (!sure) return false;
+    if (digits == kPowersOfTenU64[precision + 1]) {  // rounded up to 10^(P+1)
       digits /= 10;
       ++e;
     }
