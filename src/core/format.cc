@@ -298,7 +298,15 @@ bool WriteExpBodyFast(char* out, double magnitude, int precision, bool upper) {
   const char* first = all + 16 - (precision + 1);
   out[0] = first[0];
   out[1] = '.';
-  std::memcpy(out + 2, first + 1, static_cast<std::size_t>(precision));
+  // The program's two precisions as fixed-size copies, which compile to
+  // moves; any other by length.
+  if (precision == 15) {
+    std::memcpy(out + 2, first + 1, 15);
+  } else if (precision == 6) {
+    std::memcpy(out + 2, first + 1, 6);
+  } else {
+    std::memcpy(out + 2, first + 1, static_cast<std::size_t>(precision));
+  }
   char* p = out + precision + 2;
   *p++ = upper ? 'E' : 'e';
   *p++ = e < 0 ? '-' : '+';

@@ -12,21 +12,48 @@ const double kPi = 4.0 * std::atan(1.0);
 
 constexpr NumberSpec kIndexFormat{'d', false, false, false, false, false, 8, -1, 0};
 
-// The data forms of one complex value.
+// The data forms of one complex value; only those the data-form list asks
+// for are computed (the others stay 0).
 struct ComplexForms {
-  double magnitude;
-  double decibels;
-  double quadrantDegrees;
-  double totalDegrees;
+  double magnitude = 0.0;
+  double decibels = 0.0;
+  double quadrantDegrees = 0.0;
+  double totalDegrees = 0.0;
 };
 
-ComplexForms FormsOf(double re, double im, bool first_of_sweep, PhaseState& state) {
+// Which forms a data-form list uses.
+struct WantedForms {
+  bool magnitude = false;  // a, d
+  bool decibels = false;   // d
+  bool quadrant = false;   // q
+  bool total = false;      // p
+};
+
+WantedForms WantedFormsOf(std::string_view formList) {
+  WantedForms w;
+  for (char letter : formList) {
+    w.magnitude |= letter == 'a' || letter == 'd';
+    w.decibels |= letter == 'd';
+    w.quadrant |= letter == 'q';
+    w.total |= letter == 'p';
+  }
+  return w;
+}
+
+// The phase state of a column is read only by the total phase, so it is
+// kept only when the list has 'p'.
+ComplexForms FormsOf(double re, double im, bool first_of_sweep, PhaseState& state,
+                     const WantedForms& wanted) {
   ComplexForms f;
-  f.magnitude = std::sqrt(re * re + im * im);
-  f.decibels = std::log10(f.magnitude) * 20.0;
-  f.quadrantDegrees = std::atan2(im, re) * (180.0 / kPi);
-  const double total = TotalPhase(std::atan2(im, re), first_of_sweep, state);
-  f.totalDegrees = (total * 360.0) / (2.0 * kPi);
+  if (wanted.magnitude) f.magnitude = std::sqrt(re * re + im * im);
+  if (wanted.decibels) f.decibels = std::log10(f.magnitude) * 20.0;
+  if (wanted.quadrant || wanted.total) {
+    const double phase = std::atan2(im, re);
+    f.quadrantDegrees = phase * (180.0 / kPi);
+    if (wanted.total) {
+      f.totalDegrees = (TotalPhase(phase, first_of_sweep, state) * 360.0) / (2.0 * kPi);
+    }
+  }
   return f;
 }
 
@@ -57,6 +84,7 @@ void WriteDataRow(ByteWriter& out, const Point& point, std::int32_t p, int s, bo
                   std::vector<PhaseState>& phase) {
   const bool continuation = sweepMode == -1 && s > 0;
   const bool indexed = !formList.empty() && formList[0] == 'i';
+  const WantedForms wanted = WantedFormsOf(formList);
 
   // 1. The index column.
   if (indexed && !continuation) WriteInteger(out, kIndexFormat, p);
@@ -75,7 +103,7 @@ void WriteDataRow(ByteWriter& out, const Point& point, std::int32_t p, int s, bo
       continue;
     }
     // A complex signal: one field per data-form letter.
-    const ComplexForms f = FormsOf(point.re[v], point.im[v], first_of_sweep, phase[n]);
+    const ComplexForms f = FormsOf(point.re[v], point.im[v], first_of_sweep, phase[n], wanted);
     for (std::size_t j = 0; j < formList.size(); ++j) {
       const char letter = formList[j];
       if (letter == 'i') continue;
