@@ -147,6 +147,7 @@ void EqualizeRawFile(const std::string& cleanedFile, const std::string& outputFi
   const bool reverse = IsReverse(info);
   const int binary = binaryOut != 0 ? 1 : 0;
   Point point(info.noVariables);
+  PolarCache polar;
   int number = 0;
   // A point at grid value x with the values of `values`.
   auto write_at = [&](double x, const Point& values) {
@@ -178,7 +179,7 @@ void EqualizeRawFile(const std::string& cleanedFile, const std::string& outputFi
       } else if (!AtOrBefore(xc, x, reverse) && k < grid.stepnum) {
         do {
           point.re[0] = x;
-          InterpolatePoint(point, interpMode, source.previous, source.current, info);
+          polar.Interpolate(point, interpMode, source.previous, source.current, info);
           number = WritePoint(out, info, point, number, binary);
           x = grid.At(++k);
         } while (k < grid.stepnum && AtOrBefore(x, xc, reverse));

@@ -1,6 +1,7 @@
 #include "interp/interpolate_point.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace tracemill {
 
@@ -19,8 +20,6 @@ void InterpolatePoint(double* resultRe, double* resultIm, int interpMode, const 
     return;
   }
   const double t = (xq - xa) / (xb - xa);
-  const double pi = 4.0 * std::atan(1.0);
-  const double turn = 2.0 * pi;
 
   // Real data: linear, imaginary parts 0.
   if (valType == kValReal) {
@@ -55,17 +54,67 @@ void InterpolatePoint(double* resultRe, double* resultIm, int interpMode, const 
     const double magA = std::sqrt(aRe[i] * aRe[i] + aIm[i] * aIm[i]);
     const double magB = std::sqrt(bRe[i] * bRe[i] + bIm[i] * bIm[i]);
     const double phA = std::atan2(aIm[i], aRe[i]);
-    double phB = std::atan2(bIm[i], bRe[i]);
-    if (phA > 0.0) {
-      if (phB <= phA - pi) phB += turn;
-    } else if (phB >= phA + pi) {
-      phB -= turn;
+    const double phB = std::atan2(bIm[i], bRe[i]);
+    InterpolateVector(resultRe + i, resultIm + i, t, &magA, &phA, &magB, &phB, 1);
+  }
+}
+
+void InterpolateVector(double* resultRe, double* resultIm, double t, const double* magA,
+                       const double* phA, const double* magB, const double* phB, int count) {
+  const double pi = 4.0 * std::atan(1.0);
+  const double turn = 2.0 * pi;
+  for (int i = 0; i < count; ++i) {
+    double b = phB[i];
+    if (phA[i] > 0.0) {
+      if (b <= phA[i] - pi) b += turn;
+    } else if (b >= phA[i] + pi) {
+      b -= turn;
     }
-    const double ph = (phB - phA) * t + phA;
-    const double mag = (magB - magA) * t + magA;
+    const double ph = (b - phA[i]) * t + phA[i];
+    const double mag = (magB[i] - magA[i]) * t + magA[i];
     resultRe[i] = mag * std::cos(ph);
     resultIm[i] = mag * std::sin(ph);
   }
+}
+
+const PolarCache::Entry& PolarCache::Lookup(const Point& p, int n, const Entry* keep) {
+  const std::size_t bytes = sizeof(double) * static_cast<std::size_t>(n);
+  for (const Entry& e : slots_) {
+    if (e.valid && std::memcmp(e.re.data(), p.re.data(), bytes) == 0 &&
+        std::memcmp(e.im.data(), p.im.data(), bytes) == 0) {
+      return e;
+    }
+  }
+  if (&slots_[next_] == keep) next_ ^= 1;
+  Entry& e = slots_[next_];
+  next_ ^= 1;
+  e.re.assign(p.re.begin(), p.re.begin() + n);
+  e.im.assign(p.im.begin(), p.im.begin() + n);
+  e.mag.resize(static_cast<std::size_t>(n));
+  e.phase.resize(static_cast<std::size_t>(n));
+  for (int i = 1; i < n; ++i) {
+    e.mag[i] = std::sqrt(p.re[i] * p.re[i] + p.im[i] * p.im[i]);
+    e.phase[i] = std::atan2(p.im[i], p.re[i]);
+  }
+  e.valid = true;
+  return e;
+}
+
+void PolarCache::Interpolate(Point& result, int interpMode, const Point& a, const Point& b,
+                             const RawFileInfo& info) {
+  const int n = info.noVariables;
+  const double xa = a.re[0];
+  const double xb = b.re[0];
+  if (info.flagValType == kValReal || interpMode != 0 || xa == xb || n < 2) {
+    InterpolatePoint(result, interpMode, a, b, info);
+    return;
+  }
+  const Entry& ea = Lookup(a, n, nullptr);
+  const Entry& eb = Lookup(b, n, &ea);
+  const double t = (result.re[0] - xa) / (xb - xa);
+  result.im[0] = 0.0;
+  InterpolateVector(result.re.data() + 1, result.im.data() + 1, t, ea.mag.data() + 1,
+                    ea.phase.data() + 1, eb.mag.data() + 1, eb.phase.data() + 1, n - 1);
 }
 
 }  // namespace tracemill

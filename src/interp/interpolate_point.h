@@ -16,6 +16,8 @@
 #ifndef TRACEMILL_INTERP_INTERPOLATE_POINT_H_
 #define TRACEMILL_INTERP_INTERPOLATE_POINT_H_
 
+#include <vector>
+
 #include "core/point_codec.h"
 #include "core/raw_file_info.h"
 
@@ -34,6 +36,35 @@ inline void InterpolatePoint(Point& result, int interpMode, const Point& a, cons
   InterpolatePoint(result.re.data(), result.im.data(), interpMode, a.re.data(), a.im.data(),
                    b.re.data(), b.im.data(), info.noVariables, info.flagValType);
 }
+
+// The fast path of the vector mode for passes that step along a file, where
+// each point is B of one pair and then A of the next (or the same pair
+// serves several x values): the magnitude and raw phase of the last two
+// points are kept and used again for a point with the very same bits, so
+// each point's atan2 and sqrt are taken once. The values are the same as
+// InterpolatePoint's.
+class PolarCache {
+ public:
+  void Interpolate(Point& result, int interpMode, const Point& a, const Point& b,
+                   const RawFileInfo& info);
+
+  struct Entry {
+    std::vector<double> re, im;  // the point's values
+    std::vector<double> mag, phase;
+    bool valid = false;
+  };
+
+ private:
+  // The entry of `p`, computed into a slot other than `keep` when missing.
+  const Entry& Lookup(const Point& p, int n, const Entry* keep);
+  Entry slots_[2];
+  int next_ = 0;
+};
+
+// The vector interpolation of `count` values at t from the magnitudes and
+// raw phases of A and B (as std::sqrt and std::atan2 give them).
+void InterpolateVector(double* resultRe, double* resultIm, double t, const double* magA,
+                       const double* phA, const double* magB, const double* phB, int count);
 
 }  // namespace tracemill
 

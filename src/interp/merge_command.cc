@@ -87,6 +87,7 @@ void MergeRawFiles(const std::string& cleanedFile1, const std::string& cleanedFi
     MergedPointWriter writer(scratch, info1, info2, merged.binary);
     Point at1(info1.noVariables);  // source 1 interpolated
     Point at2(info2.noVariables);  // source 2 interpolated
+    PolarCache polar1, polar2;
     const bool reverse = IsReverse(info1);
     auto before = [reverse](double u, double p) { return reverse ? u > p : u < p; };
     auto at_or_before = [reverse](double u, double p) { return reverse ? u >= p : u <= p; };
@@ -118,7 +119,7 @@ void MergeRawFiles(const std::string& cleanedFile1, const std::string& cleanedFi
           writer.WriteAt(x2, one.current, two.current);
           next2();
         } while (at_or_before(x2, x1) && used2 < n2);
-        if (before(last, x1)) writer.Write(one.current, ValuesAt(x1, two, at2, interpMode));
+        if (before(last, x1)) writer.Write(one.current, ValuesAt(x1, two, at2, interpMode, polar2));
       } else {
         writer.Write(one.current, two.current);
       }
@@ -137,13 +138,13 @@ void MergeRawFiles(const std::string& cleanedFile1, const std::string& cleanedFi
           // 6.2 Source 2's points up to x1, source 1 interpolated at each.
           do {
             at1.re[0] = x2;
-            InterpolatePoint(at1, interpMode, one.previous, one.current, info1);
+            polar1.Interpolate(at1, interpMode, one.previous, one.current, info1);
             writer.Write(at1, two.current);
             next2();
           } while (at_or_before(x2, x1) && used2 < n2);
         }
         // 6.2-6.3 Source 1's point, source 2 at its x.
-        writer.Write(one.current, ValuesAt(x1, two, at2, interpMode));
+        writer.Write(one.current, ValuesAt(x1, two, at2, interpMode, polar2));
       }
 
       // 7. Source 2's points beyond source 1's last, its last values held.

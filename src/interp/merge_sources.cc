@@ -76,11 +76,12 @@ void MergedPointWriter::WriteAt(double x, const Point& one, const Point& two) {
   Write(at_, two);
 }
 
-const Point& ValuesAt(double x, const SweepReader& source, Point& result, int interpMode) {
+const Point& ValuesAt(double x, const SweepReader& source, Point& result, int interpMode,
+                      PolarCache& polar) {
   const double xc = source.current.re[0];
   if (xc == x || source.previous.re[0] == xc) return source.current;
   result.re[0] = x;
-  InterpolatePoint(result, interpMode, source.previous, source.current, source.info());
+  polar.Interpolate(result, interpMode, source.previous, source.current, source.info());
   return result;
 }
 

@@ -17,6 +17,7 @@
 #include "core/byte_io.h"
 #include "core/point_codec.h"
 #include "core/raw_file_info.h"
+#include "interp/interpolate_point.h"
 #include "interp/sweep_reader.h"
 
 namespace tracemill {
@@ -71,8 +72,9 @@ class MergedPointWriter {
 
 // Source 2's values at x: its current point where that lies at x, or where
 // its previous point has the same x (it has not started yet, or it has
-// ended); else interpolated between the two into `result`.
-const Point& ValuesAt(double x, const SweepReader& source, Point& result, int interpMode);
+// ended); else interpolated between the two into `result`, through `polar`.
+const Point& ValuesAt(double x, const SweepReader& source, Point& result, int interpMode,
+                      PolarCache& polar);
 
 }  // namespace tracemill
 

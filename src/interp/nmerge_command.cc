@@ -26,6 +26,7 @@ void NMergeRawFiles(const std::string& cleanedFile1, const std::string& cleanedF
   CopyMergedHeader(mergedHeaderFile, out, DataMarker(merged));
   MergedPointWriter writer(out, info1, info2, binaryOut != 0 ? 1 : 0);
   Point at2(info2.noVariables);  // source 2 interpolated
+  PolarCache polar2;
   const bool reverse = IsReverse(merged);
   auto before = [reverse](double u, double p) { return reverse ? u > p : u < p; };
 
@@ -42,7 +43,7 @@ void NMergeRawFiles(const std::string& cleanedFile1, const std::string& cleanedF
         two.ReadNext();
       }
       // 4.4
-      writer.Write(one.current, ValuesAt(x1, two, at2, interpMode));
+      writer.Write(one.current, ValuesAt(x1, two, at2, interpMode, polar2));
       if (one.AtSweepEnd()) break;
       one.ReadNext();
     }

@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <complex>
+#include <cstring>
+#include <limits>
+#include <random>
 
 namespace tracemill {
 namespace {
@@ -123,6 +126,63 @@ TEST(InterpolatePoint, ManyVariablesAndOneVariable) {
   b.re[0] = 10;
   InterpolatePoint(result, 0, a, b, info);
   EXPECT_EQ(result.re, (std::vector<double>{12.5, 5, 3}));
+}
+
+// The polar cache against the plain kernel, bit for bit, on random walks
+// along a file: each point is B of one pair and A of the next, a pair may
+// serve several x values, and now and then a pair comes back or two
+// points hold the same values (all modes, real and complex data, values of
+// every size incl. zero, inf and nan).
+TEST(InterpolatePoint, PolarCacheGivesThePlainValues) {
+  std::mt19937_64 rng(5);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  const double specials[] = {0.0, -0.0, 1e-310, 1e300, std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN()};
+  const int n = 4;
+  auto random_point = [&](double x) {
+    Point p(n);
+    p.re[0] = x;
+    for (int i = 1; i < n; ++i) {
+      const bool special = rng() % 16 == 0;
+      p.re[i] = special ? specials[rng() % 6] : unit(rng) * std::pow(10.0, rng() % 20 - 10.0);
+      p.im[i] = special ? specials[rng() % 6] : unit(rng) * std::pow(10.0, rng() % 20 - 10.0);
+    }
+    return p;
+  };
+  auto same_bits = [](const Point& u, const Point& v) {
+    return std::memcmp(u.re.data(), v.re.data(), sizeof(double) * n) == 0 &&
+           std::memcmp(u.im.data(), v.im.data(), sizeof(double) * n) == 0;
+  };
+  int faults = 0;
+  for (int valType : {kValComplex, kValReal}) {
+    for (int mode : {0, 1, -1}) {
+      RawFileInfo info;
+      info.noVariables = n;
+      info.flagValType = valType;
+      PolarCache cache;
+      Point a = random_point(0.0), b = random_point(1.0);
+      for (int step = 0; step < 3000; ++step) {
+        // Several x values between the pair, one beyond its ends now and then.
+        for (int j = 0, count = 1 + static_cast<int>(rng() % 3); j < count; ++j) {
+          Point plain(n), fast(n);
+          plain.re[0] = fast.re[0] = a.re[0] + (b.re[0] - a.re[0]) * (unit(rng) + 0.5);
+          InterpolatePoint(plain, mode, a, b, info);
+          cache.Interpolate(fast, mode, a, b, info);
+          if (!same_bits(plain, fast) && ++faults <= 5) {
+            ADD_FAILURE() << "mode " << mode << " step " << step;
+          }
+        }
+        switch (rng() % 8) {
+          case 0: std::swap(a, b); break;              // a pair seen before, turned round
+          case 1: b.re[0] += 1.0; break;               // the same values at another x
+          case 2: a = b; b = random_point(b.re[0]); break;  // the same x: B's values
+          case 3: b.im = random_point(0.0).im; break;      // only the imaginary parts new
+          default: a = b; b = random_point(a.re[0] + 1.0); break;  // on along the file
+        }
+      }
+    }
+  }
+  EXPECT_EQ(faults, 0);
 }
 
 }  // namespace
