@@ -9,6 +9,7 @@
 #include "cli/routes.h"
 #include "commands/table_number.h"
 #include "core/console.h"
+#include "core/format.h"
 #include "core/header_copy.h"
 #include "core/header_keywords.h"
 #include "core/header_scan.h"
@@ -128,6 +129,26 @@ int TextToRaw(const std::string& textFile, const std::string& outputFile, RawFil
   SettleValueType(info);
   if (info.noVariables < 1) {
     RefuseSource(out, Format("\nERROR: The text file declares no variables:>>>%s<<<\n", textFile));
+  }
+  if (info.noVariables > kMaxVariables) {
+    RefuseSource(out, Format("\nERROR: The text file declares too many variables (%d):>>>%s<<<\n",
+                             info.noVariables, textFile));
+  }
+  // Every row takes at least its line feed, so the table can hold no more
+  // rows than there are bytes behind the marker, plus a last row without a
+  // line end. A short table gets zero points for its missing rows; a count
+  // beyond what the file can hold is no short table but a claim the source
+  // cannot meet, and is refused before any point is written.
+  const std::int64_t size = in.Size();
+  const std::int64_t table_bytes = size < 0 ? -1 : size - static_cast<std::int64_t>(in.Position());
+  if (info.noPoints < 0 || (table_bytes >= 0 && info.noPoints > table_bytes + 1)) {
+    RefuseSource(out, Format("\nERROR: The text file declares more points (%d) than its table "
+                             "can hold:>>>%s<<<\n",
+                             info.noPoints, textFile));
+  }
+  // Points are counted in 32 bits.
+  if (TotalPoints(info) > INT32_MAX) {
+    RefuseSource(out, "\nERROR: sweepNo * points must be < 2147483648\n");
   }
 
   // 4. The first copy of the table.

@@ -19,7 +19,12 @@
 
 namespace tracemill {
 
-constexpr std::size_t kIoBufferSize = 1 << 20;
+// The size of every buffer. The fuzz build makes it small, so that the
+// refill paths run on small inputs and no run maps a megabyte per file.
+#ifndef TRACEMILL_IO_BUFFER_SIZE
+#define TRACEMILL_IO_BUFFER_SIZE (1 << 20)
+#endif
+constexpr std::size_t kIoBufferSize = TRACEMILL_IO_BUFFER_SIZE;
 
 // How a reader's text lines are coded: one byte per character, or UTF-16
 // little-endian (two bytes per character, low byte first), as some

@@ -16,6 +16,8 @@ ByteWriter& StandardOutput() {
   }();
   return *out;
 }
+
+EndRunHandler end_run_handler = nullptr;
 }  // namespace
 
 void Print(std::string_view text) { StandardOutput().Write(text); }
@@ -23,8 +25,11 @@ void Print(std::string_view text) { StandardOutput().Write(text); }
 void EndRun(int exit_code) {
   ByteWriter::FlushAll();
   std::fflush(stdout);
+  if (end_run_handler != nullptr) end_run_handler(exit_code);
   std::exit(exit_code);
 }
+
+void SetEndRunHandler(EndRunHandler handler) { end_run_handler = handler; }
 
 void FailOpen(const std::string& name) {
   PrintF("\nERROR: Couldn't open file:>>>%s<<<\n", name);

@@ -36,6 +36,13 @@ void PrintF(std::string_view format, const Args&... args) {
 // Flushes standard output and all open writers, then ends the process.
 [[noreturn]] void EndRun(int exit_code);
 
+// A harness that runs routes inside its own process (the fuzz targets) may
+// have EndRun hand the exit code to `handler` after the flush instead of
+// ending the process. The handler must not return: it throws, and the
+// harness catches. Without a handler (nullptr, the default) EndRun exits.
+using EndRunHandler = void (*)(int exit_code);
+void SetEndRunHandler(EndRunHandler handler);
+
 // Prints "\nERROR: Couldn't open file:>>>name<<<\n" and ends with code 1.
 [[noreturn]] void FailOpen(const std::string& name);
 

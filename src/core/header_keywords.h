@@ -18,6 +18,12 @@
 
 namespace tracemill {
 
+// The most variables a header may declare. Every variable has its line in
+// the variables section and a header ends within 2,000,000 lines, so no
+// complete file declares more; a point of that many variables takes 32 MB,
+// and a larger claim is refused before anything is allocated for it.
+constexpr int kMaxVariables = 2000000;
+
 // True for the two data markers "Values:" and "Binary:".
 inline bool IsDataMarker(std::string_view word) { return word == "Values:" || word == "Binary:"; }
 

@@ -149,6 +149,11 @@ int ReadRawHeader(const std::string& source, const std::string& work_file, RawFi
     PrintF("\nERROR: The raw file declares no variables:>>>%s<<<\n", source);
     EndRun(kExitInputError);
   }
+  if (info.noVariables > kMaxVariables) {
+    PrintF("\nERROR: The raw file declares too many variables (%d):>>>%s<<<\n", info.noVariables,
+           source);
+    EndRun(kExitInputError);
+  }
 
   // Binary real data in double width without the "double" flag: the header
   // is read once more, so that the work copy's "Flags:" line says "double"

@@ -98,8 +98,10 @@ void CopyEqualizedHeader(ByteReader& in, ByteWriter& out, const RawFileInfo& inf
       }
       return;
     }
+    // Rebuilding replaces the line, so its first word is looked at before.
+    const bool opens_variables = first == "Variables:";
     if (in_variables) RebuildVariableLine(line);
-    if (first == "Variables:") in_variables = true;
+    if (opens_variables) in_variables = true;
   });
 }
 

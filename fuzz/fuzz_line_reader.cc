@@ -1,0 +1,57 @@
+// Fuzz target: the line reader and the word helpers on a file made of the
+// fuzzed bytes, in the text form its first bytes show. Every line holds
+// printable 7-bit characters only and no more than its limit, every call
+// moves on, and the words of a line lie inside it.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/byte_io.h"
+#include "core/line_reader.h"
+#include "core/text_form.h"
+#include "fuzz_support.h"
+
+using namespace tracemill;
+
+namespace {
+
+void CheckWords(std::string_view line) {
+  const char* begin = line.data();
+  const char* end = begin + line.size();
+  auto inside = [&](std::string_view part) {
+    return part.empty() || (part.data() >= begin && part.data() + part.size() <= end);
+  };
+  for (int n = 0; n < 4; ++n) {
+    std::string_view word = NthWord(line, n);
+    if (!inside(word)) fuzz::Fail("a word outside its line");
+    if (word.find_first_of(" \t") != std::string_view::npos) fuzz::Fail("a word with a blank");
+    if (!inside(AfterWord(line, n))) fuzz::Fail("the text after a word outside its line");
+  }
+  if (FirstWord(line) != NthWord(line, 0)) fuzz::Fail("first word and word 0 differ");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::Init();
+  fuzz::WriteInput("lines.txt", data, size);
+  ByteReader in;
+  if (!OpenRawSource(in, "lines.txt", "rb")) fuzz::Fail("cannot open the input");
+  static const std::size_t kLimits[] = {kLineLimit, kLongLineLimit, 0, 7};
+  std::string line;
+  for (std::size_t calls = 0;; ++calls) {
+    if (calls > size + 2) fuzz::Fail("the line reader does not move on");
+    const std::size_t limit = kLimits[calls % 4];
+    const bool at_end = ReadLineLimited(in, line, limit);
+    if (limit != 0 && line.size() > limit) fuzz::Fail("a line longer than its limit");
+    for (char c : line) {
+      if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 127) {
+        fuzz::Fail("a line holds a control or 8-bit character");
+      }
+    }
+    CheckWords(line);
+    if (at_end) break;
+  }
+  return 0;
+}

@@ -1,0 +1,94 @@
+// Fuzz target: the checker and printer of formats that come from the
+// command line (CompileFormat, AppendCompiled) and the fast path that the
+// export prints its values with (FormattedSize, FormatDouble, FormatInt).
+//
+// The first byte picks the arguments the format is checked against (as the
+// export checks varfmt, delimfmt and infofmt, and a few more); the rest is
+// the format text. An accepted format is printed with extreme values; the
+// fast path writes into a buffer of exactly the size it announced.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/format.h"
+#include "fuzz_support.h"
+
+using namespace tracemill;
+
+namespace {
+
+constexpr ArgClass kF = ArgClass::kFloating, kI = ArgClass::kInteger, kS = ArgClass::kText,
+                   kC = ArgClass::kChar;
+const std::vector<std::vector<ArgClass>> kExpected = {
+    {}, {kF}, {kI}, {kI, kI, kI, kI, kI}, {kS}, {kC}, {kF, kI}, {kS, kF, kC, kI},
+};
+
+const double kDoubles[] = {0.0,
+                           -0.0,
+                           1.0,
+                           -123.456,
+                           1e308,
+                           -std::numeric_limits<double>::max(),
+                           std::numeric_limits<double>::denorm_min(),
+                           std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::quiet_NaN()};
+const long long kInts[] = {0, -1, 7, std::numeric_limits<long long>::min(),
+                           std::numeric_limits<long long>::max()};
+
+// Prints a spec's value through the fast path into an exactly sized buffer.
+void CheckFastPath(const NumberSpec& spec) {
+  const std::size_t room = FormattedSize(spec);
+  std::vector<char> buffer(room);
+  for (double d : kDoubles) {
+    if (FormatDouble(buffer.data(), d, spec) > room) fuzz::Fail("FormatDouble overran its size");
+  }
+  for (long long i : kInts) {
+    if (FormatInt(buffer.data(), i, spec) > room) fuzz::Fail("FormatInt overran its size");
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::Init();
+  if (size == 0) return 0;
+  const std::vector<ArgClass>& expected = kExpected[data[0] % kExpected.size()];
+  // A command-line argument holds no zero byte.
+  std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+  text = text.substr(0, text.find('\0'));
+
+  CompiledFormat compiled;
+  std::string why;
+  if (!CompileFormat(text, expected, &compiled, &why)) {
+    if (why.empty()) fuzz::Fail("a refused format without a reason");
+    return 0;
+  }
+  std::size_t conversions = 0;
+  for (const CompiledFormat::Piece& piece : compiled.pieces) {
+    if (piece.has_conversion) {
+      ++conversions;
+      CheckFastPath(piece.spec);
+    }
+  }
+  if (conversions != expected.size()) fuzz::Fail("accepted with another number of conversions");
+
+  for (std::size_t round = 0; round < 9; ++round) {
+    std::vector<FormatArg> args;
+    for (ArgClass c : expected) {
+      switch (c) {
+        case ArgClass::kFloating: args.emplace_back(kDoubles[round % 9]); break;
+        case ArgClass::kInteger: args.emplace_back(kInts[round % 5]); break;
+        case ArgClass::kText: args.emplace_back(std::string_view("text")); break;
+        case ArgClass::kChar: args.emplace_back(static_cast<char>('a' + round)); break;
+      }
+    }
+    std::string out;
+    AppendCompiled(out, compiled, args);
+  }
+  return 0;
+}

@@ -1,0 +1,96 @@
+// Inputs that once broke a command, kept as tests (tests/fixtures/fuzz/):
+// each must end with its message and exit code, quickly, and without
+// writing output that claims to be complete.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace tracemill {
+namespace {
+
+using testing::ReadFile;
+using testing::RunTool;
+using testing::TempDir;
+using testing::WriteFile;
+
+std::string Fixture(const std::string& name) {
+  return ReadFile(std::string(TRACEMILL_SOURCE_DIR) + "/tests/fixtures/fuzz/" + name);
+}
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// "No. Variables: 2000000000": refused by every command that reads a raw
+// file, before a point of that size is allocated.
+TEST(HostileInput, HugeVariableCountIsRefused) {
+  const std::string message =
+      "\nERROR: The raw file declares too many variables (2000000000):>>>in.raw<<<\n";
+  const std::vector<std::vector<std::string>> commands = {
+      {"-i", "in.raw"},
+      {"-c", "in.raw", "out.raw"},
+      {"-e", "in.raw", "out.raw", "5"},
+      {"-x", "in.raw", "out.txt", "", "", "", "0", "1"},
+      {"-m", "in.raw", "in.raw", "out.raw", "_1", "_2"},
+  };
+  for (const auto& args : commands) {
+    SCOPED_TRACE(args[0]);
+    TempDir dir;
+    WriteFile(dir.File("in.raw"), Fixture("huge_variable_count.raw"));
+    auto r = RunTool(dir.path(), args);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_TRUE(EndsWith(r.out, message)) << r.out;
+    EXPECT_FALSE(testing::Exists(dir.File("out.raw")));
+    EXPECT_FALSE(testing::Exists(dir.File("out.txt")));
+  }
+}
+
+// A text table under "No. Points: 2147483647" that holds two rows: refused
+// before any point is written (it would have padded two billion zero points),
+// the message also the last text of the output. A table that lacks a few
+// rows still gets zero points for them (text_to_raw_command_test.cc).
+TEST(HostileInput, RowCountBeyondTheTableIsRefused) {
+  TempDir dir;
+  WriteFile(dir.File("t.txt"), Fixture("huge_row_count.txt"));
+  auto r = RunTool(dir.path(), {"-ta", "t.txt", "out.raw"});
+  const std::string message =
+      "\nERROR: The text file declares more points (2147483647) than its table can "
+      "hold:>>>t.txt<<<\n";
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_TRUE(EndsWith(r.out, message)) << r.out;
+  const std::string out = ReadFile(dir.File("out.raw"));
+  EXPECT_TRUE(EndsWith(out, "Values:\n" + message)) << out;
+}
+
+// Copies times points beyond 32-bit counts: refused the same way.
+TEST(HostileInput, TextToRawPointTotalBeyond32Bits) {
+  TempDir dir;
+  std::string table = Fixture("huge_row_count.txt");
+  table.replace(table.find("2147483647"), 10, "2");
+  WriteFile(dir.File("t.txt"), table);
+  auto r = RunTool(dir.path(), {"-ta", "t.txt", "out.raw", "1073741824"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_TRUE(EndsWith(r.out, "\nERROR: sweepNo * points must be < 2147483648\n")) << r.out;
+  EXPECT_TRUE(EndsWith(ReadFile(dir.File("out.raw")),
+                       "Values:\n\nERROR: sweepNo * points must be < 2147483648\n"));
+}
+
+// Equalize rebuilt a variable line and then compared the old line's first
+// word: a read of freed memory, seen when that word has as many characters
+// as "Variables:" (found by the fuzzer; the sanitizer build catches it).
+TEST(HostileInput, EqualizeVariableLineWithTenCharacterIndex) {
+  TempDir dir;
+  WriteFile(dir.File("in.raw"), Fixture("equalize_ten_character_index.raw"));
+  auto r = RunTool(dir.path(), {"-ea", "in.raw", "out.raw", "3"});
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  const std::string out = ReadFile(dir.File("out.raw"));
+  EXPECT_NE(out.find("Variables:\n\t0\ttime\ttime\n\t0000000001\tV(out)\tvoltage\nValues:\n"),
+            std::string::npos)
+      << out;
+}
+
+}  // namespace
+}  // namespace tracemill
