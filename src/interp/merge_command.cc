@@ -74,16 +74,19 @@ void MergeRawFiles(const std::string& cleanedFile1, const std::string& cleanedFi
   merged.binary = binaryOut != 0 ? 1 : 0;
   int total = 0;
   // Binary points also go straight into the output behind a header counted
-  // in advance (MirroredOutput); text points only by the plain steps 9-10.
+  // in advance (OpenMirroredOutput, FinishMirroredOutput); text points only
+  // by the plain steps 9-10.
   ByteWriter direct;
   const long long guess = MergedPointBound(sweeps1, sweeps2, info1.noSweeps);
-  if (merged.binary == 1) OpenMirroredOutput(outputFile, mergedHeaderFile, merged, guess, direct);
   {
     SweepReader one(cleanedFile1, info1, sweeps1);
     SweepReader two(cleanedFile2, info2, sweeps2);
     ByteWriter scratch;
     if (!scratch.Open(scratchFile, "wb")) FailOpen(scratchFile);
-    if (direct.IsOpen()) scratch.SetMirror(&direct);
+    if (merged.binary == 1) {
+      OpenMirroredOutput(outputFile, mergedHeaderFile, merged, guess, direct);
+      scratch.SetMirror(&direct);
+    }
     MergedPointWriter writer(scratch, info1, info2, merged.binary);
     Point at1(info1.noVariables);  // source 1 interpolated
     Point at2(info2.noVariables);  // source 2 interpolated
