@@ -1,5 +1,7 @@
 #include "interp/merge_command.h"
 
+#include <algorithm>
+
 #include "cli/output_check.h"
 #include "cli/routes.h"
 #include "cli/work_files.h"
@@ -28,15 +30,26 @@ void WriteMergedOutputHeader(const std::string& mergedHeaderFile, ByteWriter& ou
   });
 }
 
-// Every merged point uses up a point of source 1 or of source 2 (or one of
-// each), so a sweep merges to at most the points of both sweeps.
-long long MergedPointBound(const SweepTable& sweeps1, const SweepTable& sweeps2, int noSweeps) {
-  long long bound = 0;
+// The number of merged points lies between these bounds: every merged point
+// uses up a point of source 1 or of source 2 (or one of each), and every
+// point of either source gives at least one merged point; so a sweep merges
+// to at least as many points as its longer source has, and at most to the
+// points of both.
+struct MergedCountBounds {
+  long long least = 0;
+  long long most = 0;
+};
+
+MergedCountBounds MergedPointBounds(const SweepTable& sweeps1, const SweepTable& sweeps2,
+                                    int noSweeps) {
+  MergedCountBounds b;
   for (int s = 0; s < noSweeps; ++s) {
-    bound += static_cast<long long>(sweeps1[s + 1]) - sweeps1[s];
-    bound += static_cast<long long>(sweeps2[s + 1]) - sweeps2[s];
+    const long long n1 = static_cast<long long>(sweeps1[s + 1]) - sweeps1[s];
+    const long long n2 = static_cast<long long>(sweeps2[s + 1]) - sweeps2[s];
+    b.least += std::max(n1, n2);
+    b.most += n1 + n2;
   }
-  return bound;
+  return b;
 }
 
 // The fast path of steps 9-10 for binary output: the output is opened before
@@ -49,9 +62,9 @@ void OpenMirroredOutput(const std::string& outputFile, const std::string& merged
 }
 
 // After the merge: when the real count is written with as many characters
-// as the guess, the header is written again in place over the old one and
-// the output is complete (true). Otherwise (false) the plain steps 9-10
-// write the output again from the scratch file.
+// as the guess (always, by the bounds), the header is written again in
+// place over the old one and the output is complete (true). Otherwise
+// (false) the plain steps 9-10 write the output again from the scratch file.
 bool FinishMirroredOutput(const std::string& outputFile, const std::string& mergedHeaderFile,
                           const RawFileInfo& merged, long long guess, long long total) {
   if (total == guess) return true;
@@ -76,14 +89,19 @@ void MergeRawFiles(const std::string& cleanedFile1, const std::string& cleanedFi
   // Binary points also go straight into the output behind a header counted
   // in advance (OpenMirroredOutput, FinishMirroredOutput); text points only
   // by the plain steps 9-10.
+  // The direct way is taken when both bounds of the count have as many
+  // digits, so that the real count can be written in place of the guess.
   ByteWriter direct;
-  const long long guess = MergedPointBound(sweeps1, sweeps2, info1.noSweeps);
+  const MergedCountBounds bounds = MergedPointBounds(sweeps1, sweeps2, info1.noSweeps);
+  const long long guess = bounds.most;
+  const bool direct_way =
+      merged.binary == 1 && Format("%ld", bounds.least).size() == Format("%ld", guess).size();
   {
     SweepReader one(cleanedFile1, info1, sweeps1);
     SweepReader two(cleanedFile2, info2, sweeps2);
     ByteWriter scratch;
     if (!scratch.Open(scratchFile, "wb")) FailOpen(scratchFile);
-    if (merged.binary == 1) {
+    if (direct_way) {
       OpenMirroredOutput(outputFile, mergedHeaderFile, merged, guess, direct);
       scratch.SetMirror(&direct);
     }

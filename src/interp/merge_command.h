@@ -6,8 +6,8 @@
 // The count is known only at the end, so the merged points wait in a scratch
 // file; the output then gets the merged header with the real count, and the
 // points. Binary points are also written straight into the output behind a
-// header counted in advance, fixed in place when the real count has as many
-// digits (else the output is written again from the scratch file).
+// header counted in advance, fixed in place afterwards, when the count's
+// bounds (the longer source, both sources) have as many digits.
 #ifndef TRACEMILL_INTERP_MERGE_COMMAND_H_
 #define TRACEMILL_INTERP_MERGE_COMMAND_H_
 

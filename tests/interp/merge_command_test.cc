@@ -213,11 +213,12 @@ TEST(MergeCommand, BinaryOutputInSourceOnesWidth) {
   }
 }
 
-// Binary output is written straight behind a header counted in advance.
-// Whatever the count turns out to be (the advance count, another count of as
-// many digits, or one digit fewer, which writes the output again), the
-// output is what the plain steps make of the scratch file: the header of the
-// text output with the binary data marker, then the scratch file's points.
+// Binary output is written straight behind a header counted in advance
+// when the count's bounds have as many digits, else the plain way. Either
+// way, and whatever the count turns out to be (the advance count or another
+// one), the output is what the plain steps make of the scratch file: the
+// header of the text output with the binary data marker, then the scratch
+// file's points.
 TEST(MergeCommand, BinaryOutputIsTheScratchPointsBehindTheHeader) {
   std::mt19937 rng(7);
   std::uniform_real_distribution<double> value(-1e3, 1e3);
@@ -237,17 +238,19 @@ TEST(MergeCommand, BinaryOutputIsTheScratchPointsBehindTheHeader) {
   single.binary = dbl.binary = true;
   single.variables = dbl.variables = {{"time", "time"}, {"V(a)", "voltage"}, {"V(b)", "voltage"}};
   dbl.flags = "real forward double";
-  // 5 + 5 points sharing one x merge to 9 (the advance count 10 has a digit more).
+  // Counts between 5 and 10: the plain way; between 10 and 12: the direct one.
+  const std::vector<double> ten = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
   const std::vector<std::pair<std::vector<double>, std::vector<double>>> fixed = {
-      {{0, 1, 2, 3, 4}, {0.5, 1.5, 2.5, 3.5, 4.5}},  // 10 of 10
-      {{0, 1, 2, 3, 4}, {0, 1.5, 2.5, 3.5, 4.5}},    // 9 of 10
-      {{0, 1, 2, 3, 4, 5}, {0, 1.5, 2.5, 3.5, 4.5}},  // 10 of 11
+      {{0, 1, 2, 3, 4}, {0.5, 1.5, 2.5, 3.5, 4.5}},  // 10
+      {{0, 1, 2, 3, 4}, {0, 1.5, 2.5, 3.5, 4.5}},    // 9
+      {ten, {0.5, 10.5}},                            // 12, as counted in advance
+      {ten, {0, 10.5}},                              // 11, written in place
   };
   for (int trial = 0; trial < 24; ++trial) {
     const RawSpec& spec1 = trial % 2 == 0 ? single : dbl;
     const RawSpec& spec2 = trial % 3 == 0 ? single : dbl;
     std::vector<double> x1, x2;
-    if (trial < 3) {
+    if (trial < 4) {
       std::tie(x1, x2) = fixed[trial];
     } else {
       x1 = axis(1 + rng() % 40);
