@@ -109,27 +109,25 @@ ByteWriter::~ByteWriter() { Close(); }
 
 bool ByteWriter::Open(const std::string& name, const char* mode) {
   Close();
-  file_ = std::fopen(name.c_str(), mode);
-  if (file_ == nullptr) return false;
-  std::setvbuf(file_, nullptr, _IONBF, 0);
-  owned_ = true;
-  buffer_.resize(kIoBufferSize);
-  used_ = 0;
-  flushed_ = 0;
-  next_ = open_writers;
-  prev_ = nullptr;
-  if (open_writers != nullptr) open_writers->prev_ = this;
-  open_writers = this;
+  std::FILE* file = std::fopen(name.c_str(), mode);
+  if (file == nullptr) return false;
+  std::setvbuf(file, nullptr, _IONBF, 0);
+  Start(file, true, kIoBufferSize);
   return true;
 }
 
 void ByteWriter::Attach(std::FILE* stream) {
   Close();
-  file_ = stream;
-  owned_ = false;
-  buffer_.resize(1 << 16);
+  Start(stream, false, 1 << 16);
+}
+
+void ByteWriter::Start(std::FILE* file, bool owned, std::size_t buffer_size) {
+  file_ = file;
+  owned_ = owned;
+  buffer_.resize(buffer_size);
   used_ = 0;
   flushed_ = 0;
+  // Joins the list of open writers that FlushAll walks.
   next_ = open_writers;
   prev_ = nullptr;
   if (open_writers != nullptr) open_writers->prev_ = this;

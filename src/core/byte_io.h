@@ -146,6 +146,8 @@ class ByteWriter {
   }
 
  private:
+  void Start(std::FILE* file, bool owned, std::size_t buffer_size);
+
   std::FILE* file_ = nullptr;
   bool owned_ = false;
   std::vector<char> buffer_;
