@@ -162,6 +162,19 @@ void WriteEightDigits(char* out, std::uint32_t x) {
   std::memcpy(out + 6, kPairs + 2 * (low % 100), 2);
 }
 
+// The eight decimal digits of x < 10^8 as the bytes of one word, the first
+// digit in the lowest byte (so one store writes them in order on a
+// little-endian machine): x split into 4-digit halves, each into 2-digit
+// quarters and those into digits, all lanes at once. A store of the whole
+// word, where narrower stores would be read back wide, saves the stall.
+std::uint64_t EightDigitsWord(std::uint32_t x) {
+  const std::uint64_t halves = x / 10000 | (static_cast<std::uint64_t>(x % 10000) << 32);
+  const std::uint64_t top = ((halves * 10486) >> 20) & 0x0000007F0000007FULL;  // / 100
+  const std::uint64_t quarters = ((halves - 100 * top) << 16) + top;
+  const std::uint64_t tens = ((quarters * 103) >> 10) & 0x000F000F000F000FULL;  // / 10
+  return tens + ((quarters - 10 * tens) << 8) + 0x3030303030303030ULL;
+}
+
 constexpr std::uint64_t kPowersOfTenU64[] = {1ULL,
                                               10ULL,
                                               100ULL,
@@ -226,6 +239,100 @@ bool ExpDigitsLongDouble(double magnitude, int precision, std::uint64_t* digits,
   return true;
 }
 
+// The same in integer arithmetic, for normal magnitudes: no x87 at all.
+// 10^k is held as a 128-bit P with its top bit set and a binary exponent s,
+// 10^k ~ P * 2^s, P truncated: each table step (times or by ten) loses less
+// than 2^-127 of it, so every entry is low by less than 2^-118 of itself.
+// With magnitude = m * 2^q (m of 53 bits), W = m * P / 2^64 (truncated) is
+// r * 2^u with u = -(q + s + 64): r's integer part is W's top bits, and its
+// fraction the low u bits, low by less than three units of 2^-u. The digits
+// are taken only with u >= kWideMinFraction and the fraction at least
+// 2^-50 from a half; r's range is checked as in the long double way.
+struct WidePower {
+  std::uint64_t high, low;  // P
+  int exponent;             // s
+};
+
+constexpr int kWideMinFraction = 56;
+
+const WidePower* WidePowersOfTen() {  // 10^k for k in [kPowerMin, kPowerMax], at k - kPowerMin
+  static const std::vector<WidePower> table = [] {
+    using U128 = unsigned __int128;
+    std::vector<WidePower> t(kPowerMax - kPowerMin + 1);
+    const auto put = [&](int k, U128 p, int s) {
+      t[k - kPowerMin] = {static_cast<std::uint64_t>(p >> 64), static_cast<std::uint64_t>(p), s};
+    };
+    const U128 top = U128{1} << 127;
+    // Upwards: P * 10 has 131 or 132 bits; its top 128 are kept.
+    U128 p = top;
+    int s = -127;
+    put(0, p, s);
+    for (int k = 1; k <= kPowerMax; ++k) {
+      const U128 low = static_cast<U128>(static_cast<std::uint64_t>(p)) * 10;
+      const U128 high = (p >> 64) * 10 + (low >> 64);  // below 2^68
+      const int shift = (high >> 67) != 0 ? 4 : 3;
+      p = (high << (64 - shift)) | (static_cast<U128>(static_cast<std::uint64_t>(low)) >> shift);
+      s += shift;
+      put(k, p, s);
+    }
+    // Downwards: P * 2^j / 10 with j = 3 or 4, whichever keeps the top bit
+    // set, from P = 10 q + r as 2^j q + 2^j r / 10.
+    p = top;
+    s = -127;
+    for (int k = -1; k >= kPowerMin; --k) {
+      const U128 q = p / 10, r = p % 10;
+      int shift = 3;
+      U128 next = (q << 3) + (r << 3) / 10;
+      if ((next >> 127) == 0) {
+        shift = 4;
+        next = (q << 4) + (r << 4) / 10;
+      }
+      p = next;
+      s -= shift;
+      put(k, p, s);
+    }
+    return t;
+  }();
+  return table.data();
+}
+
+bool ExpDigitsWide(double magnitude, int precision, std::uint64_t* digits, int* exponent) {
+  using U128 = unsigned __int128;
+  std::uint64_t bits;
+  std::memcpy(&bits, &magnitude, sizeof bits);
+  const int biased = static_cast<int>(bits >> 52);
+  if (biased == 0) return false;  // subnormal: left to the long double way
+  const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const int q = biased - 1075;
+  const WidePower* powers = WidePowersOfTen();
+  const std::uint64_t low = kPowersOfTenU64[precision];
+  const std::uint64_t high = kPowersOfTenU64[precision + 1];
+  int e = FirstDecimalExponent(magnitude);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const int k = precision - e;
+    if (k < kPowerMin || k > kPowerMax) return false;
+    const WidePower& p = powers[k - kPowerMin];
+    const int u = -(q + p.exponent + 64);
+    if (u < kWideMinFraction || u > 120) return false;
+    const U128 w = static_cast<U128>(m) * p.high + ((static_cast<U128>(m) * p.low) >> 64);
+    const std::uint64_t whole = static_cast<std::uint64_t>(w >> u);
+    if (whole >= high) {
+      ++e;
+      continue;
+    }
+    if (whole < low) return false;
+    const U128 fraction = w & ((U128{1} << u) - 1);
+    const U128 half = U128{1} << (u - 1);
+    const U128 slack = U128{1} << (u - 50);
+    const U128 away = fraction >= half ? fraction - half : half - fraction;
+    if (away < slack) return false;
+    *digits = whole + (fraction >= half ? 1 : 0);
+    *exponent = e;
+    return true;
+  }
+  return false;
+}
+
 // The same in double arithmetic, for precisions up to kDoubleExpMaxPrecision
 // (the export's short formats): no x87 at all. The power is the double
 // nearest 10^k (k at most 22 exact) and the product one more rounding, so r
@@ -273,6 +380,36 @@ bool ExpDigitsDouble(double magnitude, int precision, std::uint64_t* digits, int
   return true;
 }
 
+// "d.ddd" of the P + 1 digits of `digits` (P = `precision`, at most 15).
+void WriteDigitsWithPoint(char* out, std::uint64_t digits, int precision) {
+  char all[16];
+  WriteEightDigits(all, static_cast<std::uint32_t>(digits / 100000000));
+  WriteEightDigits(all + 8, static_cast<std::uint32_t>(digits % 100000000));
+  const char* first = all + 16 - (precision + 1);
+  out[0] = first[0];
+  out[1] = '.';
+  // The export's usual precision as a fixed-size copy, which compiles to
+  // moves; any other by length.
+  if (precision == 6) {
+    std::memcpy(out + 2, first + 1, 6);
+  } else {
+    std::memcpy(out + 2, first + 1, static_cast<std::size_t>(precision));
+  }
+}
+
+// The same for the 16 digits of precision 15 (the text output's), on a
+// little-endian machine: two words of eight digits, the first shifted one
+// byte on to leave room for the point, which the second then follows.
+void WriteSixteenDigitsWithPoint(char* out, std::uint64_t digits) {
+  const std::uint64_t high = EightDigitsWord(static_cast<std::uint32_t>(digits / 100000000));
+  const std::uint64_t low = EightDigitsWord(static_cast<std::uint32_t>(digits % 100000000));
+  out[0] = static_cast<char>(high & 0xFF);
+  out[1] = '.';
+  const std::uint64_t rest = high >> 8;  // seven digits; the eighth byte is overwritten
+  std::memcpy(out + 2, &rest, 8);
+  std::memcpy(out + 9, &low, 8);
+}
+
 // Writes "d.ddd" and the exponent "e+XXX" of `magnitude` (finite, >= 0) with
 // `precision` digits after the point, and returns true; false, writing
 // nothing, when the result could not be sure.
@@ -284,7 +421,8 @@ bool WriteExpBodyFast(char* out, double magnitude, int precision, bool upper) {
     const bool sure = precision <= kDoubleExpMaxPrecision
                           ? ExpDigitsDouble(magnitude, precision, &digits, &e) ||
                                 ExpDigitsLongDouble(magnitude, precision, &digits, &e)
-                          : ExpDigitsLongDouble(magnitude, precision, &digits, &e);
+                          : ExpDigitsWide(magnitude, precision, &digits, &e) ||
+                                ExpDigitsLongDouble(magnitude, precision, &digits, &e);
     if (!sure) return false;
     if (digits == kPowersOfTenU64[precision + 1]) {  // rounded up to 10^(P+1)
       digits /= 10;
@@ -292,20 +430,10 @@ bool WriteExpBodyFast(char* out, double magnitude, int precision, bool upper) {
     }
   }
   // d.ddd: the leading digit, the point, then the other digits.
-  char all[16];
-  WriteEightDigits(all, static_cast<std::uint32_t>(digits / 100000000));
-  WriteEightDigits(all + 8, static_cast<std::uint32_t>(digits % 100000000));
-  const char* first = all + 16 - (precision + 1);
-  out[0] = first[0];
-  out[1] = '.';
-  // The program's two precisions as fixed-size copies, which compile to
-  // moves; any other by length.
-  if (precision == 15) {
-    std::memcpy(out + 2, first + 1, 15);
-  } else if (precision == 6) {
-    std::memcpy(out + 2, first + 1, 6);
+  if (precision == 15 && std::endian::native == std::endian::little) {
+    WriteSixteenDigitsWithPoint(out, digits);
   } else {
-    std::memcpy(out + 2, first + 1, static_cast<std::size_t>(precision));
+    WriteDigitsWithPoint(out, digits, precision);
   }
   char* p = out + precision + 2;
   *p++ = upper ? 'E' : 'e';

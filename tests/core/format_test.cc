@@ -203,9 +203,10 @@ TEST(FormatTest, ExponentsHaveThreeDigits) {
 
 // The hot formats over many values of every magnitude.
 TEST(FormatTest, HotFormatsMatchGlibcOnRandomValues) {
-  // The text output's format, the export's default, and the longest one the
-  // double-arithmetic digits take.
-  const DoubleFormat hot[] = {{"", 24, 15, "l", 'e'}, {"", 14, 6, "", 'e'}, {"", 0, 9, "", 'e'}};
+  // The text output's format, the export's default, the longest one the
+  // double-arithmetic digits take and the shortest the integer ones take.
+  const DoubleFormat hot[] = {
+      {"", 24, 15, "l", 'e'}, {"", 14, 6, "", 'e'}, {"", 0, 9, "", 'e'}, {"", 0, 10, "", 'e'}};
   std::mt19937_64 rng(7);
   int faults = 0;
   for (int i = 0; i < 200000; ++i) {
