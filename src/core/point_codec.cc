@@ -160,6 +160,35 @@ void ScanValueLine(const std::string& line, ValueKind kind, double* re, double* 
   }
 }
 
+// Values `first` to noVariables - 1 of a point in text form, a reserved
+// stretch of the writer per kTextValuesPerStretch values instead of one per
+// value: the fast path of WritePoint and WritePointValues, the same bytes as
+// a WriteValue per value ("index\tx", then "\tv" or "\tre,im" per line).
+constexpr int kTextValuesPerStretch = 256;
+constexpr std::size_t kTextValueRoom = 2 * 32 + 3;  // two numbers, tab, comma, newline
+
+void WriteTextValues(ByteWriter& out, const RawFileInfo& info, long long index, const double* re,
+                     const double* im, int first) {
+  const int n = info.noVariables;
+  const bool complex = IsComplex(info);
+  for (int i = first; i < n;) {
+    const int stop = std::min(n, i + kTextValuesPerStretch);
+    char* const start = out.Reserve(32 + kTextValueRoom * static_cast<std::size_t>(stop - i));
+    char* p = start;
+    for (; i < stop; ++i) {
+      if (i == 0) p += FormatInt(p, index, kIndexSpec);
+      *p++ = '\t';
+      p += FormatDouble(p, re[i], kValueSpec);
+      if (complex) {
+        *p++ = ',';
+        p += FormatDouble(p, im[i], kValueSpec);
+      }
+      *p++ = '\n';
+    }
+    out.Commit(static_cast<std::size_t>(p - start));
+  }
+}
+
 }  // namespace
 
 std::size_t BinaryPointSize(const RawFileInfo& info) {
@@ -276,10 +305,8 @@ int WritePoint(ByteWriter& out, const RawFileInfo& info, const double* re, const
     WriteBinaryValues(out, info, re, im, 0);
     return number + 1;
   }
-  const bool complex = IsComplex(info);
-  WriteValue(out, info, number, re[0], complex ? im[0] : 0.0, binary,
-             complex ? ValueKind::kComplexX : ValueKind::kRealX);
-  return WritePointValues(out, info, re, im, number, binary);
+  WriteTextValues(out, info, number, re, im, 0);
+  return number + 1;
 }
 
 int WritePointValues(ByteWriter& out, const RawFileInfo& info, const double* re, const double* im,
@@ -288,9 +315,7 @@ int WritePointValues(ByteWriter& out, const RawFileInfo& info, const double* re,
     WriteBinaryValues(out, info, re, im, 1);
     return number + 1;
   }
-  const bool complex = IsComplex(info);
-  const ValueKind kind = complex ? ValueKind::kComplexVariable : ValueKind::kRealVariable;
-  for (int i = 1; i < info.noVariables; ++i) WriteValue(out, info, number, re[i], im[i], binary, kind);
+  WriteTextValues(out, info, number, re, im, 1);
   return number + 1;
 }
 

@@ -195,5 +195,52 @@ TEST(PointCodec, BinaryFastPathsMatchTheValueCodec) {
   }
 }
 
+// Text points written in stretches (WritePoint, WritePointValues) against a
+// WriteValue per value, with random doubles of every kind (NaNs, infinities,
+// subnormals, negative zero) and more variables than one stretch holds.
+TEST(PointCodec, TextFastPathsMatchTheValueCodec) {
+  const RawFileInfo forms[] = {Info(kValReal, 9, 0, 0, kSimTransient), Info(kValComplex, 3, 0),
+                               Info(kValReal, 600, 0), Info(kValComplex, 300, 0),
+                               Info(kValReal, 1, 0)};
+  std::mt19937_64 rng(9);
+  for (const RawFileInfo& info : forms) {
+    const bool complex = IsComplex(info);
+    TempDir dir;
+    ByteWriter plain, fast;
+    ASSERT_TRUE(plain.Open(dir.File("plain")));
+    ASSERT_TRUE(fast.Open(dir.File("fast")));
+    Point p(info.noVariables);
+    for (int k = 0; k < 300; ++k) {
+      for (int i = 0; i < info.noVariables; ++i) {
+        for (double* v : {&p.re[i], &p.im[i]}) {
+          const std::uint64_t bits = rng();
+          std::memcpy(v, &bits, sizeof *v);
+          if (rng() % 2 == 0) *v = std::ldexp(static_cast<double>(bits >> 11), -60);
+        }
+      }
+      const long long number = k % 3 == 0 ? -k : 1000000LL * k;
+      WriteValue(plain, info, number, p.re[0], complex ? p.im[0] : 0.0, 0,
+                 complex ? ValueKind::kComplexX : ValueKind::kRealX);
+      for (int i = 1; i < info.noVariables; ++i) {
+        WriteValue(plain, info, number, p.re[i], p.im[i], 0,
+                   complex ? ValueKind::kComplexVariable : ValueKind::kRealVariable);
+      }
+      EXPECT_EQ(WritePoint(fast, info, p.re.data(), p.im.data(), static_cast<int>(number), 0),
+                static_cast<int>(number) + 1);
+      // The values alone, as the interpolation commands write them after their own x.
+      for (int i = 1; i < info.noVariables; ++i) {
+        WriteValue(plain, info, number, p.re[i], p.im[i], 0,
+                   complex ? ValueKind::kComplexVariable : ValueKind::kRealVariable);
+      }
+      WritePointValues(fast, info, p.re.data(), p.im.data(), static_cast<int>(number), 0);
+    }
+    plain.Close();
+    fast.Close();
+    const std::string expected = ReadFile(dir.File("plain"));
+    EXPECT_GT(expected.size(), 300u * info.noVariables * 24);
+    EXPECT_EQ(ReadFile(dir.File("fast")), expected);
+  }
+}
+
 }  // namespace
 }  // namespace tracemill
