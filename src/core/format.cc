@@ -246,8 +246,9 @@ bool ExpDigitsLongDouble(double magnitude, int precision, std::uint64_t* digits,
 // With magnitude = m * 2^q (m of 53 bits), W = m * P / 2^64 (truncated) is
 // r * 2^u with u = -(q + s + 64): r's integer part is W's top bits, and its
 // fraction the low u bits, low by less than three units of 2^-u. The digits
-// are taken only with u >= kWideMinFraction and the fraction at least
-// 2^-50 from a half; r's range is checked as in the long double way.
+// are taken only with u >= kWideMinFraction (the fraction, cut to that many
+// bits, is then low by less than four units of 2^-56) and the fraction at
+// least 2^-50 from a half; r's range is checked as in the long double way.
 struct WidePower {
   std::uint64_t high, low;  // P
   int exponent;             // s
@@ -315,16 +316,20 @@ bool ExpDigitsWide(double magnitude, int precision, std::uint64_t* digits, int* 
     const int u = -(q + p.exponent + 64);
     if (u < kWideMinFraction || u > 120) return false;
     const U128 w = static_cast<U128>(m) * p.high + ((static_cast<U128>(m) * p.low) >> 64);
-    const std::uint64_t whole = static_cast<std::uint64_t>(w >> u);
+    // r * 2^kWideMinFraction, one more unit low at most; r < 2^57, so its
+    // integer part and its fraction each fit a word.
+    const U128 v = w >> (u - kWideMinFraction);
+    const std::uint64_t whole = static_cast<std::uint64_t>(v >> kWideMinFraction);
     if (whole >= high) {
       ++e;
       continue;
     }
     if (whole < low) return false;
-    const U128 fraction = w & ((U128{1} << u) - 1);
-    const U128 half = U128{1} << (u - 1);
-    const U128 slack = U128{1} << (u - 50);
-    const U128 away = fraction >= half ? fraction - half : half - fraction;
+    const std::uint64_t fraction =
+        static_cast<std::uint64_t>(v) & ((std::uint64_t{1} << kWideMinFraction) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (kWideMinFraction - 1);
+    const std::uint64_t slack = std::uint64_t{1} << (kWideMinFraction - 50);
+    const std::uint64_t away = fraction >= half ? fraction - half : half - fraction;
     if (away < slack) return false;
     *digits = whole + (fraction >= half ? 1 : 0);
     *exponent = e;
@@ -533,6 +538,17 @@ std::size_t FormatNonFinite(char* out, double value, const NumberSpec& spec) {
 }
 
 // The hot path: the field length is known before any digit is written.
+// `pad` blanks at `out`, before the `len` characters of the number: a short
+// pad (the text output's one or two) as one store of eight blanks, which the
+// number then overwrites, where the field has room for them.
+void PadWithBlanks(char* out, std::size_t pad, std::size_t len) {
+  if (pad <= 8 && pad + len >= 8) {
+    std::memcpy(out, "        ", 8);
+  } else {
+    std::memset(out, ' ', pad);
+  }
+}
+
 std::size_t FormatExp(char* out, double value, const NumberSpec& spec) {
   const int precision = spec.precision < 0 ? kDefaultPrecision : spec.precision;
   const char sign = SignChar(std::signbit(value), spec);
@@ -552,7 +568,7 @@ std::size_t FormatExp(char* out, double value, const NumberSpec& spec) {
       std::memset(p, '0', pad);
       p += pad;
     } else {
-      std::memset(p, ' ', pad);
+      PadWithBlanks(p, pad, len);
       p = PutHead(p + pad, sign, {});
     }
     WriteExpBody(p, std::fabs(value), precision, spec.alternate, upper);
