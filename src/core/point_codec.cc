@@ -255,27 +255,48 @@ int ReadPoint(ByteReader& in, const RawFileInfo& info, double* re, double* im, l
       ReadPadded(in, scratch.data(), size);
       p = scratch.data();
     }
-    DecodeValue(p, info, x_kind, &re[0], &im[0]);
-    p += BinaryValueSize(info, x_kind);
-    // The variables, one loop per width (DecodeValue's cases, unswitched).
-    if (complex) {
-      for (int i = 1; i < n; ++i, p += 16) {
-        re[i] = LoadLittle<double>(p);
-        im[i] = LoadLittle<double>(p + 8);
-      }
-    } else if (info.flagValDouble == 1) {
-      for (int i = 1; i < n; ++i, p += 8) re[i] = LoadLittle<double>(p);
-      std::fill(im + 1, im + n, 0.0);
-    } else {
-      for (int i = 1; i < n; ++i, p += 4) re[i] = LoadLittle<float>(p);
-      std::fill(im + 1, im + n, 0.0);
-    }
-  } else if (n > 0) {
+    DecodeBinaryPoint(p, MakeBinaryPointForm(info), re, im);
+    return previous + 1;
+  }
+  if (n > 0) {
     ReadValue(in, info, &re[0], &im[0], index, x_kind);
     for (int i = 1; i < n; ++i) ReadValue(in, info, &re[i], &im[i], nullptr, v_kind);
   }
   if (n > 0 && !complex && info.flagSimType == kSimTransient) re[0] = std::fabs(re[0]);
   return previous + 1;
+}
+
+BinaryPointForm MakeBinaryPointForm(const RawFileInfo& info) {
+  BinaryPointForm form;
+  form.size = BinaryPointSize(info);
+  form.noVariables = info.noVariables > 0 ? info.noVariables : 0;
+  form.complex = IsComplex(info);
+  form.wide = info.flagValDouble == 1;
+  form.absoluteX = !form.complex && info.flagSimType == kSimTransient;
+  return form;
+}
+
+void DecodeBinaryPoint(const char* p, const BinaryPointForm& form, double* re, double* im) {
+  const int n = form.noVariables;
+  if (n <= 0) return;
+  // x, then the variables, one loop per width.
+  if (form.complex) {
+    for (int i = 0; i < n; ++i, p += 16) {
+      re[i] = LoadLittle<double>(p);
+      im[i] = LoadLittle<double>(p + 8);
+    }
+    return;
+  }
+  re[0] = LoadLittle<double>(p);
+  im[0] = 0.0;
+  if (form.absoluteX) re[0] = std::fabs(re[0]);
+  p += 8;
+  if (form.wide) {
+    for (int i = 1; i < n; ++i, p += 8) re[i] = LoadLittle<double>(p);
+  } else {
+    for (int i = 1; i < n; ++i, p += 4) re[i] = LoadLittle<float>(p);
+  }
+  std::fill(im + 1, im + n, 0.0);
 }
 
 double BinaryPointX(const char* bytes, const RawFileInfo& info) {

@@ -83,6 +83,23 @@ int WritePointValues(ByteWriter& out, const RawFileInfo& info, const double* re,
 double BinaryPointX(const char* bytes, const RawFileInfo& info);
 bool BinaryPointRoundTrips(const char* bytes, const RawFileInfo& info);
 
+// The shape of a binary point, worked out once for passes that decode many
+// points of one file: its size in bytes (BinaryPointSize), its value count,
+// and how its values are stored and read.
+struct BinaryPointForm {
+  std::size_t size = 0;
+  int noVariables = 0;
+  bool complex = false;   // every value 16 bytes
+  bool wide = false;      // real variables as 8-byte doubles, not 4-byte singles
+  bool absoluteX = false;  // real transient: x read as its absolute value
+};
+BinaryPointForm MakeBinaryPointForm(const RawFileInfo& info);
+
+// Decodes the form.size bytes of one binary point at `bytes` as ReadPoint
+// reads them (ReadPoint's binary path; for passes that find the whole point
+// in the reader's buffer).
+void DecodeBinaryPoint(const char* bytes, const BinaryPointForm& form, double* re, double* im);
+
 // Reads one point of `info`'s form and writes it, numbered `number`, in the
 // same form; returns number + 1. A binary point that round-trips goes over
 // as its bytes; `p` holds the point when it had to be decoded.

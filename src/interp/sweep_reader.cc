@@ -9,6 +9,7 @@ SweepReader::SweepReader(const std::string& name, const RawFileInfo& info, const
     : current(info.noVariables), previous(info.noVariables), info_(info), sweeps_(sweeps) {
   if (!in_.Open(name, "rb")) FailOpen(name);
   SkipHeader(in_, DataMarker(info_));
+  if (info_.binary != 0) form_ = MakeBinaryPointForm(info_);
 }
 
 void SweepReader::StartSweep(int s) {
@@ -19,9 +20,6 @@ void SweepReader::StartSweep(int s) {
   previous = current;
 }
 
-void SweepReader::ReadNext() {
-  if (AtSweepEnd()) return;
-  next_ = ReadPoint(in_, info_, current, next_);
-}
+void SweepReader::ReadSlow() { next_ = ReadPoint(in_, info_, current, next_); }
 
 }  // namespace tracemill

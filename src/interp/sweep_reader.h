@@ -33,12 +33,28 @@ class SweepReader {
   bool AtSweepEnd() const { return next_ >= end_; }
 
   // Reads the sweep's next point into `current` (nothing at the sweep's end).
-  void ReadNext();
+  // A binary point found whole in the reader's buffer is decoded in place.
+  void ReadNext() {
+    if (AtSweepEnd()) return;
+    if (form_.size > 0 && in_.Available() >= form_.size) {
+      DecodeBinaryPoint(in_.Data(), form_, current.re.data(), current.im.data());
+      in_.Consume(form_.size);
+      ++next_;
+      return;
+    }
+    ReadSlow();
+  }
   // Copies `current` into `previous`.
   void KeepCurrent() { previous = current; }
-  // KeepCurrent, then ReadNext.
+  // KeepCurrent, then ReadNext. When a point follows, the two points trade
+  // their arrays instead: the read overwrites every value of `current`.
   void Advance() {
-    KeepCurrent();
+    if (AtSweepEnd()) {
+      KeepCurrent();
+      return;
+    }
+    previous.re.swap(current.re);
+    previous.im.swap(current.im);
     ReadNext();
   }
 
@@ -48,7 +64,10 @@ class SweepReader {
   Point previous;
 
  private:
+  void ReadSlow();  // ReadNext through ReadPoint
+
   ByteReader in_;
+  BinaryPointForm form_;  // size 0: the points are text
   const RawFileInfo& info_;
   const SweepTable& sweeps_;
   int start_ = 0;  // index of the sweep's first point in the file
