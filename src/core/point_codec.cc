@@ -89,6 +89,21 @@ std::size_t EncodeValue(char* p, const RawFileInfo& info, ValueKind kind, double
   }
 }
 
+// `count` variables of a point in binary form, `step` bytes each.
+void EncodeBinaryVariables(char* p, bool complex, std::size_t step, const double* re,
+                           const double* im, int count) {
+  if (complex) {
+    for (int i = 0; i < count; ++i, p += 16) {
+      StoreLittle<double>(p, re[i]);
+      StoreLittle<double>(p + 8, im[i]);
+    }
+  } else if (step == 8) {
+    for (int i = 0; i < count; ++i, p += 8) StoreLittle<double>(p, re[i]);
+  } else {
+    for (int i = 0; i < count; ++i, p += 4) StoreLittle<float>(p, static_cast<float>(re[i]));
+  }
+}
+
 // Values `first` to noVariables - 1 of a point in binary form, in one
 // reserved stretch of the writer: the fast path of WritePoint and
 // WritePointValues, the same bytes as a WriteValue per value.
@@ -102,20 +117,10 @@ void WriteBinaryValues(ByteWriter& out, const RawFileInfo& info, const double* r
   const int from = first == 0 ? 1 : first;
   const std::size_t size = x_size + step * static_cast<std::size_t>(n - from);
   char* const start = out.Reserve(size);
-  char* p = start;
   if (first == 0) {
-    p += EncodeValue(p, info, complex ? ValueKind::kComplexX : ValueKind::kRealX, re[0],
-                     complex ? im[0] : 0.0);
-  }
-  if (complex) {
-    for (int i = from; i < n; ++i, p += 16) {
-      StoreLittle<double>(p, re[i]);
-      StoreLittle<double>(p + 8, im[i]);
-    }
-  } else if (step == 8) {
-    for (int i = from; i < n; ++i, p += 8) StoreLittle<double>(p, re[i]);
+    EncodeBinaryPoint(start, MakeBinaryPointForm(info), re, im);
   } else {
-    for (int i = from; i < n; ++i, p += 4) StoreLittle<float>(p, static_cast<float>(re[i]));
+    EncodeBinaryVariables(start, complex, step, re + from, im + from, n - from);
   }
   out.Commit(size);
 }
@@ -297,6 +302,19 @@ void DecodeBinaryPoint(const char* p, const BinaryPointForm& form, double* re, d
     for (int i = 1; i < n; ++i, p += 4) re[i] = LoadLittle<float>(p);
   }
   std::fill(im + 1, im + n, 0.0);
+}
+
+void EncodeBinaryPoint(char* p, const BinaryPointForm& form, const double* re,
+                       const double* im) {
+  const int n = form.noVariables;
+  if (n <= 0) return;
+  // x, then the variables (a complex x is a value like the others).
+  if (form.complex) {
+    EncodeBinaryVariables(p, true, 16, re, im, n);
+    return;
+  }
+  StoreLittle<double>(p, re[0]);
+  EncodeBinaryVariables(p + 8, false, form.wide ? 8 : 4, re + 1, im + 1, n - 1);
 }
 
 double BinaryPointX(const char* bytes, const RawFileInfo& info) {

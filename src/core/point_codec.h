@@ -100,6 +100,17 @@ BinaryPointForm MakeBinaryPointForm(const RawFileInfo& info);
 // in the reader's buffer).
 void DecodeBinaryPoint(const char* bytes, const BinaryPointForm& form, double* re, double* im);
 
+// Encodes one whole point into the form.size bytes at `bytes`, the same
+// bytes as WritePoint in binary form; WriteBinaryPoint does it straight into
+// one reserved stretch of the writer.
+void EncodeBinaryPoint(char* bytes, const BinaryPointForm& form, const double* re,
+                       const double* im);
+inline void WriteBinaryPoint(ByteWriter& out, const BinaryPointForm& form, const double* re,
+                             const double* im) {
+  EncodeBinaryPoint(out.Reserve(form.size), form, re, im);
+  out.Commit(form.size);
+}
+
 // Reads one point of `info`'s form and writes it, numbered `number`, in the
 // same form; returns number + 1. A binary point that round-trips goes over
 // as its bytes; `p` holds the point when it had to be decoded.

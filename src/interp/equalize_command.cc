@@ -148,16 +148,26 @@ void EqualizeRawFile(const std::string& cleanedFile, const std::string& outputFi
   // 11. Every sweep onto the grid.
   const bool reverse = IsReverse(info);
   const int binary = binaryOut != 0 ? 1 : 0;
+  const BinaryPointForm form = MakeBinaryPointForm(info);
   Point point(info.noVariables);
   PolarCache polar;
   int number = 0;
+  // One output point; a binary one straight into the writer.
+  auto write = [&](const Point& p) {
+    if (binary != 0) {
+      WriteBinaryPoint(out, form, p.re.data(), p.im.data());
+      ++number;
+    } else {
+      number = WritePoint(out, info, p, number, binary);
+    }
+  };
   // A point at grid value x with the values of `values`.
   auto write_at = [&](double x, const Point& values) {
     point.re = values.re;
     point.im = values.im;
     point.re[0] = x;
     point.im[0] = 0.0;
-    number = WritePoint(out, info, point, number, binary);
+    write(point);
   };
   for (int s = 0; s < info.noSweeps; ++s) {
     // 11.1-11.2 The first point; grid values up to it hold its values.
@@ -175,14 +185,14 @@ void EqualizeRawFile(const std::string& cleanedFile, const std::string& outputFi
       const double xc = source.current.re[0];
       if (xc == x) {
         if (k < grid.stepnum) {
-          number = WritePoint(out, info, source.current, number, binary);
+          write(source.current);
           x = grid.At(++k);
         }
       } else if (!AtOrBefore(xc, x, reverse) && k < grid.stepnum) {
         do {
           point.re[0] = x;
           polar.Interpolate(point, interpMode, source.previous, source.current, info);
-          number = WritePoint(out, info, point, number, binary);
+          write(point);
           x = grid.At(++k);
         } while (k < grid.stepnum && AtOrBefore(x, xc, reverse));
       }

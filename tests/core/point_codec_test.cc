@@ -118,7 +118,8 @@ TEST(PointCodec, BinaryPastTheEndIsNotANumber) {
 }
 
 // The binary fast paths against the value-by-value codec on random points:
-// WritePoint's one-stretch encoding against a WriteValue per value,
+// WritePoint's one-stretch encoding and WriteBinaryPoint against a
+// WriteValue per value,
 // BinaryPointX against ReadPoint's x, and BinaryPointRoundTrips and
 // CopyPoint against decoding and encoding. The points are random bits with
 // x values of both signs and single-width values that are often NaNs,
@@ -153,8 +154,10 @@ TEST(PointCodec, BinaryFastPathsMatchTheValueCodec) {
     ByteReader in, again;
     ASSERT_TRUE(in.Open(dir.File("in")));
     ASSERT_TRUE(again.Open(dir.File("in")));
-    ByteWriter plain, fast, copied;
+    ByteWriter plain, fast, copied, direct;
     ASSERT_TRUE(plain.Open(dir.File("plain")));
+    ASSERT_TRUE(direct.Open(dir.File("direct")));
+    const BinaryPointForm form = MakeBinaryPointForm(info);
     ASSERT_TRUE(fast.Open(dir.File("fast")));
     ASSERT_TRUE(copied.Open(dir.File("copied")));
     const bool complex = IsComplex(info);
@@ -179,13 +182,16 @@ TEST(PointCodec, BinaryFastPathsMatchTheValueCodec) {
       EXPECT_EQ(BinaryPointRoundTrips(at, info), same) << "point " << k;
       round_trips += same ? 1 : 0;
       WritePoint(fast, info, p, k, 1);
+      WriteBinaryPoint(direct, form, p.re.data(), p.im.data());
       CopyPoint(again, copied, info, scratch, k);
     }
     fast.Close();
+    direct.Close();
     copied.Close();
     plain.Close();
     const std::string expected = ReadFile(dir.File("plain"));
     EXPECT_EQ(ReadFile(dir.File("fast")), expected);
+    EXPECT_EQ(ReadFile(dir.File("direct")), expected);
     EXPECT_EQ(ReadFile(dir.File("copied")), expected);
     // Complex points are doubles only and always round-trip; the others
     // took both ways.
