@@ -151,6 +151,7 @@ void EqualizeRawFile(const std::string& cleanedFile, const std::string& outputFi
   const BinaryPointForm form = MakeBinaryPointForm(info);
   Point point(info.noVariables);
   PolarCache polar;
+  LinearSpan span;
   int number = 0;
   // One output point; a binary one straight into the writer.
   auto write = [&](const Point& p) {
@@ -189,9 +190,14 @@ void EqualizeRawFile(const std::string& cleanedFile, const std::string& outputFi
           x = grid.At(++k);
         }
       } else if (!AtOrBefore(xc, x, reverse) && k < grid.stepnum) {
+        const bool linear = span.Set(source.previous, source.current, interpMode, info);
         do {
           point.re[0] = x;
-          polar.Interpolate(point, interpMode, source.previous, source.current, info);
+          if (linear) {
+            span.At(point);
+          } else {
+            polar.Interpolate(point, interpMode, source.previous, source.current, info);
+          }
           write(point);
           x = grid.At(++k);
         } while (k < grid.stepnum && AtOrBefore(x, xc, reverse));

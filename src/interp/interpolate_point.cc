@@ -77,6 +77,36 @@ void InterpolateVector(double* resultRe, double* resultIm, double t, const doubl
   }
 }
 
+bool LinearSpan::Set(const Point& a, const Point& b, int interpMode, const RawFileInfo& info) {
+  complex_ = info.flagValType != kValReal;
+  if ((complex_ && interpMode <= 0) || a.re[0] == b.re[0]) return false;
+  n_ = info.noVariables;
+  aRe_ = a.re.data();
+  aIm_ = a.im.data();
+  xa_ = a.re[0];
+  dx_ = b.re[0] - a.re[0];
+  dRe_.resize(static_cast<std::size_t>(n_));
+  dIm_.resize(static_cast<std::size_t>(n_));
+  for (int i = 1; i < n_; ++i) dRe_[i] = b.re[i] - a.re[i];
+  if (complex_) {
+    for (int i = 1; i < n_; ++i) dIm_[i] = b.im[i] - a.im[i];
+  }
+  return true;
+}
+
+void LinearSpan::At(Point& result) const {
+  double* re = result.re.data();
+  double* im = result.im.data();
+  const double t = (re[0] - xa_) / dx_;
+  im[0] = 0.0;
+  for (int i = 1; i < n_; ++i) re[i] = dRe_[i] * t + aRe_[i];
+  if (complex_) {
+    for (int i = 1; i < n_; ++i) im[i] = dIm_[i] * t + aIm_[i];
+  } else {
+    for (int i = 1; i < n_; ++i) im[i] = 0.0;
+  }
+}
+
 const PolarCache::Entry& PolarCache::Lookup(const Point& p, int n, const Entry* keep) {
   const std::size_t bytes = sizeof(double) * static_cast<std::size_t>(n);
   for (const Entry& e : slots_) {

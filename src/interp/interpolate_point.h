@@ -61,6 +61,30 @@ class PolarCache {
   int next_ = 0;
 };
 
+// The fast path of the linear modes (real data, and complex data with a
+// code > 0) for passes that ask one pair A, B for several x values in a row:
+// xb - xa and every B - A are taken once per pair; each x then costs its t
+// and one product and sum per value. The values are InterpolatePoint's, bit
+// for bit: the same expressions, only not taken again.
+class LinearSpan {
+ public:
+  // Takes the pair; false (nothing kept) when it is not for this path: a
+  // complex mode other than linear, or A and B at the same x.
+  bool Set(const Point& a, const Point& b, int interpMode, const RawFileInfo& info);
+  // The values at result.re[0], as InterpolatePoint writes them. A's
+  // values are read from A itself: A must not change after Set.
+  void At(Point& result) const;
+
+ private:
+  const double* aRe_ = nullptr;
+  const double* aIm_ = nullptr;
+  double xa_ = 0.0;
+  double dx_ = 0.0;  // xb - xa
+  std::vector<double> dRe_, dIm_;  // B - A
+  bool complex_ = false;
+  int n_ = 0;
+};
+
 // The vector interpolation of `count` values at t from the magnitudes and
 // raw phases of A and B (as std::sqrt and std::atan2 give them).
 void InterpolateVector(double* resultRe, double* resultIm, double t, const double* magA,

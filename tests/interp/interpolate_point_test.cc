@@ -128,12 +128,14 @@ TEST(InterpolatePoint, ManyVariablesAndOneVariable) {
   EXPECT_EQ(result.re, (std::vector<double>{12.5, 5, 3}));
 }
 
-// The polar cache against the plain kernel, bit for bit, on random walks
-// along a file: each point is B of one pair and A of the next, a pair may
-// serve several x values, and now and then a pair comes back or two
-// points hold the same values (all modes, real and complex data, values of
-// every size incl. zero, inf and nan).
-TEST(InterpolatePoint, PolarCacheGivesThePlainValues) {
+// The polar cache and the linear span against the plain kernel, bit for
+// bit, on random walks along a file: each point is B of one pair and A of
+// the next, a pair may serve several x values, and now and then a pair
+// comes back or two points hold the same values (all modes, real and
+// complex data, values of every size incl. zero, inf and nan). The span
+// takes every pair of real data and of the complex linear mode but those
+// at one x.
+TEST(InterpolatePoint, FastPathsGiveThePlainValues) {
   std::mt19937_64 rng(5);
   std::uniform_real_distribution<double> unit(-1.0, 1.0);
   const double specials[] = {0.0, -0.0, 1e-310, 1e300, std::numeric_limits<double>::infinity(),
@@ -161,15 +163,27 @@ TEST(InterpolatePoint, PolarCacheGivesThePlainValues) {
       info.flagValType = valType;
       PolarCache cache;
       Point a = random_point(0.0), b = random_point(1.0);
+      LinearSpan span;
       for (int step = 0; step < 3000; ++step) {
+        const bool linear = span.Set(a, b, mode, info);
+        const bool wanted = (valType == kValReal || mode > 0) && a.re[0] != b.re[0];
+        if (linear != wanted && ++faults <= 5) ADD_FAILURE() << "span taken: mode " << mode;
         // Several x values between the pair, one beyond its ends now and then.
         for (int j = 0, count = 1 + static_cast<int>(rng() % 3); j < count; ++j) {
-          Point plain(n), fast(n);
+          Point plain(n), fast(n), spanned(n);
           plain.re[0] = fast.re[0] = a.re[0] + (b.re[0] - a.re[0]) * (unit(rng) + 0.5);
+          spanned.re[0] = plain.re[0];
+          spanned.im.assign(n, 7.0);  // every value of the result is written
           InterpolatePoint(plain, mode, a, b, info);
           cache.Interpolate(fast, mode, a, b, info);
           if (!same_bits(plain, fast) && ++faults <= 5) {
             ADD_FAILURE() << "mode " << mode << " step " << step;
+          }
+          if (linear) {
+            span.At(spanned);
+            if (!same_bits(plain, spanned) && ++faults <= 5) {
+              ADD_FAILURE() << "span: mode " << mode << " step " << step;
+            }
           }
         }
         switch (rng() % 8) {
