@@ -1,6 +1,7 @@
 #include "interp/interpolate_point.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace tracemill {
@@ -107,11 +108,24 @@ void LinearSpan::At(Point& result) const {
   }
 }
 
+namespace {
+
+// True when `count` doubles hold the same bits.
+bool SameBits(const double* u, const double* v, int count) {
+  for (int i = 0; i < count; ++i) {
+    std::uint64_t a, b;
+    std::memcpy(&a, u + i, sizeof a);
+    std::memcpy(&b, v + i, sizeof b);
+    if (a != b) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 const PolarCache::Entry& PolarCache::Lookup(const Point& p, int n, const Entry* keep) {
-  const std::size_t bytes = sizeof(double) * static_cast<std::size_t>(n);
   for (const Entry& e : slots_) {
-    if (e.valid && std::memcmp(e.re.data(), p.re.data(), bytes) == 0 &&
-        std::memcmp(e.im.data(), p.im.data(), bytes) == 0) {
+    if (e.valid && SameBits(e.re.data(), p.re.data(), n) && SameBits(e.im.data(), p.im.data(), n)) {
       return e;
     }
   }
