@@ -116,6 +116,12 @@ bool ByteWriter::Open(const std::string& name, const char* mode) {
   return true;
 }
 
+bool ByteWriter::OpenAnew(const std::string& name, const char* mode) {
+  Close();
+  std::remove(name.c_str());
+  return Open(name, mode);
+}
+
 void ByteWriter::Attach(std::FILE* stream) {
   Close();
   Start(stream, false, 1 << 16);
@@ -149,13 +155,13 @@ void ByteWriter::Close() {
 
 void ByteWriter::Write(const void* data, std::size_t n) {
   const char* in = static_cast<const char*>(data);
-  if (buffer_.size() - used_ >= n) {
+  if (buffer_.size() - used_ >= n && n < buffer_.size() / 8) {
     std::memcpy(buffer_.data() + used_, in, n);
     used_ += n;
     return;
   }
   Flush();
-  if (n >= buffer_.size()) {
+  if (n >= buffer_.size() / 8) {  // large stretches go straight to the file
     if (file_ != nullptr) std::fwrite(in, 1, n, file_);
     if (mirror_ != nullptr) mirror_->Write(in, n);
     flushed_ += n;
