@@ -136,7 +136,7 @@ void WriteCountedHeader(const std::string& scratch_file, ByteWriter& out, long l
 // Returns true when the header work file is complete.
 bool CleanBinaryInPlace(ByteReader& src, const std::string& header_file,
                         const std::string& scratch_file, RawFileInfo& info, SweepTable& sweeps,
-                        int* kept) {
+                        ByteWriter* mirror, int* kept) {
   const int declared = info.noPoints;
   std::uint64_t points_at = 0;
   {
@@ -144,6 +144,7 @@ bool CleanBinaryInPlace(ByteReader& src, const std::string& header_file,
     OpenOut(out, header_file, "wb");
     WriteCountedHeader(scratch_file, out, declared);
     points_at = out.Written();
+    out.SetMirror(mirror);
     *kept = KeepBinaryPoints(src, out, info, sweeps);
   }
   if (*kept == declared) return true;
@@ -173,7 +174,8 @@ bool KeepPoint(const RawFileInfo& info, double x, double previous) {
 }
 
 int CleanRawPoints(const std::string& source, const std::string& header_file,
-                   const std::string& scratch_file, RawFileInfo& info, SweepTable& sweeps) {
+                   const std::string& scratch_file, RawFileInfo& info, SweepTable& sweeps,
+                   ByteWriter* mirror) {
   const std::string marker = DataMarker(info);
   const int binary = info.binary != 0 ? 1 : 0;
 
@@ -198,7 +200,7 @@ int CleanRawPoints(const std::string& source, const std::string& header_file,
   bool complete = false;
   if (binary) {
     scratch.Close();
-    complete = CleanBinaryInPlace(src, header_file, scratch_file, info, sweeps, &kept);
+    complete = CleanBinaryInPlace(src, header_file, scratch_file, info, sweeps, mirror, &kept);
   } else {
     kept = KeepTextPoints(src, scratch, info, sweeps);
     scratch.Close();
