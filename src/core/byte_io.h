@@ -6,7 +6,10 @@
 // every line the program writes ends in a single line feed.
 //
 // A writer that is still open when the run ends (EndRun) is flushed first,
-// so nothing already written is lost on an error exit.
+// so nothing already written is lost on an error exit. A file that cannot
+// take what is written to it (a full disk) ends the run with
+// "\nERROR: Couldn't write file:>>>name<<<\n" and exit code 1 (FailWrite),
+// so that no cut file is taken for a whole one.
 #ifndef TRACEMILL_CORE_BYTE_IO_H_
 #define TRACEMILL_CORE_BYTE_IO_H_
 
@@ -153,9 +156,13 @@ class ByteWriter {
 
  private:
   void Start(std::FILE* file, bool owned, std::size_t buffer_size);
+  // Hands n bytes to the file; ends the run when the file takes fewer.
+  void PutToFile(const char* data, std::size_t n);
 
   std::FILE* file_ = nullptr;
+  std::string name_;
   bool owned_ = false;
+  bool failed_ = false;  // a write failed: nothing more goes to the file
   std::vector<char> buffer_;
   std::size_t used_ = 0;
   std::uint64_t flushed_ = 0;  // bytes handed to the file so far

@@ -300,6 +300,25 @@ TEST(ConvertCommand, BinaryCopyInOnePassMatchesThePlainWay) {
   EXPECT_EQ(r.exit_code, 2);
 }
 
+// A file that cannot take the output (a full disk) ends the run with a
+// message and code 1 instead of OK.
+TEST(ConvertCommand, AFullDiskEndsTheRun) {
+  if (!Exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  TempDir dir;
+  RawSpec spec;
+  spec.binary = true;
+  spec.points = 2;
+  WriteFile(dir.File("in.raw"), RealRawFile(spec, {{0, 1}, {1, 2}}));
+  for (const char* letters : {"-co", "-coa"}) {
+    auto r = RunTool(dir.path(), {letters, "in.raw", "/dev/full"});
+    EXPECT_EQ(r.exit_code, 1) << letters;
+    EXPECT_NE(r.out.find("\nERROR: Couldn't write file:>>>/dev/full<<<\n"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("OK"), std::string::npos) << letters;
+  }
+  EXPECT_TRUE(Exists("/dev/full"));
+}
+
 TEST(ConvertCommand, RefusalsAndFailures) {
   TempDir dir;
   WriteFile(dir.File("in.raw"), SteppedSource());
