@@ -64,21 +64,6 @@ std::size_t EncodeValue(char* p, const RawFileInfo& info, ValueKind kind, double
   }
 }
 
-// `count` variables of a point in binary form, `step` bytes each.
-void EncodeBinaryVariables(char* p, bool complex, std::size_t step, const double* re,
-                           const double* im, int count) {
-  if (complex) {
-    for (int i = 0; i < count; ++i, p += 16) {
-      StoreLittle<double>(p, re[i]);
-      StoreLittle<double>(p + 8, im[i]);
-    }
-  } else if (step == 8) {
-    for (int i = 0; i < count; ++i, p += 8) StoreLittle<double>(p, re[i]);
-  } else {
-    for (int i = 0; i < count; ++i, p += 4) StoreLittle<float>(p, static_cast<float>(re[i]));
-  }
-}
-
 // Values `first` to noVariables - 1 of a point in binary form, in one
 // reserved stretch of the writer: the fast path of WritePoint and
 // WritePointValues, the same bytes as a WriteValue per value.
@@ -254,42 +239,6 @@ BinaryPointForm MakeBinaryPointForm(const RawFileInfo& info) {
   form.wide = info.flagValDouble == 1;
   form.absoluteX = !form.complex && info.flagSimType == kSimTransient;
   return form;
-}
-
-void DecodeBinaryPoint(const char* p, const BinaryPointForm& form, double* re, double* im) {
-  const int n = form.noVariables;
-  if (n <= 0) return;
-  // x, then the variables, one loop per width.
-  if (form.complex) {
-    for (int i = 0; i < n; ++i, p += 16) {
-      re[i] = LoadLittle<double>(p);
-      im[i] = LoadLittle<double>(p + 8);
-    }
-    return;
-  }
-  re[0] = LoadLittle<double>(p);
-  im[0] = 0.0;
-  if (form.absoluteX) re[0] = std::fabs(re[0]);
-  p += 8;
-  if (form.wide) {
-    for (int i = 1; i < n; ++i, p += 8) re[i] = LoadLittle<double>(p);
-  } else {
-    for (int i = 1; i < n; ++i, p += 4) re[i] = LoadLittle<float>(p);
-  }
-  std::fill(im + 1, im + n, 0.0);
-}
-
-void EncodeBinaryPoint(char* p, const BinaryPointForm& form, const double* re,
-                       const double* im) {
-  const int n = form.noVariables;
-  if (n <= 0) return;
-  // x, then the variables (a complex x is a value like the others).
-  if (form.complex) {
-    EncodeBinaryVariables(p, true, 16, re, im, n);
-    return;
-  }
-  StoreLittle<double>(p, re[0]);
-  EncodeBinaryVariables(p + 8, false, form.wide ? 8 : 4, re + 1, im + 1, n - 1);
 }
 
 int WritePoint(ByteWriter& out, const RawFileInfo& info, const double* re, const double* im,

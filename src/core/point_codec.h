@@ -22,6 +22,7 @@
 #ifndef TRACEMILL_CORE_POINT_CODEC_H_
 #define TRACEMILL_CORE_POINT_CODEC_H_
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -117,16 +118,63 @@ struct BinaryPointForm {
 };
 BinaryPointForm MakeBinaryPointForm(const RawFileInfo& info);
 
-// Decodes the form.size bytes of one binary point at `bytes` as ReadPoint
+// Decodes the form.size bytes of one binary point at `p` as ReadPoint
 // reads them (ReadPoint's binary path; for passes that find the whole point
 // in the reader's buffer).
-void DecodeBinaryPoint(const char* bytes, const BinaryPointForm& form, double* re, double* im);
+inline void DecodeBinaryPoint(const char* p, const BinaryPointForm& form, double* re, double* im) {
+  const int n = form.noVariables;
+  if (n <= 0) return;
+  // x, then the variables, one loop per width.
+  if (form.complex) {
+    for (int i = 0; i < n; ++i, p += 16) {
+      re[i] = LoadLittle<double>(p);
+      im[i] = LoadLittle<double>(p + 8);
+    }
+    return;
+  }
+  re[0] = LoadLittle<double>(p);
+  im[0] = 0.0;
+  if (form.absoluteX) re[0] = std::fabs(re[0]);
+  p += 8;
+  if (form.wide) {
+    for (int i = 1; i < n; ++i, p += 8) re[i] = LoadLittle<double>(p);
+  } else {
+    for (int i = 1; i < n; ++i, p += 4) re[i] = LoadLittle<float>(p);
+  }
+  std::fill(im + 1, im + n, 0.0);
+}
 
-// Encodes one whole point into the form.size bytes at `bytes`, the same
-// bytes as WritePoint in binary form; WriteBinaryPoint does it straight into
-// one reserved stretch of the writer.
-void EncodeBinaryPoint(char* bytes, const BinaryPointForm& form, const double* re,
-                       const double* im);
+// `count` variables of a point in binary form, `step` bytes each (16:
+// complex, 8: doubles, 4: singles).
+inline void EncodeBinaryVariables(char* p, bool complex, std::size_t step, const double* re,
+                                  const double* im, int count) {
+  if (complex) {
+    for (int i = 0; i < count; ++i, p += 16) {
+      StoreLittle<double>(p, re[i]);
+      StoreLittle<double>(p + 8, im[i]);
+    }
+  } else if (step == 8) {
+    for (int i = 0; i < count; ++i, p += 8) StoreLittle<double>(p, re[i]);
+  } else {
+    for (int i = 0; i < count; ++i, p += 4) StoreLittle<float>(p, static_cast<float>(re[i]));
+  }
+}
+
+// Encodes one whole point into the form.size bytes at `p`, the same bytes
+// as WritePoint in binary form; WriteBinaryPoint does it straight into one
+// reserved stretch of the writer.
+inline void EncodeBinaryPoint(char* p, const BinaryPointForm& form, const double* re,
+                              const double* im) {
+  const int n = form.noVariables;
+  if (n <= 0) return;
+  // x, then the variables (a complex x is a value like the others).
+  if (form.complex) {
+    EncodeBinaryVariables(p, true, 16, re, im, n);
+    return;
+  }
+  StoreLittle<double>(p, re[0]);
+  EncodeBinaryVariables(p + 8, false, form.wide ? 8 : 4, re + 1, im + 1, n - 1);
+}
 inline void WriteBinaryPoint(ByteWriter& out, const BinaryPointForm& form, const double* re,
                              const double* im) {
   EncodeBinaryPoint(out.Reserve(form.size), form, re, im);
