@@ -191,10 +191,14 @@ void EqualizeRawFile(const std::string& cleanedFile, const std::string& outputFi
         }
       } else if (!AtOrBefore(xc, x, reverse) && k < grid.stepnum) {
         const bool linear = span.Set(source.previous, source.current, interpMode, info);
+        const bool vector =
+            !linear && polar.SetPair(source.previous, source.current, interpMode, info);
         do {
           point.re[0] = x;
           if (linear) {
             span.At(point);
+          } else if (vector) {
+            polar.AtPair(point);
           } else {
             polar.Interpolate(point, interpMode, source.previous, source.current, info);
           }

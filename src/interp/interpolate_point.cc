@@ -60,17 +60,26 @@ void InterpolatePoint(double* resultRe, double* resultIm, int interpMode, const 
   }
 }
 
-void InterpolateVector(double* resultRe, double* resultIm, double t, const double* magA,
-                       const double* phA, const double* magB, const double* phB, int count) {
+namespace {
+
+// B's phase moved by a turn when that takes the shorter arc from A's.
+double UnwrapPhase(double a, double b) {
   const double pi = 4.0 * std::atan(1.0);
   const double turn = 2.0 * pi;
+  if (a > 0.0) {
+    if (b <= a - pi) b += turn;
+  } else if (b >= a + pi) {
+    b -= turn;
+  }
+  return b;
+}
+
+}  // namespace
+
+void InterpolateVector(double* resultRe, double* resultIm, double t, const double* magA,
+                       const double* phA, const double* magB, const double* phB, int count) {
   for (int i = 0; i < count; ++i) {
-    double b = phB[i];
-    if (phA[i] > 0.0) {
-      if (b <= phA[i] - pi) b += turn;
-    } else if (b >= phA[i] + pi) {
-      b -= turn;
-    }
+    const double b = UnwrapPhase(phA[i], phB[i]);
     const double ph = (b - phA[i]) * t + phA[i];
     const double mag = (magB[i] - magA[i]) * t + magA[i];
     resultRe[i] = mag * std::cos(ph);
@@ -159,6 +168,40 @@ void PolarCache::Interpolate(Point& result, int interpMode, const Point& a, cons
   result.im[0] = 0.0;
   InterpolateVector(result.re.data() + 1, result.im.data() + 1, t, ea.mag.data() + 1,
                     ea.phase.data() + 1, eb.mag.data() + 1, eb.phase.data() + 1, n - 1);
+}
+
+bool PolarCache::SetPair(const Point& a, const Point& b, int interpMode, const RawFileInfo& info) {
+  const int n = info.noVariables;
+  xa_ = a.re[0];
+  const double xb = b.re[0];
+  if (info.flagValType == kValReal || interpMode != 0 || xa_ == xb || n < 2) return false;
+  const Entry& ea = Lookup(a, n, nullptr);
+  const Entry& eb = Lookup(b, n, &ea);
+  n_ = n;
+  dx_ = xb - xa_;
+  const std::size_t size = static_cast<std::size_t>(n);
+  magA_.resize(size);
+  dMag_.resize(size);
+  phA_.resize(size);
+  dPh_.resize(size);
+  for (int i = 1; i < n; ++i) {
+    magA_[i] = ea.mag[i];
+    dMag_[i] = eb.mag[i] - ea.mag[i];
+    phA_[i] = ea.phase[i];
+    dPh_[i] = UnwrapPhase(ea.phase[i], eb.phase[i]) - ea.phase[i];
+  }
+  return true;
+}
+
+void PolarCache::AtPair(Point& result) const {
+  const double t = (result.re[0] - xa_) / dx_;
+  result.im[0] = 0.0;
+  for (int i = 1; i < n_; ++i) {
+    const double ph = dPh_[i] * t + phA_[i];
+    const double mag = dMag_[i] * t + magA_[i];
+    result.re[i] = mag * std::cos(ph);
+    result.im[i] = mag * std::sin(ph);
+  }
 }
 
 }  // namespace tracemill

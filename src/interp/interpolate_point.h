@@ -48,6 +48,16 @@ class PolarCache {
   void Interpolate(Point& result, int interpMode, const Point& a, const Point& b,
                    const RawFileInfo& info);
 
+  // The vector mode for one pair A, B at several x values in a row: the
+  // pair's magnitudes and phases are looked up once, B's phase unwrapped
+  // against A's and the differences taken once, as InterpolateVector takes
+  // them. False (nothing kept) when Interpolate would not use the cache
+  // for the pair: real data, a code other than 0, A and B at the same x,
+  // fewer than two values.
+  bool SetPair(const Point& a, const Point& b, int interpMode, const RawFileInfo& info);
+  // The values at result.re[0] from the pair set last, as Interpolate gives them.
+  void AtPair(Point& result) const;
+
   struct Entry {
     std::vector<double> re, im;  // the point's values
     std::vector<double> mag, phase;
@@ -59,6 +69,11 @@ class PolarCache {
   const Entry& Lookup(const Point& p, int n, const Entry* keep);
   Entry slots_[2];
   int next_ = 0;
+  // The pair of SetPair: x of A, xb - xa, and per value A's magnitude and
+  // phase and their differences to B's (entry 0 unused).
+  double xa_ = 0.0, dx_ = 0.0;
+  int n_ = 0;
+  std::vector<double> magA_, dMag_, phA_, dPh_;
 };
 
 // The fast path of the linear modes (real data, and complex data with a

@@ -128,13 +128,14 @@ TEST(InterpolatePoint, ManyVariablesAndOneVariable) {
   EXPECT_EQ(result.re, (std::vector<double>{12.5, 5, 3}));
 }
 
-// The polar cache and the linear span against the plain kernel, bit for
-// bit, on random walks along a file: each point is B of one pair and A of
-// the next, a pair may serve several x values, and now and then a pair
-// comes back or two points hold the same values (all modes, real and
-// complex data, values of every size incl. zero, inf and nan). The span
-// takes every pair of real data and of the complex linear mode but those
-// at one x.
+// The polar cache (point by point and by whole pairs) and the linear span
+// against the plain kernel, bit for bit, on random walks along a file: each
+// point is B of one pair and A of the next, a pair may serve several x
+// values, and now and then a pair comes back or two points hold the same
+// values (all modes, real and complex data, values of every size incl.
+// zero, inf and nan). The span takes every pair of real data and of the
+// complex linear mode, the pair cache every pair of the vector mode, but
+// not those at one x.
 TEST(InterpolatePoint, FastPathsGiveThePlainValues) {
   std::mt19937_64 rng(5);
   std::uniform_real_distribution<double> unit(-1.0, 1.0);
@@ -164,10 +165,14 @@ TEST(InterpolatePoint, FastPathsGiveThePlainValues) {
       PolarCache cache;
       Point a = random_point(0.0), b = random_point(1.0);
       LinearSpan span;
+      PolarCache paired;
       for (int step = 0; step < 3000; ++step) {
         const bool linear = span.Set(a, b, mode, info);
         const bool wanted = (valType == kValReal || mode > 0) && a.re[0] != b.re[0];
         if (linear != wanted && ++faults <= 5) ADD_FAILURE() << "span taken: mode " << mode;
+        const bool vector = paired.SetPair(a, b, mode, info);
+        const bool vector_wanted = valType == kValComplex && mode == 0 && a.re[0] != b.re[0];
+        if (vector != vector_wanted && ++faults <= 5) ADD_FAILURE() << "pair taken: mode " << mode;
         // Several x values between the pair, one beyond its ends now and then.
         for (int j = 0, count = 1 + static_cast<int>(rng() % 3); j < count; ++j) {
           Point plain(n), fast(n), spanned(n);
@@ -183,6 +188,15 @@ TEST(InterpolatePoint, FastPathsGiveThePlainValues) {
             span.At(spanned);
             if (!same_bits(plain, spanned) && ++faults <= 5) {
               ADD_FAILURE() << "span: mode " << mode << " step " << step;
+            }
+          }
+          if (vector) {
+            Point at_pair(n);
+            at_pair.re[0] = plain.re[0];
+            at_pair.im.assign(n, 7.0);
+            paired.AtPair(at_pair);
+            if (!same_bits(plain, at_pair) && ++faults <= 5) {
+              ADD_FAILURE() << "pair: mode " << mode << " step " << step;
             }
           }
         }
