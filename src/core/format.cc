@@ -850,6 +850,19 @@ std::size_t FormattedSize(const NumberSpec& spec) {
   return std::max(size, FieldWidth(spec));
 }
 
+std::size_t FormatRawValue(char* out, double value) {
+  constexpr NumberSpec kRawValueSpec{'e', false, false, false, false, false, 24, 15};
+  if (std::isfinite(value)) {
+    const bool negative = std::signbit(value);
+    if (WriteExpBodyFast(out + 2, std::fabs(value), 15, false)) {
+      out[0] = ' ';
+      out[1] = negative ? '-' : ' ';
+      return 24;
+    }
+  }
+  return FormatDouble(out, value, kRawValueSpec);
+}
+
 std::size_t FormatDouble(char* out, double value, const NumberSpec& spec) {
   const char c = spec.conversion;
   if (!IsFloatConversion(c)) return FormatInt(out, ClampToLongLong(value), spec);

@@ -115,6 +115,12 @@ std::size_t FormattedSize(const NumberSpec& spec);
 std::size_t FormatDouble(char* out, double value, const NumberSpec& spec);
 std::size_t FormatInt(char* out, long long value, const NumberSpec& spec);
 
+// "%24.15e" of `value`, the form of every number of text raw data: the very
+// characters of FormatDouble with that spec (24 of them for a finite value:
+// two blanks, or a blank and the minus sign, before "d.ddd...e+ddd"), with
+// the field's layout fixed in advance. Returns the length.
+std::size_t FormatRawValue(char* out, double value);
+
 // Checked mode.
 enum class ArgClass { kFloating, kInteger, kText, kChar };
 

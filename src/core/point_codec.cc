@@ -93,7 +93,6 @@ void ReadPadded(ByteReader& in, char* dst, std::size_t n) {
 
 // ---- text ----
 
-const NumberSpec kValueSpec{'e', false, false, false, false, false, 24, 15};
 const NumberSpec kIndexSpec{'d', false, false, false, false, false, 0, -1};
 
 bool IsBlankLine(const std::string& line) {
@@ -143,10 +142,10 @@ void WriteTextValues(ByteWriter& out, const RawFileInfo& info, long long index, 
     for (; i < stop; ++i) {
       if (i == 0) p += FormatInt(p, index, kIndexSpec);
       *p++ = '\t';
-      p += FormatDouble(p, re[i], kValueSpec);
+      p += FormatRawValue(p, re[i]);
       if (complex) {
         *p++ = ',';
-        p += FormatDouble(p, im[i], kValueSpec);
+        p += FormatRawValue(p, im[i]);
       }
       *p++ = '\n';
     }
@@ -193,10 +192,10 @@ void WriteValue(ByteWriter& out, const RawFileInfo& info, long long index, doubl
   bool complex = kind == ValueKind::kComplexX || kind == ValueKind::kComplexVariable;
   if (is_x) p += FormatInt(p, index, kIndexSpec);
   *p++ = '\t';
-  p += FormatDouble(p, re, kValueSpec);
+  p += FormatRawValue(p, re);
   if (complex) {
     *p++ = ',';
-    p += FormatDouble(p, im, kValueSpec);
+    p += FormatRawValue(p, im);
   }
   *p++ = '\n';
   out.Commit(p - start);

@@ -226,6 +226,13 @@ TEST(FormatTest, HotFormatsMatchGlibcOnRandomValues) {
                       << want << "]";
       }
     }
+    // The text raw data's own printer, the same format with its layout fixed.
+    char raw[kMaxNumberChars];
+    const std::string got(raw, FormatRawValue(raw, v));
+    const std::string want = Expected(hot[0], v);
+    if (got != want && ++faults <= 10) {
+      ADD_FAILURE() << "FormatRawValue of " << Show(v) << ": [" << got << "] want [" << want << "]";
+    }
   }
   EXPECT_EQ(faults, 0);
 }
@@ -261,6 +268,18 @@ TEST(FormatTest, ExpDigitsAtRoundingEdgesMatchGlibc) {
     values.push_back(sub);
   }
   int faults = 0;
+  const DoubleFormat raw_format{"", 24, 15, "l", 'e'};
+  for (double v : values) {
+    for (double signed_v : {v, -v}) {
+      char raw[kMaxNumberChars];
+      const std::string got(raw, FormatRawValue(raw, signed_v));
+      const std::string want = Expected(raw_format, signed_v);
+      if (got != want && ++faults <= 10) {
+        ADD_FAILURE() << "FormatRawValue of " << Show(signed_v) << ": [" << got << "] want ["
+                      << want << "]";
+      }
+    }
+  }
   for (int precision = 0; precision <= 17; ++precision) {
     const DoubleFormat f{"", 0, precision, "", 'e'};
     for (double v : values) {
