@@ -94,29 +94,9 @@ std::size_t EncodeValue(char* p, const RawFileInfo& info, ValueKind kind, double
 // WritePointValues, the same bytes as a WriteValue per value.
 void WriteBinaryValues(ByteWriter& out, const RawFileInfo& info, const double* re,
                        const double* im, int first) {
-  const int n = info.noVariables;
-  if (first >= n) return;
-  const bool complex = IsComplex(info);
-  const std::size_t x_size = first == 0 ? (complex ? 16 : 8) : 0;
-  const std::size_t step = complex ? 16 : (info.flagValDouble == 1 ? 8 : 4);
-  const int from = first == 0 ? 1 : first;
-  const std::size_t size = x_size + step * static_cast<std::size_t>(n - from);
-  char* const start = out.Reserve(size);
-  char* p = start;
-  if (first == 0) {
-    p += EncodeValue(p, info, complex ? ValueKind::kComplexX : ValueKind::kRealX, re[0],
-                     complex ? im[0] : 0.0);
-  }
-  if (complex) {
-    for (int i = from; i < n; ++i, p += 16) {
-      StoreLittle<double>(p, re[i]);
-      StoreLittle<double>(p + 8, im[i]);
-    }
-  } else if (step == 8) {
-    for (int i = from; i < n; ++i, p += 8) StoreLittle<double>(p, re[i]);
-  } else {
-    for (int i = from; i < n; ++i, p += 4) StoreLittle<float>(p, static_cast<float>(re[i]));
-  }
+  const std::size_t size = BinaryValuesSize(info, first);
+  if (size == 0) return;
+  EncodeBinaryValues(out.Reserve(size), info, re, im, first);
   out.Commit(size);
 }
 
@@ -196,6 +176,39 @@ std::size_t BinaryPointSize(const RawFileInfo& info) {
   if (n == 0) return 0;
   if (IsComplex(info)) return 16 * n;
   return 8 + (info.flagValDouble == 1 ? 8 : 4) * (n - 1);
+}
+
+std::size_t BinaryValuesSize(const RawFileInfo& info, int first) {
+  const int n = info.noVariables;
+  if (first >= n) return 0;
+  const bool complex = IsComplex(info);
+  const std::size_t x_size = first == 0 ? (complex ? 16 : 8) : 0;
+  const std::size_t step = complex ? 16 : (info.flagValDouble == 1 ? 8 : 4);
+  const int from = first == 0 ? 1 : first;
+  return x_size + step * static_cast<std::size_t>(n - from);
+}
+
+char* EncodeBinaryValues(char* p, const RawFileInfo& info, const double* re, const double* im,
+                         int first) {
+  const int n = info.noVariables;
+  if (first >= n) return p;
+  const bool complex = IsComplex(info);
+  const int from = first == 0 ? 1 : first;
+  if (first == 0) {
+    p += EncodeValue(p, info, complex ? ValueKind::kComplexX : ValueKind::kRealX, re[0],
+                     complex ? im[0] : 0.0);
+  }
+  if (complex) {
+    for (int i = from; i < n; ++i, p += 16) {
+      StoreLittle<double>(p, re[i]);
+      StoreLittle<double>(p + 8, im[i]);
+    }
+  } else if (info.flagValDouble == 1) {
+    for (int i = from; i < n; ++i, p += 8) StoreLittle<double>(p, re[i]);
+  } else {
+    for (int i = from; i < n; ++i, p += 4) StoreLittle<float>(p, static_cast<float>(re[i]));
+  }
+  return p;
 }
 
 void ReadValue(ByteReader& in, const RawFileInfo& info, double* re, double* im, long long* index,

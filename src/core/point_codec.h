@@ -72,6 +72,14 @@ int WritePoint(ByteWriter& out, const RawFileInfo& info, const double* re, const
 int WritePointValues(ByteWriter& out, const RawFileInfo& info, const double* re, const double* im,
                      int number, int binary);
 
+// Values `first` to noVariables - 1 of a point in binary form (the x value
+// too when `first` is 0), as WritePoint and WritePointValues write them:
+// their size in bytes, and their encoding at `p`, which returns the end.
+// For passes that fill one reserved stretch of a writer with several parts.
+std::size_t BinaryValuesSize(const RawFileInfo& info, int first);
+char* EncodeBinaryValues(char* p, const RawFileInfo& info, const double* re, const double* im,
+                         int first);
+
 // Fast paths over the bytes of one binary point (BinaryPointSize bytes at
 // `bytes`), for passes that keep points unchanged:
 // BinaryPointX is the x value ReadPoint gives the point;
