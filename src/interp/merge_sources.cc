@@ -64,8 +64,24 @@ MergedPointWriter::MergedPointWriter(ByteWriter& out, const RawFileInfo& info1,
 }
 
 void MergedPointWriter::Write(const Point& one, const Point& two) {
+  if (binary_ != 0) {
+    WriteMergedBinaryPoint(out_, info1_, info2_, one, two);
+    ++number_;
+    return;
+  }
   WritePoint(out_, info1_, one, number_, binary_);
   number_ = WritePointValues(out_, info2_, two.re.data(), two.im.data(), number_, binary_);
+}
+
+void WriteMergedBinaryPoint(ByteWriter& out, const RawFileInfo& info1, const RawFileInfo& info2,
+                            const Point& one, const Point& two) {
+  const std::size_t size1 = BinaryValuesSize(info1, 0);
+  const std::size_t size = size1 + BinaryValuesSize(info2, 1);
+  if (size == 0) return;
+  char* const p = out.Reserve(size);
+  EncodeBinaryValues(p, info1, one.re.data(), one.im.data(), 0);
+  EncodeBinaryValues(p + size1, info2, two.re.data(), two.im.data(), 1);
+  out.Commit(size);
 }
 
 void MergedPointWriter::WriteAt(double x, const Point& one, const Point& two) {

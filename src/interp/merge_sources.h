@@ -70,6 +70,14 @@ class MergedPointWriter {
   int number_ = 0;
 };
 
+// The fast path of MergedPointWriter for binary output: one merged point,
+// x and source 1's values from `one` under `info1`, source 2's values from
+// `two` under `info2` (already in source 1's width), encoded into one
+// reserved stretch of `out`; the same bytes as WritePoint followed by
+// WritePointValues.
+void WriteMergedBinaryPoint(ByteWriter& out, const RawFileInfo& info1, const RawFileInfo& info2,
+                            const Point& one, const Point& two);
+
 // Source 2's values at x: its current point where that lies at x, or where
 // its previous point has the same x (it has not started yet, or it has
 // ended); else interpolated between the two into `result`, through `polar`.
