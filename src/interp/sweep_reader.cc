@@ -1,5 +1,7 @@
 #include "interp/sweep_reader.h"
 
+#include <utility>
+
 #include "core/console.h"
 #include "core/header_copy.h"
 
@@ -21,6 +23,15 @@ void SweepReader::StartSweep(int s) {
 
 void SweepReader::ReadNext() {
   if (AtSweepEnd()) return;
+  next_ = ReadPoint(in_, info_, current, next_);
+}
+
+void SweepReader::Advance() {
+  if (AtSweepEnd()) {
+    KeepCurrent();
+    return;
+  }
+  std::swap(previous, current);
   next_ = ReadPoint(in_, info_, current, next_);
 }
 

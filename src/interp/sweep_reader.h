@@ -36,11 +36,9 @@ class SweepReader {
   void ReadNext();
   // Copies `current` into `previous`.
   void KeepCurrent() { previous = current; }
-  // KeepCurrent, then ReadNext.
-  void Advance() {
-    KeepCurrent();
-    ReadNext();
-  }
+  // KeepCurrent, then ReadNext; before a point is read, the two points
+  // change places instead of being copied.
+  void Advance();
 
   const RawFileInfo& info() const { return info_; }
 
