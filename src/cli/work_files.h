@@ -8,6 +8,8 @@
 #ifndef TRACEMILL_CLI_WORK_FILES_H_
 #define TRACEMILL_CLI_WORK_FILES_H_
 
+#include <string>
+
 namespace tracemill {
 
 inline constexpr const char* kWorkFile0 = "tmp$x$y%z&_0.tmp";
@@ -16,6 +18,10 @@ inline constexpr const char* kWorkFile2 = "tmp$x$y%z&_2.tmp";
 inline constexpr const char* kWorkFile12 = "tmp$x$y%z&_12.tmp";
 inline constexpr const char* kWorkFile3 = "tmp$x$y%z&_3.tmp";
 inline constexpr const char* kWorkFile4 = "tmp$x$y%z&_4.tmp";
+
+// Whether `name` denotes one of the work files of the current directory,
+// by whatever path.
+bool IsWorkFile(const std::string& name);
 
 }  // namespace tracemill
 

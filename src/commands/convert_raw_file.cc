@@ -112,6 +112,34 @@ void CreateOutput(ByteWriter& out, const std::string& name) {
 
 }  // namespace
 
+bool CanConvertDirectly(const RawFileInfo& info, const RawFileInfo& outInfo, int zeroOffset,
+                        int sweepMode) {
+  return sweepMode == 0 && zeroOffset == 0 && SameBinaryForm(info, outInfo);
+}
+
+void StartDirectOutput(ByteWriter& out, const std::string& outputFile,
+                       const std::string& headerFile, const RawFileInfo& info,
+                       const RawFileInfo& outInfo) {
+  CreateOutput(out, outputFile);
+  WriteOutputHeader(headerFile, out, info, outInfo, 0, info.noPoints);
+}
+
+void FinishDirectOutput(ByteWriter& out, const std::string& cleanedFile,
+                        const std::string& outputFile, const std::string& headerFile,
+                        const RawFileInfo& info, const RawFileInfo& outInfo,
+                        const SweepTable& sweeps, int declared) {
+  out.Close();
+  const int kept = outInfo.noPointsNew;
+  if (kept == declared) return;
+  if (Format("%ld", kept).size() == Format("%ld", declared).size()) {
+    ByteWriter again;
+    if (!again.Open(outputFile, "r+b")) FailOpen(outputFile);  // the same bytes over the header
+    WriteOutputHeader(headerFile, again, info, outInfo, 0, kept);
+    return;
+  }
+  ConvertRawFile(cleanedFile, outputFile, headerFile, info, outInfo, sweeps, 0, 0);
+}
+
 void ConvertRawFile(const std::string& cleanedFile, const std::string& outputFile,
                     const std::string& headerFile, const RawFileInfo& info,
                     const RawFileInfo& outInfo, const SweepTable& sweeps, int zeroOffset,

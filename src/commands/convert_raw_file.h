@@ -17,6 +17,7 @@
 
 #include <string>
 
+#include "core/byte_io.h"
 #include "core/raw_file_info.h"
 #include "core/sweep_table.h"
 
@@ -32,6 +33,23 @@ void ConvertRawFile(const std::string& cleanedFile, const std::string& outputFil
                     const std::string& headerFile, const RawFileInfo& info,
                     const RawFileInfo& outInfo, const SweepTable& sweeps, int zeroOffset,
                     int sweepMode);
+
+// The direct way for a binary source written as one binary file without z,
+// whose points are the cleaned points as they are: StartDirectOutput creates
+// `outputFile` with the header of the scanned source (`headerFile`, the
+// header work file before the clean-up pass) for its declared count, and the
+// clean-up pass mirrors the kept points into `out`; FinishDirectOutput then
+// sets the kept count, in place when it has as many digits as the declared
+// one, else it writes the output again from the cleaned work file.
+bool CanConvertDirectly(const RawFileInfo& info, const RawFileInfo& outInfo, int zeroOffset,
+                        int sweepMode);
+void StartDirectOutput(ByteWriter& out, const std::string& outputFile,
+                       const std::string& headerFile, const RawFileInfo& info,
+                       const RawFileInfo& outInfo);
+void FinishDirectOutput(ByteWriter& out, const std::string& cleanedFile,
+                        const std::string& outputFile, const std::string& headerFile,
+                        const RawFileInfo& info, const RawFileInfo& outInfo,
+                        const SweepTable& sweeps, int declared);
 
 }  // namespace tracemill
 

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/console.h"
+
 namespace tracemill {
 
 // ---- reader ----
@@ -113,7 +115,14 @@ bool ByteWriter::Open(const std::string& name, const char* mode) {
   if (file == nullptr) return false;
   std::setvbuf(file, nullptr, _IONBF, 0);
   Start(file, true, kIoBufferSize);
+  name_ = name;
   return true;
+}
+
+bool ByteWriter::OpenAnew(const std::string& name, const char* mode) {
+  Close();
+  std::remove(name.c_str());
+  return Open(name, mode);
 }
 
 void ByteWriter::Attach(std::FILE* stream) {
@@ -127,6 +136,8 @@ void ByteWriter::Start(std::FILE* file, bool owned, std::size_t buffer_size) {
   buffer_.resize(buffer_size);
   used_ = 0;
   flushed_ = 0;
+  name_.clear();
+  failed_ = false;
   // Joins the list of open writers that FlushAll walks.
   next_ = open_writers;
   prev_ = nullptr;
@@ -138,25 +149,29 @@ void ByteWriter::Close() {
   if (file_ == nullptr) return;
   Flush();
   mirror_ = nullptr;
-  if (owned_) std::fclose(file_);
-  else std::fflush(file_);
+  std::FILE* file = file_;
+  const bool closed_well = owned_ ? std::fclose(file) == 0 : (std::fflush(file), true);
   file_ = nullptr;
   if (prev_ != nullptr) prev_->next_ = next_;
   else open_writers = next_;
   if (next_ != nullptr) next_->prev_ = prev_;
   prev_ = next_ = nullptr;
+  if (!closed_well && !failed_) {
+    failed_ = true;
+    FailWrite(name_);
+  }
 }
 
 void ByteWriter::Write(const void* data, std::size_t n) {
   const char* in = static_cast<const char*>(data);
-  if (buffer_.size() - used_ >= n) {
+  if (buffer_.size() - used_ >= n && n < buffer_.size() / 8) {
     std::memcpy(buffer_.data() + used_, in, n);
     used_ += n;
     return;
   }
   Flush();
-  if (n >= buffer_.size()) {
-    if (file_ != nullptr) std::fwrite(in, 1, n, file_);
+  if (n >= buffer_.size() / 8) {  // large stretches go straight to the file
+    PutToFile(in, n);
     if (mirror_ != nullptr) mirror_->Write(in, n);
     flushed_ += n;
     return;
@@ -165,8 +180,15 @@ void ByteWriter::Write(const void* data, std::size_t n) {
   used_ = n;
 }
 
+void ByteWriter::PutToFile(const char* data, std::size_t n) {
+  if (file_ == nullptr || failed_ || n == 0) return;
+  if (std::fwrite(data, 1, n, file_) == n || !owned_) return;  // standard output: as it goes
+  failed_ = true;
+  FailWrite(name_);
+}
+
 void ByteWriter::Flush() {
-  if (used_ > 0 && file_ != nullptr) std::fwrite(buffer_.data(), 1, used_, file_);
+  if (used_ > 0) PutToFile(buffer_.data(), used_);
   if (used_ > 0 && mirror_ != nullptr) mirror_->Write(buffer_.data(), used_);
   flushed_ += used_;
   used_ = 0;

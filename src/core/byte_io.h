@@ -6,7 +6,10 @@
 // every line the program writes ends in a single line feed.
 //
 // A writer that is still open when the run ends (EndRun) is flushed first,
-// so nothing already written is lost on an error exit.
+// so nothing already written is lost on an error exit. A file that cannot
+// take what is written to it (a full disk) ends the run with
+// "\nERROR: Couldn't write file:>>>name<<<\n" and exit code 1 (FailWrite),
+// so that no cut file is taken for a whole one.
 #ifndef TRACEMILL_CORE_BYTE_IO_H_
 #define TRACEMILL_CORE_BYTE_IO_H_
 
@@ -107,6 +110,12 @@ class ByteWriter {
 
   // Opens (creates or truncates) `name`; false when it cannot be created.
   bool Open(const std::string& name, const char* mode = "wb");
+  // The same for a file the program writes anew each run, a work file: an
+  // existing one is removed first and created again. Truncating a file in
+  // place makes the file system write its data back to the disk when it is
+  // closed, which costs about as much as writing it. Files the user names
+  // are opened with Open, which keeps their links and permissions.
+  bool OpenAnew(const std::string& name, const char* mode = "wb");
   // Writes to an already open C stream (standard output); not closed by Close.
   void Attach(std::FILE* stream);
   void Close();
@@ -147,9 +156,13 @@ class ByteWriter {
 
  private:
   void Start(std::FILE* file, bool owned, std::size_t buffer_size);
+  // Hands n bytes to the file; ends the run when the file takes fewer.
+  void PutToFile(const char* data, std::size_t n);
 
   std::FILE* file_ = nullptr;
+  std::string name_;
   bool owned_ = false;
+  bool failed_ = false;  // a write failed: nothing more goes to the file
   std::vector<char> buffer_;
   std::size_t used_ = 0;
   std::uint64_t flushed_ = 0;  // bytes handed to the file so far

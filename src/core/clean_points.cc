@@ -1,5 +1,6 @@
 #include "core/clean_points.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -18,8 +19,10 @@ namespace {
 void OpenIn(ByteReader& in, const std::string& name, const char* mode) {
   if (!in.Open(name, mode)) FailOpen(name);
 }
+// Every file this pass writes is a work file.
 void OpenOut(ByteWriter& out, const std::string& name, const char* mode) {
-  if (!out.Open(name, mode)) FailOpen(name);
+  const bool opened = mode[0] == 'w' ? out.OpenAnew(name, mode) : out.Open(name, mode);
+  if (!opened) FailOpen(name);
 }
 
 // Copies the rest of `in` to `out` as bytes.
@@ -31,54 +34,71 @@ void CopyBytes(ByteReader& in, ByteWriter& out) {
 }
 
 
-// Binary points: the kept ones go into `out` as they are, as bytes, unless
-// decoding and encoding would change them; those go through the point
-// codec, as every point of a text file does. Runs of points copied as bytes
-// are left in the reader's buffer (`pending` bytes at Data()) and written
-// in one piece when the run ends. Returns the kept count.
+// The run of points at the front of `count` whole binary points at `bytes`
+// that are kept and can be copied as their bytes: it ends before the first
+// point that is dropped or has to go through the point codec. `previous` is
+// the x of the last kept point; sweep starts among the run go into `sweeps`,
+// numbered from `kept`. Returns the run's length.
+std::size_t KeptByteRun(const char* bytes, std::size_t count, const RawFileInfo& info,
+                        double& previous, int kept, SweepTable& sweeps) {
+  const std::size_t size = BinaryPointSize(info);
+  std::size_t run = 0;
+  for (; run < count; ++run, bytes += size) {
+    const double x = BinaryPointX(bytes, info);
+    if (!KeepPoint(info, x, previous) || !BinaryPointRoundTrips(bytes, info)) break;
+    previous = x;
+    if (x == info.xAxisStart) sweeps.push_back(kept + static_cast<int>(run));
+  }
+  return run;
+}
+
+// Binary points: the kept ones go into `out` as they are, as bytes, in runs
+// taken straight from the reader's buffer, unless decoding and encoding
+// would change them; those go through the point codec, as every point of a
+// text file does. Returns the kept count.
 int KeepBinaryPoints(ByteReader& src, ByteWriter& out, RawFileInfo& info, SweepTable& sweeps) {
   const std::size_t size = BinaryPointSize(info);
   Point p(info.noVariables);
   double previous = -1.1e100;
   int kept = 0;
-  std::size_t pending = 0;
-  auto write_pending = [&] {
-    out.Write(src.Data(), pending);
-    src.Consume(pending);
-    pending = 0;
-  };
-  for (int k = 0; k < info.noPoints; ++k) {
-    if (pending + size > kIoBufferSize / 2) write_pending();
-    if (src.Available(pending + size) < pending + size) {
+  for (int k = 0; k < info.noPoints;) {
+    if (src.Available(size) < size) {
       // The last bytes of the file: a short point, read as the codec pads it.
-      write_pending();
       if (src.AtEnd()) break;  // every point past the end would be dropped
-      ReadPoint(src, info, p, k);
+      ReadPoint(src, info, p, k++);
       if (!KeepPoint(info, p.re[0], previous)) continue;
       previous = p.re[0];
       if (previous == info.xAxisStart) sweeps.push_back(kept);
       kept = WritePoint(out, info, p, kept, 1);
       continue;
     }
-    const char* bytes = src.Data() + pending;
-    const double x = BinaryPointX(bytes, info);
-    if (!KeepPoint(info, x, previous)) {
-      write_pending();
-      src.Consume(size);
-      continue;
+    // The whole points in the buffer, at most the ones still to come.
+    std::size_t count = std::min<std::size_t>(src.Available() / size,
+                                              static_cast<std::size_t>(info.noPoints - k));
+    while (count > 0) {
+      const std::size_t run = KeptByteRun(src.Data(), count, info, previous, kept, sweeps);
+      if (run > 0) {
+        out.Write(src.Data(), run * size);
+        src.Consume(run * size);
+        kept += static_cast<int>(run);
+        k += static_cast<int>(run);
+        count -= run;
+        continue;
+      }
+      // The point that ended the run: dropped, or through the codec.
+      const double x = BinaryPointX(src.Data(), info);
+      --count;
+      if (!KeepPoint(info, x, previous)) {
+        src.Consume(size);
+        ++k;
+        continue;
+      }
+      previous = x;
+      if (x == info.xAxisStart) sweeps.push_back(kept);
+      ReadPoint(src, info, p, k++);
+      kept = WritePoint(out, info, p, kept, 1);
     }
-    previous = x;
-    if (x == info.xAxisStart) sweeps.push_back(kept);
-    if (BinaryPointRoundTrips(bytes, info)) {
-      pending += size;
-      ++kept;
-      continue;
-    }
-    write_pending();
-    ReadPoint(src, info, p, k);
-    kept = WritePoint(out, info, p, kept, 1);
   }
-  write_pending();
   return kept;
 }
 
@@ -116,7 +136,7 @@ void WriteCountedHeader(const std::string& scratch_file, ByteWriter& out, long l
 // Returns true when the header work file is complete.
 bool CleanBinaryInPlace(ByteReader& src, const std::string& header_file,
                         const std::string& scratch_file, RawFileInfo& info, SweepTable& sweeps,
-                        int* kept) {
+                        ByteWriter* mirror, int* kept) {
   const int declared = info.noPoints;
   std::uint64_t points_at = 0;
   {
@@ -124,6 +144,7 @@ bool CleanBinaryInPlace(ByteReader& src, const std::string& header_file,
     OpenOut(out, header_file, "wb");
     WriteCountedHeader(scratch_file, out, declared);
     points_at = out.Written();
+    out.SetMirror(mirror);
     *kept = KeepBinaryPoints(src, out, info, sweeps);
   }
   if (*kept == declared) return true;
@@ -153,7 +174,8 @@ bool KeepPoint(const RawFileInfo& info, double x, double previous) {
 }
 
 int CleanRawPoints(const std::string& source, const std::string& header_file,
-                   const std::string& scratch_file, RawFileInfo& info, SweepTable& sweeps) {
+                   const std::string& scratch_file, RawFileInfo& info, SweepTable& sweeps,
+                   ByteWriter* mirror) {
   const std::string marker = DataMarker(info);
   const int binary = info.binary != 0 ? 1 : 0;
 
@@ -178,7 +200,7 @@ int CleanRawPoints(const std::string& source, const std::string& header_file,
   bool complete = false;
   if (binary) {
     scratch.Close();
-    complete = CleanBinaryInPlace(src, header_file, scratch_file, info, sweeps, &kept);
+    complete = CleanBinaryInPlace(src, header_file, scratch_file, info, sweeps, mirror, &kept);
   } else {
     kept = KeepTextPoints(src, scratch, info, sweeps);
     scratch.Close();

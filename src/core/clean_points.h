@@ -14,13 +14,18 @@
 
 #include <string>
 
+#include "core/byte_io.h"
 #include "core/raw_file_info.h"
 #include "core/sweep_table.h"
 
 namespace tracemill {
 
+// `mirror`, when given, receives the kept points of a binary source as well,
+// in their bytes in the header work file, after whatever it already holds
+// (text sources give it nothing).
 int CleanRawPoints(const std::string& source, const std::string& header_file,
-                   const std::string& scratch_file, RawFileInfo& info, SweepTable& sweeps);
+                   const std::string& scratch_file, RawFileInfo& info, SweepTable& sweeps,
+                   ByteWriter* mirror = nullptr);
 
 // The keep rule: whether a point with x `x` stays after a kept point with
 // x `previous` (-1.1e100 before the first point).

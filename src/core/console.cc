@@ -36,4 +36,9 @@ void FailOpen(const std::string& name) {
   EndRun(kExitInputError);
 }
 
+void FailWrite(const std::string& name) {
+  PrintF("\nERROR: Couldn't write file:>>>%s<<<\n", name);
+  EndRun(kExitInputError);
+}
+
 }  // namespace tracemill

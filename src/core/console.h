@@ -46,6 +46,9 @@ void SetEndRunHandler(EndRunHandler handler);
 // Prints "\nERROR: Couldn't open file:>>>name<<<\n" and ends with code 1.
 [[noreturn]] void FailOpen(const std::string& name);
 
+// Prints "\nERROR: Couldn't write file:>>>name<<<\n" and ends with code 1.
+[[noreturn]] void FailWrite(const std::string& name);
+
 }  // namespace tracemill
 
 #endif  // TRACEMILL_CORE_CONSOLE_H_

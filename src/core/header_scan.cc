@@ -132,7 +132,7 @@ int ReadRawHeader(const std::string& source, const std::string& work_file, RawFi
   ByteReader in;
   if (!OpenRawSource(in, source, "rb")) FailOpen(source);
   ByteWriter copy;
-  if (!copy.Open(work_file, "w")) FailOpen(work_file);
+  if (!copy.OpenAnew(work_file, "w")) FailOpen(work_file);
 
   // 2-3. Header lines into the record and the work copy.
   const std::int64_t names_before = nameChars;
@@ -165,7 +165,7 @@ int ReadRawHeader(const std::string& source, const std::string& work_file, RawFi
     nameChars = names_before;
     if (!in.Seek(0)) FailOpen(source);
     DetectTextForm(in);
-    if (!copy.Open(work_file, "w")) FailOpen(work_file);
+    if (!copy.OpenAnew(work_file, "w")) FailOpen(work_file);
     ScanHeaderLines(in, copy, info, extension, nameChars, true);
     SettleValueType(info);
   }

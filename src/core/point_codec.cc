@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/format.h"
+#include "core/little_endian.h"
 #include "core/line_reader.h"
 #include "core/number_text.h"
 
@@ -16,32 +17,6 @@ namespace tracemill {
 namespace {
 
 constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
-
-// ---- binary numbers, little-endian ----
-
-template <typename T>
-T LoadLittle(const char* p) {
-  T v;
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(&v, p, sizeof v);
-  } else {
-    char tmp[sizeof(T)];
-    for (std::size_t i = 0; i < sizeof(T); ++i) tmp[i] = p[sizeof(T) - 1 - i];
-    std::memcpy(&v, tmp, sizeof v);
-  }
-  return v;
-}
-
-template <typename T>
-void StoreLittle(char* p, T v) {
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(p, &v, sizeof v);
-  } else {
-    char tmp[sizeof(T)];
-    std::memcpy(tmp, &v, sizeof v);
-    for (std::size_t i = 0; i < sizeof(T); ++i) p[i] = tmp[sizeof(T) - 1 - i];
-  }
-}
 
 // Bytes of one value of the given kind in binary form.
 std::size_t BinaryValueSize(const RawFileInfo& info, ValueKind kind) {
@@ -289,26 +264,6 @@ int ReadPoint(ByteReader& in, const RawFileInfo& info, double* re, double* im, l
   }
   if (n > 0 && !complex && info.flagSimType == kSimTransient) re[0] = std::fabs(re[0]);
   return previous + 1;
-}
-
-double BinaryPointX(const char* bytes, const RawFileInfo& info) {
-  const double x = LoadLittle<double>(bytes);
-  return !IsComplex(info) && info.flagSimType == kSimTransient ? std::fabs(x) : x;
-}
-
-bool BinaryPointRoundTrips(const char* bytes, const RawFileInfo& info) {
-  if (IsComplex(info)) return true;  // doubles only, stored as they are read
-  if (info.flagSimType == kSimTransient && std::signbit(LoadLittle<double>(bytes))) return false;
-  if (info.flagValDouble == 1) return true;
-  // A float is a signalling NaN when its exponent bits are all set, its
-  // quiet bit is clear and the rest of its mantissa is not zero.
-  std::uint32_t signalling = 0;
-  for (int i = 1; i < info.noVariables; ++i) {
-    const std::uint32_t u = LoadLittle<std::uint32_t>(bytes + 8 + 4 * (i - 1));
-    signalling |= static_cast<std::uint32_t>((u & 0x7FC00000u) == 0x7F800000u) &
-                  static_cast<std::uint32_t>((u & 0x003FFFFFu) != 0);
-  }
-  return signalling == 0;
 }
 
 int WritePoint(ByteWriter& out, const RawFileInfo& info, const double* re, const double* im,

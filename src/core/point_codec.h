@@ -22,11 +22,13 @@
 #ifndef TRACEMILL_CORE_POINT_CODEC_H_
 #define TRACEMILL_CORE_POINT_CODEC_H_
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "core/byte_io.h"
+#include "core/little_endian.h"
 #include "core/raw_file_info.h"
 
 namespace tracemill {
@@ -80,6 +82,18 @@ std::size_t BinaryValuesSize(const RawFileInfo& info, int first);
 char* EncodeBinaryValues(char* p, const RawFileInfo& info, const double* re, const double* im,
                          int first);
 
+// Whether any of the `count` single-width values at `bytes` is a signalling
+// NaN: its exponent bits all set, its quiet bit clear, the rest of its
+// mantissa not zero. Widening such a value to a double makes it quiet.
+inline bool HasSignallingSingle(const char* bytes, int count) {
+  std::uint32_t signalling = 0;
+  for (int i = 0; i < count; ++i) {
+    const std::uint32_t magnitude = LoadLittle<std::uint32_t>(bytes + 4 * i) & 0x7FFFFFFFu;
+    signalling |= static_cast<std::uint32_t>(magnitude - 0x7F800001u < 0x003FFFFFu);
+  }
+  return signalling != 0;
+}
+
 // Fast paths over the bytes of one binary point (BinaryPointSize bytes at
 // `bytes`), for passes that keep points unchanged:
 // BinaryPointX is the x value ReadPoint gives the point;
@@ -88,8 +102,16 @@ char* EncodeBinaryValues(char* p, const RawFileInfo& info, const double* re, con
 // false for a real transient point whose stored x is negative (its x is
 // read as the absolute value) and for a single-width value that is a
 // signalling NaN (widening it to a double makes it quiet).
-double BinaryPointX(const char* bytes, const RawFileInfo& info);
-bool BinaryPointRoundTrips(const char* bytes, const RawFileInfo& info);
+inline double BinaryPointX(const char* bytes, const RawFileInfo& info) {
+  const double x = LoadLittle<double>(bytes);
+  return !IsComplex(info) && info.flagSimType == kSimTransient ? std::fabs(x) : x;
+}
+inline bool BinaryPointRoundTrips(const char* bytes, const RawFileInfo& info) {
+  if (IsComplex(info)) return true;  // doubles only, stored as they are read
+  if (info.flagSimType == kSimTransient && std::signbit(LoadLittle<double>(bytes))) return false;
+  if (info.flagValDouble == 1) return true;
+  return !HasSignallingSingle(bytes + 8, info.noVariables - 1);
+}
 
 // Reads one point of `info`'s form and writes it, numbered `number`, in the
 // same form; returns number + 1. A binary point that round-trips goes over

@@ -127,7 +127,7 @@ void WriteHeadText(ByteReader& in, const std::string& head_file, const RawFileIn
                    const std::vector<std::string>& varNames, std::string_view command_argument,
                    int columns, int infoLines) {
   ByteWriter head;
-  OpenOut(head, head_file, "w");
+  if (!head.OpenAnew(head_file, "w")) FailOpen(head_file);
   const std::string_view marker = DataMarker(info);
   std::string line;
   for (;;) {
@@ -198,7 +198,7 @@ int ExportRawData(const std::string& work_copy, const std::string& dest, const s
   // The two transposed work files start as one blank each.
   for (const char* name : {kWorkFile4, kWorkFile3}) {
     ByteWriter w;
-    OpenOut(w, name, "w");
+    if (!w.OpenAnew(name, "w")) FailOpen(name);
     w.Put(' ');
   }
 
@@ -242,7 +242,7 @@ int ExportRawData(const std::string& work_copy, const std::string& dest, const s
       const std::string current = s % 2 == 0 ? kWorkFile4 : kWorkFile3;
       const std::string before = s % 2 == 0 ? kWorkFile3 : kWorkFile4;
       ByteWriter out;
-      OpenOut(out, current, "w");
+      if (!out.OpenAnew(current, "w")) FailOpen(current);
       ByteReader previous;
       OpenIn(previous, before, "r");
       write_rows(out, s, s > 0 ? &previous : nullptr);

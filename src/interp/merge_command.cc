@@ -100,7 +100,7 @@ void MergeRawFiles(const std::string& cleanedFile1, const std::string& cleanedFi
     SweepReader one(cleanedFile1, info1, sweeps1);
     SweepReader two(cleanedFile2, info2, sweeps2);
     ByteWriter scratch;
-    if (!scratch.Open(scratchFile, "wb")) FailOpen(scratchFile);
+    if (!scratch.OpenAnew(scratchFile, "wb")) FailOpen(scratchFile);
     if (direct_way) {
       OpenMirroredOutput(outputFile, mergedHeaderFile, merged, guess, direct);
       scratch.SetMirror(&direct);

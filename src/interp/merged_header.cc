@@ -50,7 +50,7 @@ void WriteHeader(const std::string& cleanedFile1, const std::string& cleanedFile
   if (!one.Open(cleanedFile1, "r")) FailOpen(cleanedFile1);
   if (!two.Open(cleanedFile2, "r")) FailOpen(cleanedFile2);
   ByteWriter out;
-  if (!out.Open(mergedHeaderFile, "w")) FailOpen(mergedHeaderFile);
+  if (!out.OpenAnew(mergedHeaderFile, "w")) FailOpen(mergedHeaderFile);
 
   // 1. The merged counts.
   const int noVariables = info1.noVariables + info2.noVariables - 1;

@@ -247,6 +247,78 @@ TEST(ConvertCommand, SourceWithoutPoints) {
   EXPECT_FALSE(Exists(dir.File("sw1.raw")));
 }
 
+// A binary copy into a new file takes its points in the clean-up pass; it
+// must give the very file the plain way gives (forced here by an existing
+// output and o), whatever the kept count does to the header.
+TEST(ConvertCommand, BinaryCopyInOnePassMatchesThePlainWay) {
+  struct Case {
+    const char* flags;
+    int declared;
+    std::vector<double> xs;  // stored x values in ns
+  };
+  const Case cases[] = {
+      {"real", 3, {0, 1, 2}},                       // all kept
+      {"real", 10, {0, 1, 1, 2, 3, 3, 4, 5, 6, 7}},  // 10 -> 8: fewer digits
+      {"real double", 12, {0, 1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},  // 12 -> 11: in place
+      {"real", 7, {0, -1, 2, 0, 1, 2}},              // short data, a second sweep
+      {"complex", 4, {1, 2, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    RawSpec spec;
+    spec.binary = true;
+    spec.flags = c.flags;
+    spec.points = c.declared;
+    std::vector<std::vector<double>> rows;
+    for (double x : c.xs) {
+      rows.push_back({x * 1e-9, x + 0.25, -x});
+      if (std::string(c.flags) == "complex") rows.back() = {x, 0, x + 0.25, -x};
+    }
+    spec.variables = {{"time", "time"}, {"V(a)", "voltage"}};
+    const std::string source = std::string(c.flags) == "complex"
+                                   ? ComplexRawFile(spec, rows)
+                                   : RealRawFile(spec, rows);
+    TempDir direct, plain;
+    WriteFile(direct.File("in.raw"), source);
+    WriteFile(plain.File("in.raw"), source);
+    WriteFile(plain.File("out.raw"), "old");
+    auto a = RunTool(direct.path(), {"-c", "in.raw", "out.raw"});
+    auto b = RunTool(plain.path(), {"-co", "in.raw", "out.raw"});
+    EXPECT_EQ(a.exit_code, 0) << c.flags << " " << c.declared;
+    EXPECT_EQ(a.out, b.out) << c.flags << " " << c.declared;
+    EXPECT_EQ(ReadFile(direct.File("out.raw")), ReadFile(plain.File("out.raw")))
+        << c.flags << " " << c.declared;
+    EXPECT_EQ(ReadFile(direct.File("tmp$x$y%z&_1.tmp")), ReadFile(plain.File("tmp$x$y%z&_1.tmp")));
+    EXPECT_EQ(ReadFile(direct.File("tmp$x$y%z&_0.tmp")), ReadFile(plain.File("tmp$x$y%z&_0.tmp")));
+  }
+  // An output named as a work file is still refused once the work files exist.
+  TempDir dir;
+  RawSpec spec;
+  spec.binary = true;
+  spec.points = 2;
+  WriteFile(dir.File("in.raw"), RealRawFile(spec, {{0, 1}, {1, 2}}));
+  auto r = RunTool(dir.path(), {"-c", "in.raw", "./tmp$x$y%z&_0.tmp"});
+  EXPECT_EQ(r.exit_code, 2);
+}
+
+// A file that cannot take the output (a full disk) ends the run with a
+// message and code 1 instead of OK.
+TEST(ConvertCommand, AFullDiskEndsTheRun) {
+  if (!Exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  TempDir dir;
+  RawSpec spec;
+  spec.binary = true;
+  spec.points = 2;
+  WriteFile(dir.File("in.raw"), RealRawFile(spec, {{0, 1}, {1, 2}}));
+  for (const char* letters : {"-co", "-coa"}) {
+    auto r = RunTool(dir.path(), {letters, "in.raw", "/dev/full"});
+    EXPECT_EQ(r.exit_code, 1) << letters;
+    EXPECT_NE(r.out.find("\nERROR: Couldn't write file:>>>/dev/full<<<\n"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("OK"), std::string::npos) << letters;
+  }
+  EXPECT_TRUE(Exists("/dev/full"));
+}
+
 TEST(ConvertCommand, RefusalsAndFailures) {
   TempDir dir;
   WriteFile(dir.File("in.raw"), SteppedSource());

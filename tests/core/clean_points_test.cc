@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
 
+#include "core/byte_io.h"
+#include "core/header_copy.h"
+#include "core/point_codec.h"
 #include "core/raw_input.h"
 #include "raw_fixture.h"
 #include "test_support.h"
@@ -115,6 +122,105 @@ TEST(CleanRawPoints, BinaryCountsOfEveryLength) {
     EXPECT_EQ(r.work0, testing::AsWorkCopy(testing::RawHeader(spec), spec)) << c.declared;
     EXPECT_EQ(r.info.noPoints, spec.points);
     EXPECT_EQ(r.sweeps, (SweepTable{0, spec.points}));
+  }
+}
+
+// The pass copies runs of binary points as bytes; on random data with every
+// kind of point the keep rule and the codec treat apart (repeats, steps
+// back, x not a number, negative times, returns to the first x, signalling
+// NaNs in single width), the work file must hold exactly what decoding,
+// keeping and encoding every point one by one gives.
+TEST(CleanRawPoints, ByteRunsMatchPointByPointOnRandomData) {
+  struct Form {
+    const char* plotname;
+    const char* flags;
+    int points;
+  };
+  const Form forms[] = {
+      {"Transient Analysis", "real", 70000},
+      {"Transient Analysis", "real double", 40000},
+      {"DC transfer characteristic", "real", 30000},
+      {"AC Analysis", "complex", 20000},
+  };
+  std::mt19937_64 rng(7);
+  auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
+  for (const Form& form : forms) {
+    testing::RawSpec spec;
+    spec.plotname = form.plotname;
+    spec.flags = form.flags;
+    spec.binary = true;
+    spec.points = form.points;
+    spec.variables = {{"x", "time"}, {"a", "voltage"}, {"b", "voltage"}, {"c", "current"}};
+    const bool complex = std::string(form.flags) == "complex";
+    const bool single = std::string(form.flags) == "real";
+    std::string data;
+    double x = 1.0;
+    for (int k = 0; k < form.points; ++k) {
+      double stored = x;
+      if (k > 0) {
+        if (chance(0.05)) stored = x;                           // a repeat
+        else if (chance(0.03)) stored = x - 0.5;                // a step back
+        else if (chance(0.01)) stored = std::nan("");           // not a number
+        else if (chance(0.002)) stored = 1.0;                   // a new sweep
+        else stored = x += std::uniform_real_distribution<double>(0.01, 1)(rng);
+        if (chance(0.02)) stored = -stored;                     // a negative time
+      }
+      data += testing::DoubleBytes(stored);
+      if (complex) data += testing::DoubleBytes(0.0);
+      for (int v = 1; v < 4; ++v) {
+        if (!single) {
+          const int parts = complex ? 2 : 1;
+          for (int i = 0; i < parts; ++i) {
+            std::uint64_t bits = rng();
+            double d;
+            std::memcpy(&d, &bits, 8);
+            data += testing::DoubleBytes(d);
+          }
+          continue;
+        }
+        std::uint32_t bits = static_cast<std::uint32_t>(rng()) >> 2;  // mostly finite values
+        if (chance(0.01)) bits = 0x7F800000u | static_cast<std::uint32_t>(rng() % 0x400000u);
+        if (chance(0.01)) bits = 0xFFC00000u | static_cast<std::uint32_t>(rng() % 0x400000u);
+        std::string four(4, '\0');
+        std::memcpy(four.data(), &bits, 4);
+        data += four;
+      }
+    }
+    testing::TakenInput r = testing::TakeInput(testing::RawHeader(spec) + data);
+
+    // Point by point, through the codec.
+    TempDir dir;
+    WriteFile(dir.File("data"), data);
+    RawFileInfo info = r.info;
+    info.noPoints = form.points;
+    ByteReader in;
+    ASSERT_TRUE(in.Open(dir.File("data"), "rb"));
+    std::string expected_points;
+    SweepTable sweeps;
+    int kept = 0;
+    {
+      ByteWriter out;
+      ASSERT_TRUE(out.Open(dir.File("points"), "wb"));
+      Point p(info.noVariables);
+      double previous = -1.1e100;
+      for (int k = 0; k < form.points; ++k) {
+        ReadPoint(in, info, p, k);
+        if (!KeepPoint(info, p.re[0], previous)) continue;
+        previous = p.re[0];
+        if (previous == info.xAxisStart) sweeps.push_back(kept);
+        kept = WritePoint(out, info, p, kept, 1);
+      }
+    }
+    sweeps.push_back(kept);
+    spec.points = kept;
+    const std::string expected =
+        testing::AsWorkCopy(testing::RawHeader(spec), spec) + ReadFile(dir.File("points"));
+    const auto diff = std::mismatch(r.work1.begin(), r.work1.end(), expected.begin(), expected.end());
+    EXPECT_TRUE(r.work1 == expected) << form.plotname << " " << form.flags << ": sizes "
+                                     << r.work1.size() << " and " << expected.size()
+                                     << ", first difference at byte " << (diff.first - r.work1.begin());
+    EXPECT_EQ(r.sweeps, sweeps) << form.flags;
+    EXPECT_GT(sweeps.size(), 3u);
   }
 }
 
