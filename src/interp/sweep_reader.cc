@@ -1,7 +1,5 @@
 #include "interp/sweep_reader.h"
 
-#include <utility>
-
 #include "core/console.h"
 #include "core/header_copy.h"
 
@@ -31,7 +29,8 @@ void SweepReader::Advance() {
     KeepCurrent();
     return;
   }
-  std::swap(previous, current);
+  previous.re.swap(current.re);
+  previous.im.swap(current.im);
   next_ = ReadPoint(in_, info_, current, next_);
 }
 
