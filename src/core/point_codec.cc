@@ -69,19 +69,9 @@ std::size_t EncodeValue(char* p, const RawFileInfo& info, ValueKind kind, double
 // WritePointValues, the same bytes as a WriteValue per value.
 void WriteBinaryValues(ByteWriter& out, const RawFileInfo& info, const double* re,
                        const double* im, int first) {
-  const int n = info.noVariables;
-  if (first >= n) return;
-  const bool complex = IsComplex(info);
-  const std::size_t x_size = first == 0 ? (complex ? 16 : 8) : 0;
-  const std::size_t step = complex ? 16 : (info.flagValDouble == 1 ? 8 : 4);
-  const int from = first == 0 ? 1 : first;
-  const std::size_t size = x_size + step * static_cast<std::size_t>(n - from);
-  char* const start = out.Reserve(size);
-  if (first == 0) {
-    EncodeBinaryPoint(start, MakeBinaryPointForm(info), re, im);
-  } else {
-    EncodeBinaryVariables(start, complex, step, re + from, im + from, n - from);
-  }
+  const std::size_t size = BinaryValuesSize(info, first);
+  if (size == 0) return;
+  EncodeBinaryValues(out.Reserve(size), info, re, im, first);
   out.Commit(size);
 }
 
@@ -160,6 +150,30 @@ std::size_t BinaryPointSize(const RawFileInfo& info) {
   if (n == 0) return 0;
   if (IsComplex(info)) return 16 * n;
   return 8 + (info.flagValDouble == 1 ? 8 : 4) * (n - 1);
+}
+
+std::size_t BinaryValuesSize(const RawFileInfo& info, int first) {
+  const int n = info.noVariables;
+  if (first >= n) return 0;
+  const bool complex = IsComplex(info);
+  const std::size_t x_size = first == 0 ? (complex ? 16 : 8) : 0;
+  const std::size_t step = complex ? 16 : (info.flagValDouble == 1 ? 8 : 4);
+  const int from = first == 0 ? 1 : first;
+  return x_size + step * static_cast<std::size_t>(n - from);
+}
+
+char* EncodeBinaryValues(char* p, const RawFileInfo& info, const double* re, const double* im,
+                         int first) {
+  const int n = info.noVariables;
+  if (first >= n) return p;
+  if (first == 0) {
+    EncodeBinaryPoint(p, MakeBinaryPointForm(info), re, im);
+    return p + BinaryValuesSize(info, 0);
+  }
+  const bool complex = IsComplex(info);
+  const std::size_t step = complex ? 16 : (info.flagValDouble == 1 ? 8 : 4);
+  EncodeBinaryVariables(p, complex, step, re + first, im + first, n - first);
+  return p + step * static_cast<std::size_t>(n - first);
 }
 
 void ReadValue(ByteReader& in, const RawFileInfo& info, double* re, double* im, long long* index,

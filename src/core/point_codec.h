@@ -75,6 +75,14 @@ int WritePoint(ByteWriter& out, const RawFileInfo& info, const double* re, const
 int WritePointValues(ByteWriter& out, const RawFileInfo& info, const double* re, const double* im,
                      int number, int binary);
 
+// Values `first` to noVariables - 1 of a point in binary form (the x value
+// too when `first` is 0), as WritePoint and WritePointValues write them:
+// their size in bytes, and their encoding at `p`, which returns the end.
+// For passes that fill one reserved stretch of a writer with several parts.
+std::size_t BinaryValuesSize(const RawFileInfo& info, int first);
+char* EncodeBinaryValues(char* p, const RawFileInfo& info, const double* re, const double* im,
+                         int first);
+
 // Whether any of the `count` single-width values at `bytes` is a signalling
 // NaN: its exponent bits all set, its quiet bit clear, the rest of its
 // mantissa not zero. Widening such a value to a double makes it quiet.

@@ -123,11 +123,9 @@ void MergeRawFiles(const std::string& cleanedFile1, const std::string& cleanedFi
       double x2 = two.current.re[0];
       // Source 2's current point has been written: on to its next one.
       auto next2 = [&] {
-        two.KeepCurrent();
-        if (++used2 < n2) {
-          two.ReadNext();
-          x2 = two.current.re[0];
-        }
+        two.Advance();
+        ++used2;
+        x2 = two.current.re[0];
       };
 
       // 5. Source 2's points up to source 1's first, with source 1's first

@@ -61,11 +61,33 @@ MergedPointWriter::MergedPointWriter(ByteWriter& out, const RawFileInfo& info1,
                                      const RawFileInfo& info2, int binary)
     : out_(out), info1_(info1), info2_(info2), binary_(binary), at_(info1.noVariables) {
   info2_.flagValDouble = info1.flagValDouble;
+  sizes_ = MergedBinaryPointSizes(info1_, info2_);
 }
 
 void MergedPointWriter::Write(const Point& one, const Point& two) {
+  if (binary_ != 0) {
+    WriteMergedBinaryPoint(out_, info1_, info2_, sizes_, one, two);
+    ++number_;
+    return;
+  }
   WritePoint(out_, info1_, one, number_, binary_);
   number_ = WritePointValues(out_, info2_, two.re.data(), two.im.data(), number_, binary_);
+}
+
+MergedBinarySizes MergedBinaryPointSizes(const RawFileInfo& info1, const RawFileInfo& info2) {
+  MergedBinarySizes sizes;
+  sizes.one = BinaryValuesSize(info1, 0);
+  sizes.total = sizes.one + BinaryValuesSize(info2, 1);
+  return sizes;
+}
+
+void WriteMergedBinaryPoint(ByteWriter& out, const RawFileInfo& info1, const RawFileInfo& info2,
+                            const MergedBinarySizes& sizes, const Point& one, const Point& two) {
+  if (sizes.total == 0) return;
+  char* const p = out.Reserve(sizes.total);
+  EncodeBinaryValues(p, info1, one.re.data(), one.im.data(), 0);
+  EncodeBinaryValues(p + sizes.one, info2, two.re.data(), two.im.data(), 1);
+  out.Commit(sizes.total);
 }
 
 void MergedPointWriter::WriteAt(double x, const Point& one, const Point& two) {

@@ -47,6 +47,19 @@ void CopyMergedHeader(const std::string& mergedHeaderFile, ByteWriter& out,
                       std::string_view marker,
                       const std::function<void(std::string& line)>& rewrite = {});
 
+// The fast path of MergedPointWriter for binary output: one merged point,
+// x and source 1's values from `one` under `info1`, source 2's values from
+// `two` under `info2` (already in source 1's width), encoded into one
+// reserved stretch of `out`; the same bytes as WritePoint followed by
+// WritePointValues. The sizes of its parts are taken once per pass.
+struct MergedBinarySizes {
+  std::size_t one = 0;    // x and source 1's values
+  std::size_t total = 0;  // the whole merged point
+};
+MergedBinarySizes MergedBinaryPointSizes(const RawFileInfo& info1, const RawFileInfo& info2);
+void WriteMergedBinaryPoint(ByteWriter& out, const RawFileInfo& info1, const RawFileInfo& info2,
+                            const MergedBinarySizes& sizes, const Point& one, const Point& two);
+
 // Writes merged points numbered from 0 in the form `binary` selects.
 class MergedPointWriter {
  public:
@@ -66,6 +79,7 @@ class MergedPointWriter {
   RawFileInfo info1_;
   RawFileInfo info2_;  // source 2's record in source 1's number width
   int binary_;
+  MergedBinarySizes sizes_;
   Point at_;  // source 1's values at a given x
   int number_ = 0;
 };

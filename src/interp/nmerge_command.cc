@@ -38,9 +38,11 @@ void NMergeRawFiles(const std::string& cleanedFile1, const std::string& cleanedF
       const double x1 = one.current.re[0];
       // 4.3 Source 2 on to its first point at or beyond x1, or to its last.
       while (before(two.current.re[0], x1)) {
-        two.KeepCurrent();
-        if (two.AtSweepEnd()) break;
-        two.ReadNext();
+        if (two.AtSweepEnd()) {
+          two.KeepCurrent();
+          break;
+        }
+        two.Advance();
       }
       // 4.4
       writer.Write(one.current, ValuesAt(x1, two, at2, interpMode, polar2));
