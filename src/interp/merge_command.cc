@@ -53,26 +53,40 @@ MergedCountBounds MergedPointBounds(const SweepTable& sweeps1, const SweepTable&
 }
 
 // The fast path of steps 9-10 for binary output: the output is opened before
-// the merge with the header counted as `guess` points, and the scratch
-// file's bytes are mirrored into it, so the points need not be read back.
-void OpenMirroredOutput(const std::string& outputFile, const std::string& mergedHeaderFile,
-                        const RawFileInfo& merged, long long guess, ByteWriter& out) {
+// the merge with the header counted as `guess` points, and the merged
+// points go straight into it, so they need not wait in the scratch file.
+// Returns where the points start.
+std::uint64_t OpenDirectOutput(const std::string& outputFile, const std::string& mergedHeaderFile,
+                               const RawFileInfo& merged, long long guess, ByteWriter& out) {
   if (!out.Open(outputFile, "wb")) FailOpen(outputFile);
   WriteMergedOutputHeader(mergedHeaderFile, out, merged, guess);
+  return out.Written();
 }
 
 // After the merge: when the real count is written with as many characters
 // as the guess (always, by the bounds), the header is written again in
 // place over the old one and the output is complete (true). Otherwise
-// (false) the plain steps 9-10 write the output again from the scratch file.
-bool FinishMirroredOutput(const std::string& outputFile, const std::string& mergedHeaderFile,
-                          const RawFileInfo& merged, long long guess, long long total) {
+// (false) the points move into the scratch file, from which the plain
+// steps 9-10 write the output again.
+bool FinishDirectOutput(const std::string& outputFile, const std::string& mergedHeaderFile,
+                        const std::string& scratchFile, const RawFileInfo& merged,
+                        long long guess, long long total, std::uint64_t points_at) {
   if (total == guess) return true;
-  if (Format("%ld", total).size() != Format("%ld", guess).size()) return false;
-  ByteWriter out;
-  if (!out.Open(outputFile, "r+b")) FailOpen(outputFile);
-  WriteMergedOutputHeader(mergedHeaderFile, out, merged, total);
-  return true;
+  if (Format("%ld", total).size() == Format("%ld", guess).size()) {
+    ByteWriter out;
+    if (!out.Open(outputFile, "r+b")) FailOpen(outputFile);
+    WriteMergedOutputHeader(mergedHeaderFile, out, merged, total);
+    return true;
+  }
+  ByteReader in;
+  if (!in.Open(outputFile, "rb") || !in.Seek(points_at)) FailOpen(outputFile);
+  ByteWriter scratch;
+  if (!scratch.OpenAnew(scratchFile, "wb")) FailOpen(scratchFile);
+  for (std::size_t n; (n = in.Available()) > 0;) {
+    scratch.Write(in.Data(), n);
+    in.Consume(n);
+  }
+  return false;
 }
 
 }  // namespace
@@ -83,15 +97,15 @@ void MergeRawFiles(const std::string& cleanedFile1, const std::string& cleanedFi
                    const SweepTable& sweeps1, const RawFileInfo& info2, const SweepTable& sweeps2,
                    RawFileInfo& merged, int binaryOut, int interpMode) {
   // 1-3. Both sources at their points; the merged points go to the scratch
-  // file in the output's form.
+  // file in the output's form. Binary points go straight into the output
+  // instead, behind a header counted in advance (OpenDirectOutput,
+  // FinishDirectOutput), when both bounds of the count have as many digits,
+  // so that the real count can be written in place of the guess; the
+  // scratch file is then not written.
   merged.binary = binaryOut != 0 ? 1 : 0;
   int total = 0;
-  // Binary points also go straight into the output behind a header counted
-  // in advance (OpenMirroredOutput, FinishMirroredOutput); text points only
-  // by the plain steps 9-10.
-  // The direct way is taken when both bounds of the count have as many
-  // digits, so that the real count can be written in place of the guess.
   ByteWriter direct;
+  std::uint64_t points_at = 0;
   const MergedCountBounds bounds = MergedPointBounds(sweeps1, sweeps2, info1.noSweeps);
   const long long guess = bounds.most;
   const bool direct_way =
@@ -100,12 +114,12 @@ void MergeRawFiles(const std::string& cleanedFile1, const std::string& cleanedFi
     SweepReader one(cleanedFile1, info1, sweeps1);
     SweepReader two(cleanedFile2, info2, sweeps2);
     ByteWriter scratch;
-    if (!scratch.OpenAnew(scratchFile, "wb")) FailOpen(scratchFile);
     if (direct_way) {
-      OpenMirroredOutput(outputFile, mergedHeaderFile, merged, guess, direct);
-      scratch.SetMirror(&direct);
+      points_at = OpenDirectOutput(outputFile, mergedHeaderFile, merged, guess, direct);
+    } else if (!scratch.OpenAnew(scratchFile, "wb")) {
+      FailOpen(scratchFile);
     }
-    MergedPointWriter writer(scratch, info1, info2, merged.binary);
+    MergedPointWriter writer(direct_way ? direct : scratch, info1, info2, merged.binary);
     Point at1(info1.noVariables);  // source 1 interpolated
     Point at2(info2.noVariables);  // source 2 interpolated
     PolarCache polar1, polar2;
@@ -177,9 +191,12 @@ void MergeRawFiles(const std::string& cleanedFile1, const std::string& cleanedFi
 
   // 8. The number of merged points.
   merged.noPoints = merged.noPointsNew = total;
-  if (direct.IsOpen()) {
+  if (direct_way) {
     direct.Close();
-    if (FinishMirroredOutput(outputFile, mergedHeaderFile, merged, guess, total)) return;
+    if (FinishDirectOutput(outputFile, mergedHeaderFile, scratchFile, merged, guess, total,
+                           points_at)) {
+      return;
+    }
   }
 
   // 9. The output: the merged header with the real count and the data

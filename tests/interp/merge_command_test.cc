@@ -216,10 +216,11 @@ TEST(MergeCommand, BinaryOutputInSourceOnesWidth) {
 // Binary output is written straight behind a header counted in advance
 // when the count's bounds have as many digits, else the plain way. Either
 // way, and whatever the count turns out to be (the advance count or another
-// one), the output is what the plain steps make of the scratch file: the
-// header of the text output with the binary data marker, then the scratch
-// file's points.
-TEST(MergeCommand, BinaryOutputIsTheScratchPointsBehindTheHeader) {
+// one), the output is the header of the text output with the binary data
+// marker, then the merged points: those of the scratch file the plain way,
+// the text output's values the direct way, which leaves the scratch file as
+// it was.
+TEST(MergeCommand, BinaryOutputIsTheMergedPointsBehindTheHeader) {
   std::mt19937 rng(7);
   std::uniform_real_distribution<double> value(-1e3, 1e3);
   // Sorted x values from a grid of halves, so the sources share some.
@@ -263,10 +264,42 @@ TEST(MergeCommand, BinaryOutputIsTheScratchPointsBehindTheHeader) {
     ASSERT_EQ(text.exit_code, 0) << text.out;
     auto r = RunTool(dir.path(), {"-mo", "a.raw", "b.raw", "out.raw", "_1", "_2"});
     ASSERT_EQ(r.exit_code, 0) << r.out;
-    std::string header = ReadFile(dir.File("text.raw"));
-    header = header.substr(0, header.find("Values:\n")) + "Binary:\n";
-    EXPECT_EQ(ReadFile(dir.File("out.raw")), header + ReadFile(dir.File("tmp$x$y%z&_0.tmp")))
-        << "trial " << trial;
+    const std::string text_file = ReadFile(dir.File("text.raw"));
+    const std::string header = text_file.substr(0, text_file.find("Values:\n")) + "Binary:\n";
+    const std::string out = ReadFile(dir.File("out.raw"));
+    const std::size_t most = x1.size() + x2.size(), least = std::max(x1.size(), x2.size());
+    if (std::to_string(most).size() != std::to_string(least).size()) {
+      // The plain way: the scratch file's points behind the header.
+      EXPECT_EQ(out, header + ReadFile(dir.File("tmp$x$y%z&_0.tmp"))) << "trial " << trial;
+      continue;
+    }
+    // The direct way: the scratch file keeps the cleaned header of source 2,
+    // and the points are the text output's, in source 1's width.
+    const std::string work2 = ReadFile(dir.File("tmp$x$y%z&_2.tmp"));
+    EXPECT_EQ(ReadFile(dir.File("tmp$x$y%z&_0.tmp")),
+              work2.substr(0, work2.find("Binary:\n") + 8)) << "trial " << trial;
+    ASSERT_EQ(out.substr(0, header.size()), header) << "trial " << trial;
+    const testing::AsciiPoints want = ReadAsciiPoints(text_file, 5);
+    const bool wide = &spec1 == &dbl;
+    const std::size_t size = wide ? 5 * 8 : 8 + 4 * 4;
+    ASSERT_EQ(out.size(), header.size() + want.rows.size() * size) << "trial " << trial;
+    const char* at = out.data() + header.size();
+    for (const std::vector<double>& row : want.rows) {
+      for (int i = 0; i < 5; ++i) {
+        double got;
+        if (i == 0 || wide) {
+          std::memcpy(&got, at, 8);
+          at += 8;
+        } else {
+          float f;
+          std::memcpy(&f, at, 4);
+          got = f;
+          at += 4;
+        }
+        EXPECT_NEAR(got, row[i], std::fabs(row[i]) * (wide || i == 0 ? 1e-14 : 1e-6) + 1e-300)
+            << "trial " << trial << " value " << i;
+      }
+    }
   }
 }
 
