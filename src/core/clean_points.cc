@@ -39,17 +39,58 @@ void CopyBytes(ByteReader& in, ByteWriter& out) {
 // point that is dropped or has to go through the point codec. `previous` is
 // the x of the last kept point; sweep starts among the run go into `sweeps`,
 // numbered from `kept`. Returns the run's length.
+//
+// One loop per form, the form's tests chosen once: the transient keep rule
+// (x grows, or returns to the first x) or the other one (x changes); a real
+// transient x stored negative, which the codec reads as its absolute value;
+// single-width values that are signalling NaNs. A NaN x fails both rules.
+template <bool kTransientRule, bool kSignedX, bool kSingles>
+std::size_t KeptByteRunOf(const char* bytes, std::size_t count, std::size_t size, int singles,
+                          double start, double& previous, int kept, SweepTable& sweeps) {
+  double last = previous;
+  std::size_t run = 0;
+  for (; run < count; ++run, bytes += size) {
+    const double x = LoadLittle<double>(bytes);
+    if constexpr (kSignedX) {
+      if (std::signbit(x)) break;
+    }
+    if constexpr (kTransientRule) {
+      if (!(x > last) && !(x == start && x != last)) break;
+    } else {
+      if (std::isnan(x) || x == last) break;
+    }
+    if constexpr (kSingles) {
+      if (HasSignallingSingle(bytes + 8, singles)) break;
+    }
+    last = x;
+    if (x == start) sweeps.push_back(kept + static_cast<int>(run));
+  }
+  previous = last;
+  return run;
+}
+
 std::size_t KeptByteRun(const char* bytes, std::size_t count, const RawFileInfo& info,
                         double& previous, int kept, SweepTable& sweeps) {
   const std::size_t size = BinaryPointSize(info);
-  std::size_t run = 0;
-  for (; run < count; ++run, bytes += size) {
-    const double x = BinaryPointX(bytes, info);
-    if (!KeepPoint(info, x, previous) || !BinaryPointRoundTrips(bytes, info)) break;
-    previous = x;
-    if (x == info.xAxisStart) sweeps.push_back(kept + static_cast<int>(run));
+  const double start = info.xAxisStart;
+  const bool transient = info.flagSimType == kSimTransient;
+  if (IsComplex(info)) {
+    return transient ? KeptByteRunOf<true, false, false>(bytes, count, size, 0, start, previous,
+                                                         kept, sweeps)
+                     : KeptByteRunOf<false, false, false>(bytes, count, size, 0, start,
+                                                          previous, kept, sweeps);
   }
-  return run;
+  const int singles = info.flagValDouble == 1 ? 0 : info.noVariables - 1;
+  if (transient) {
+    return singles > 0 ? KeptByteRunOf<true, true, true>(bytes, count, size, singles, start,
+                                                         previous, kept, sweeps)
+                       : KeptByteRunOf<true, true, false>(bytes, count, size, 0, start,
+                                                          previous, kept, sweeps);
+  }
+  return singles > 0 ? KeptByteRunOf<false, false, true>(bytes, count, size, singles, start,
+                                                         previous, kept, sweeps)
+                     : KeptByteRunOf<false, false, false>(bytes, count, size, 0, start, previous,
+                                                          kept, sweeps);
 }
 
 // Binary points: the kept ones go into `out` as they are, as bytes, in runs
