@@ -66,7 +66,7 @@ MergedPointWriter::MergedPointWriter(ByteWriter& out, const RawFileInfo& info1,
 
 void MergedPointWriter::Write(const Point& one, const Point& two) {
   if (binary_ != 0) {
-    WriteMergedBinaryPoint(out_, info1_, info2_, sizes_, one, two);
+    WriteMergedBinaryPoint(out_, sizes_, one, two);
     ++number_;
     return;
   }
@@ -78,15 +78,20 @@ MergedBinarySizes MergedBinaryPointSizes(const RawFileInfo& info1, const RawFile
   MergedBinarySizes sizes;
   sizes.one = BinaryValuesSize(info1, 0);
   sizes.total = sizes.one + BinaryValuesSize(info2, 1);
+  sizes.form1 = MakeBinaryPointForm(info1);
+  sizes.complex2 = IsComplex(info2);
+  sizes.step2 = sizes.complex2 ? 16 : (info2.flagValDouble == 1 ? 8 : 4);
+  sizes.count2 = info2.noVariables > 1 ? info2.noVariables - 1 : 0;
   return sizes;
 }
 
-void WriteMergedBinaryPoint(ByteWriter& out, const RawFileInfo& info1, const RawFileInfo& info2,
-                            const MergedBinarySizes& sizes, const Point& one, const Point& two) {
+void WriteMergedBinaryPoint(ByteWriter& out, const MergedBinarySizes& sizes, const Point& one,
+                            const Point& two) {
   if (sizes.total == 0) return;
   char* const p = out.Reserve(sizes.total);
-  EncodeBinaryValues(p, info1, one.re.data(), one.im.data(), 0);
-  EncodeBinaryValues(p + sizes.one, info2, two.re.data(), two.im.data(), 1);
+  EncodeBinaryPoint(p, sizes.form1, one.re.data(), one.im.data());
+  EncodeBinaryVariables(p + sizes.one, sizes.complex2, sizes.step2, two.re.data() + 1,
+                        two.im.data() + 1, sizes.count2);
   out.Commit(sizes.total);
 }
 

@@ -51,14 +51,18 @@ void CopyMergedHeader(const std::string& mergedHeaderFile, ByteWriter& out,
 // x and source 1's values from `one` under `info1`, source 2's values from
 // `two` under `info2` (already in source 1's width), encoded into one
 // reserved stretch of `out`; the same bytes as WritePoint followed by
-// WritePointValues. The sizes of its parts are taken once per pass.
+// WritePointValues. The sizes and forms of its parts are taken once per pass.
 struct MergedBinarySizes {
   std::size_t one = 0;    // x and source 1's values
   std::size_t total = 0;  // the whole merged point
+  BinaryPointForm form1;  // x and source 1's values
+  bool complex2 = false;  // source 2's values: complex, 16 bytes each
+  std::size_t step2 = 0;  // bytes per value of source 2
+  int count2 = 0;         // source 2's values (its x is not written)
 };
 MergedBinarySizes MergedBinaryPointSizes(const RawFileInfo& info1, const RawFileInfo& info2);
-void WriteMergedBinaryPoint(ByteWriter& out, const RawFileInfo& info1, const RawFileInfo& info2,
-                            const MergedBinarySizes& sizes, const Point& one, const Point& two);
+void WriteMergedBinaryPoint(ByteWriter& out, const MergedBinarySizes& sizes, const Point& one,
+                            const Point& two);
 
 // Writes merged points numbered from 0 in the form `binary` selects.
 class MergedPointWriter {

@@ -76,7 +76,7 @@ TEST(MergeSources, BinaryMergedPointMatchesThePointCodec) {
         Fill(two, complex, rng);
         WritePoint(plain, info1, one, k, 1);
         WritePointValues(plain, info2_wide, two.re.data(), two.im.data(), k, 1);
-        WriteMergedBinaryPoint(fast, info1, info2_wide, sizes, one, two);
+        WriteMergedBinaryPoint(fast, sizes, one, two);
         writer.Write(one, two);
       }
       EXPECT_EQ(writer.count(), 3000);
