@@ -1,6 +1,8 @@
 #include "core/byte_io.h"
 
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "core/console.h"
 
@@ -121,7 +123,10 @@ bool ByteWriter::Open(const std::string& name, const char* mode) {
 
 bool ByteWriter::OpenAnew(const std::string& name, const char* mode) {
   Close();
-  std::remove(name.c_str());
+  std::error_code error;
+  if (std::filesystem::symlink_status(name, error).type() == std::filesystem::file_type::regular) {
+    std::remove(name.c_str());
+  }
   return Open(name, mode);
 }
 

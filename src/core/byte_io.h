@@ -111,7 +111,7 @@ class ByteWriter {
   // Opens (creates or truncates) `name`; false when it cannot be created.
   bool Open(const std::string& name, const char* mode = "wb");
   // The same for a file the program writes anew each run, a work file: an
-  // existing one is removed first and created again. Truncating a file in
+  // existing regular file is removed first and created again. Truncating a file in
   // place makes the file system write its data back to the disk when it is
   // closed, which costs about as much as writing it. Files the user names
   // are opened with Open, which keeps their links and permissions.
