@@ -85,6 +85,16 @@ std::string Utf16Twin(const std::string& file, bool bom) {
   return out + Utf16Le(file);
 }
 
+RawFileInfo FormInfo(int type, int vars, int binary, int dbl, int sim) {
+  RawFileInfo info;
+  info.flagValType = type;
+  info.noVariables = vars;
+  info.binary = binary;
+  info.flagValDouble = dbl;
+  info.flagSimType = sim;
+  return info;
+}
+
 std::string RecordText(const RawFileInfo& r) {
   char buf[512];
   std::snprintf(buf, sizeof buf,

@@ -46,6 +46,10 @@ std::string AsWorkCopy(std::string file, const RawSpec& spec);
 // text data ("Values:") likewise, binary data as they are.
 std::string Utf16Twin(const std::string& file, bool bom);
 
+// A record of a point form alone: value type, variables, data form, width
+// (flagValDouble) and analysis, for tests of the point codec and its users.
+RawFileInfo FormInfo(int type, int vars, int binary, int dbl = 0, int sim = kSimNone);
+
 // Every field of a record as "name=value" text, to compare records whole.
 std::string RecordText(const RawFileInfo& info);
 

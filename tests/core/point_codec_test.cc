@@ -8,24 +8,16 @@
 #include <random>
 #include <string>
 
+#include "raw_fixture.h"
 #include "test_support.h"
 
 namespace tracemill {
 namespace {
 
+using testing::FormInfo;
 using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
-
-RawFileInfo Info(int type, int vars, int binary, int dbl = 0, int sim = kSimNone) {
-  RawFileInfo info;
-  info.flagValType = type;
-  info.noVariables = vars;
-  info.binary = binary;
-  info.flagValDouble = dbl;
-  info.flagSimType = sim;
-  return info;
-}
 
 std::string WriteOne(const RawFileInfo& info, const Point& p, int number, int binary) {
   TempDir dir;
@@ -50,16 +42,16 @@ Point ReadOne(const RawFileInfo& info, const std::string& bytes, long long* inde
 TEST(PointCodec, TextFormsOfRealAndComplexPoints) {
   Point p(2);
   p.re = {1.0, -1.5e-3};
-  EXPECT_EQ(WriteOne(Info(kValReal, 2, 0), p, 7, 0),
+  EXPECT_EQ(WriteOne(FormInfo(kValReal, 2, 0), p, 7, 0),
             "7\t  1.000000000000000e+000\n\t -1.500000000000000e-003\n");
   p.im = {0.0, 2.0};
-  EXPECT_EQ(WriteOne(Info(kValComplex, 2, 0), p, 0, 0),
+  EXPECT_EQ(WriteOne(FormInfo(kValComplex, 2, 0), p, 0, 0),
             "0\t  1.000000000000000e+000,  0.000000000000000e+000\n"
             "\t -1.500000000000000e-003,  2.000000000000000e+000\n");
 }
 
 TEST(PointCodec, ComplexTextRoundTripsTo16Digits) {
-  RawFileInfo info = Info(kValComplex, 2, 0);
+  RawFileInfo info = FormInfo(kValComplex, 2, 0);
   Point p(2);
   p.re = {0.1, 1.0 / 3.0};
   p.im = {0.0, -2.0 / 7.0};
@@ -69,7 +61,7 @@ TEST(PointCodec, ComplexTextRoundTripsTo16Digits) {
 }
 
 TEST(PointCodec, TextReadingSeparatorsBlankLinesAndEnd) {
-  RawFileInfo info = Info(kValReal, 3, 0);
+  RawFileInfo info = FormInfo(kValReal, 3, 0);
   long long index = -1;
   // Blank separated index, a blank line (as other simulators write), a tab.
   Point p = ReadOne(info, " 12   2.5\n\n   \n\t-3e+0001\n4", &index);
@@ -87,31 +79,31 @@ TEST(PointCodec, TextReadingSeparatorsBlankLinesAndEnd) {
 TEST(PointCodec, BinaryWidths) {
   Point p(3);
   p.re = {0.5, 1.0 / 3.0, -2.0};
-  std::string single = WriteOne(Info(kValReal, 3, 1), p, 0, 1);
+  std::string single = WriteOne(FormInfo(kValReal, 3, 1), p, 0, 1);
   EXPECT_EQ(single, testing::DoubleBytes(0.5) + testing::FloatBytes(1.0f / 3.0f) +
                         testing::FloatBytes(-2.0f));
-  std::string dbl = WriteOne(Info(kValReal, 3, 1, 1), p, 0, 1);
+  std::string dbl = WriteOne(FormInfo(kValReal, 3, 1, 1), p, 0, 1);
   EXPECT_EQ(dbl.size(), 24u);
-  Point q = ReadOne(Info(kValReal, 3, 1, 1), dbl);
+  Point q = ReadOne(FormInfo(kValReal, 3, 1, 1), dbl);
   EXPECT_EQ(q.re, p.re);
-  Point s = ReadOne(Info(kValReal, 3, 1), single);
+  Point s = ReadOne(FormInfo(kValReal, 3, 1), single);
   EXPECT_EQ(s.re[1], static_cast<double>(1.0f / 3.0f));
   p.im = {0.0, 4.0, 5.0};
-  EXPECT_EQ(WriteOne(Info(kValComplex, 3, 1), p, 0, 1).size(), 48u);
+  EXPECT_EQ(WriteOne(FormInfo(kValComplex, 3, 1), p, 0, 1).size(), 48u);
 }
 
 TEST(PointCodec, TransientTimeReadsAsItsAbsoluteValue) {
-  RawFileInfo info = Info(kValReal, 2, 1, 0, kSimTransient);
+  RawFileInfo info = FormInfo(kValReal, 2, 1, 0, kSimTransient);
   Point p = ReadOne(info, testing::DoubleBytes(-2e-9) + testing::FloatBytes(-1.0f));
   EXPECT_EQ(p.re[0], 2e-9);
   EXPECT_EQ(p.re[1], -1.0);
   // Complex data keep the sign.
-  RawFileInfo ac = Info(kValComplex, 1, 1, 0, kSimTransient);
+  RawFileInfo ac = FormInfo(kValComplex, 1, 1, 0, kSimTransient);
   EXPECT_EQ(ReadOne(ac, testing::DoubleBytes(-1.0) + testing::DoubleBytes(0.0)).re[0], -1.0);
 }
 
 TEST(PointCodec, BinaryPastTheEndIsNotANumber) {
-  RawFileInfo info = Info(kValReal, 3, 1);
+  RawFileInfo info = FormInfo(kValReal, 3, 1);
   Point p = ReadOne(info, testing::DoubleBytes(1.0) + testing::FloatBytes(2.0f));
   EXPECT_EQ(p.re[1], 2.0);
   EXPECT_TRUE(std::isnan(p.re[2]));
@@ -126,9 +118,9 @@ TEST(PointCodec, BinaryPastTheEndIsNotANumber) {
 // quiet and signalling.
 TEST(PointCodec, BinaryFastPathsMatchTheValueCodec) {
   const RawFileInfo forms[] = {
-      Info(kValReal, 5, 1, 0, kSimTransient), Info(kValReal, 5, 1, 0, kSimDc),
-      Info(kValReal, 4, 1, 1, kSimTransient), Info(kValComplex, 3, 1, 0, kSimAc),
-      Info(kValReal, 1, 1, 0, kSimTransient)};
+      FormInfo(kValReal, 5, 1, 0, kSimTransient), FormInfo(kValReal, 5, 1, 0, kSimDc),
+      FormInfo(kValReal, 4, 1, 1, kSimTransient), FormInfo(kValComplex, 3, 1, 0, kSimAc),
+      FormInfo(kValReal, 1, 1, 0, kSimTransient)};
   std::mt19937_64 rng(5);
   for (const RawFileInfo& info : forms) {
     const std::size_t size = BinaryPointSize(info);
@@ -205,9 +197,9 @@ TEST(PointCodec, BinaryFastPathsMatchTheValueCodec) {
 // WriteValue per value, with random doubles of every kind (NaNs, infinities,
 // subnormals, negative zero) and more variables than one stretch holds.
 TEST(PointCodec, TextFastPathsMatchTheValueCodec) {
-  const RawFileInfo forms[] = {Info(kValReal, 9, 0, 0, kSimTransient), Info(kValComplex, 3, 0),
-                               Info(kValReal, 600, 0), Info(kValComplex, 300, 0),
-                               Info(kValReal, 1, 0)};
+  const RawFileInfo forms[] = {FormInfo(kValReal, 9, 0, 0, kSimTransient), FormInfo(kValComplex, 3, 0),
+                               FormInfo(kValReal, 600, 0), FormInfo(kValComplex, 300, 0),
+                               FormInfo(kValReal, 1, 0)};
   std::mt19937_64 rng(9);
   for (const RawFileInfo& info : forms) {
     const bool complex = IsComplex(info);

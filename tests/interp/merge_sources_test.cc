@@ -8,23 +8,15 @@
 #include <random>
 #include <string>
 
+#include "raw_fixture.h"
 #include "test_support.h"
 
 namespace tracemill {
 namespace {
 
+using testing::FormInfo;
 using testing::ReadFile;
 using testing::TempDir;
-
-RawFileInfo Info(int type, int vars, int dbl, int sim) {
-  RawFileInfo info;
-  info.flagValType = type;
-  info.noVariables = vars;
-  info.binary = 1;
-  info.flagValDouble = dbl;
-  info.flagSimType = sim;
-  return info;
-}
 
 // Random doubles of every kind: any bit pattern (NaNs, infinities,
 // subnormals), values beyond a float's range, and plain small numbers.
@@ -57,8 +49,8 @@ TEST(MergeSources, BinaryMergedPointMatchesThePointCodec) {
       {kValReal, 1, 1, 0, 0, kSimTransient}, {kValReal, 2, 1, 1, 1, kSimTransient}};
   std::mt19937_64 rng(11);
   for (const Form& f : forms) {
-    const RawFileInfo info1 = Info(f.type, f.vars1, f.dbl1, f.sim);
-    RawFileInfo info2 = Info(f.type, f.vars2, f.dbl2, f.sim);
+    const RawFileInfo info1 = FormInfo(f.type, f.vars1, 1, f.dbl1, f.sim);
+    RawFileInfo info2 = FormInfo(f.type, f.vars2, 1, f.dbl2, f.sim);
     const bool complex = f.type == kValComplex;
     TempDir dir;
     {

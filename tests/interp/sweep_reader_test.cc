@@ -9,23 +9,15 @@
 #include <random>
 #include <string>
 
+#include "raw_fixture.h"
 #include "test_support.h"
 
 namespace tracemill {
 namespace {
 
+using testing::FormInfo;
 using testing::TempDir;
 using testing::WriteFile;
-
-RawFileInfo BinaryInfo(int type, int vars, int dbl, int sim) {
-  RawFileInfo info;
-  info.flagValType = type;
-  info.noVariables = vars;
-  info.binary = 1;
-  info.flagValDouble = dbl;
-  info.flagSimType = sim;
-  return info;
-}
 
 bool SameBits(const double* u, const double* v, int n) {
   return std::memcmp(u, v, sizeof(double) * static_cast<std::size_t>(n)) == 0;
@@ -39,8 +31,8 @@ bool SameBits(const double* u, const double* v, int n) {
 // sweep's end Advance leaves both at its last point.
 TEST(SweepReader, ReadsEveryPointAsTheValueCodec) {
   const RawFileInfo forms[] = {
-      BinaryInfo(kValReal, 5, 0, kSimTransient), BinaryInfo(kValReal, 4, 1, kSimDc),
-      BinaryInfo(kValComplex, 3, 0, kSimAc), BinaryInfo(kValReal, 1, 0, kSimTransient)};
+      FormInfo(kValReal, 5, 1, 0, kSimTransient), FormInfo(kValReal, 4, 1, 1, kSimDc),
+      FormInfo(kValComplex, 3, 1, 0, kSimAc), FormInfo(kValReal, 1, 1, 0, kSimTransient)};
   std::mt19937_64 rng(11);
   for (const RawFileInfo& info : forms) {
     const int n = info.noVariables;
