@@ -167,13 +167,8 @@ void ByteWriter::Close() {
   }
 }
 
-void ByteWriter::Write(const void* data, std::size_t n) {
+void ByteWriter::WriteLong(const void* data, std::size_t n) {
   const char* in = static_cast<const char*>(data);
-  if (buffer_.size() - used_ >= n && n < buffer_.size() / 8) {
-    std::memcpy(buffer_.data() + used_, in, n);
-    used_ += n;
-    return;
-  }
   Flush();
   if (n >= buffer_.size() / 8) {  // large stretches go straight to the file
     PutToFile(in, n);

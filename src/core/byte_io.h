@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -125,7 +126,16 @@ class ByteWriter {
     if (used_ == buffer_.size()) Flush();
     buffer_[used_++] = c;
   }
-  void Write(const void* data, std::size_t n);
+  // Small stretches are copied into the buffer here; the rest (a full
+  // buffer, a large stretch) goes through WriteLong.
+  void Write(const void* data, std::size_t n) {
+    if (buffer_.size() - used_ >= n && n < buffer_.size() / 8) {
+      std::memcpy(buffer_.data() + used_, data, n);
+      used_ += n;
+      return;
+    }
+    WriteLong(data, n);
+  }
   void Write(std::string_view text) { Write(text.data(), text.size()); }
 
   // Room for n bytes written in place: fill at most n bytes from the
@@ -156,6 +166,7 @@ class ByteWriter {
 
  private:
   void Start(std::FILE* file, bool owned, std::size_t buffer_size);
+  void WriteLong(const void* data, std::size_t n);
   // Hands n bytes to the file; ends the run when the file takes fewer.
   void PutToFile(const char* data, std::size_t n);
 

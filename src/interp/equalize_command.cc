@@ -162,6 +162,17 @@ void EqualizeRawFile(const std::string& cleanedFile, const std::string& outputFi
       number = WritePoint(out, info, p, number, binary);
     }
   };
+  // The source's current point as it is: a binary one as its bytes, when the
+  // reader still has them.
+  auto write_current = [&] {
+    const char* bytes = source.CurrentBytes();
+    if (binary != 0 && bytes != nullptr) {
+      out.Write(bytes, form.size);
+      ++number;
+    } else {
+      write(source.current);
+    }
+  };
   // A point at grid value x with the values of `values`.
   auto write_at = [&](double x, const Point& values) {
     point.re = values.re;
@@ -186,7 +197,7 @@ void EqualizeRawFile(const std::string& cleanedFile, const std::string& outputFi
       const double xc = source.current.re[0];
       if (xc == x) {
         if (k < grid.stepnum) {
-          write(source.current);
+          write_current();
           x = grid.At(++k);
         }
       } else if (!AtOrBefore(xc, x, reverse) && k < grid.stepnum) {

@@ -16,10 +16,13 @@ void SweepReader::StartSweep(int s) {
   start_ = sweeps_[s];
   end_ = sweeps_[s + 1];
   while (next_ < start_) next_ = ReadPoint(in_, info_, current, next_);
-  next_ = ReadPoint(in_, info_, current, next_);
+  ReadSlow();
   previous = current;
 }
 
-void SweepReader::ReadSlow() { next_ = ReadPoint(in_, info_, current, next_); }
+void SweepReader::ReadSlow() {
+  currentBytes_ = nullptr;
+  next_ = ReadPoint(in_, info_, current, next_);
+}
 
 }  // namespace tracemill

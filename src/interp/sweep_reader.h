@@ -37,13 +37,19 @@ class SweepReader {
   void ReadNext() {
     if (AtSweepEnd()) return;
     if (form_.size > 0 && in_.Available() >= form_.size) {
-      DecodeBinaryPoint(in_.Data(), form_, current.re.data(), current.im.data());
+      currentBytes_ = in_.Data();
+      DecodeBinaryPoint(currentBytes_, form_, current.re.data(), current.im.data());
       in_.Consume(form_.size);
       ++next_;
       return;
     }
     ReadSlow();
   }
+  // The bytes `current` was decoded from, in the reader's buffer, when it
+  // was decoded in place (else null); valid until the next read. A cleaned
+  // work file holds only points that decoding and encoding leave as they
+  // are, so these bytes are `current` in the file's binary form.
+  const char* CurrentBytes() const { return currentBytes_; }
   // Copies `current` into `previous`.
   void KeepCurrent() { previous = current; }
   // KeepCurrent, then ReadNext. When a point follows, the two points trade
@@ -68,6 +74,7 @@ class SweepReader {
 
   ByteReader in_;
   BinaryPointForm form_;  // size 0: the points are text
+  const char* currentBytes_ = nullptr;
   const RawFileInfo& info_;
   const SweepTable& sweeps_;
   int start_ = 0;  // index of the sweep's first point in the file

@@ -167,5 +167,65 @@ TEST(SweepReader, AdvanceGivesThePointsInTurn) {
   }
 }
 
+// The bytes a point was decoded from in place are the point in the file's
+// binary form: the clean-up pass leaves only points that decoding and
+// encoding keep as they are, also where the source held signalling NaNs or
+// negative times, so a pass may copy them instead of encoding `current`.
+TEST(SweepReader, CurrentBytesAreTheEncodedPoint) {
+  for (const char* flags : {"real", "real double", "complex"}) {
+    testing::RawSpec spec;
+    spec.binary = true;
+    spec.flags = flags;
+    spec.plotname = std::string(flags) == "complex" ? "AC Analysis" : "Transient Analysis";
+    spec.variables = {{"x", "time"}, {"a", "voltage"}, {"b", "voltage"}};
+    spec.points = 30000;
+    const bool complex = std::string(flags) == "complex";
+    const bool single = std::string(flags) == "real";
+    std::mt19937_64 rng(5);
+    std::string data;
+    for (int k = 0; k < spec.points; ++k) {
+      const double x = (k % 7 == 3 ? -1.0 : 1.0) * (1 + k / 2);  // repeats and negative times
+      data += testing::DoubleBytes(x);
+      if (complex) data += testing::DoubleBytes(0.0);
+      for (int v = 0; v < (complex ? 4 : 2); ++v) {
+        std::uint32_t bits = static_cast<std::uint32_t>(rng());
+        if (rng() % 5 == 0) bits = 0x7F800001u + static_cast<std::uint32_t>(rng() % 0x3FFFFEu);
+        if (single) {
+          std::string four(4, '\0');
+          std::memcpy(four.data(), &bits, 4);
+          data += four;
+        } else {
+          const std::uint64_t wide = (std::uint64_t{bits} << 32) | (rng() >> 32);
+          double d;
+          std::memcpy(&d, &wide, 8);
+          data += testing::DoubleBytes(d);
+        }
+      }
+    }
+    const testing::TakenInput r = testing::TakeInput(testing::RawHeader(spec) + data);
+    TempDir dir;
+    WriteFile(dir.File("w"), r.work1);
+    SweepReader reader(dir.File("w"), r.info, r.sweeps);
+    const BinaryPointForm form = MakeBinaryPointForm(r.info);
+    std::string encoded(form.size, '\0');
+    int with_bytes = 0, points = 0;
+    for (int s = 0; s < r.info.noSweeps; ++s) {
+      reader.StartSweep(s);
+      EXPECT_EQ(reader.CurrentBytes(), nullptr);  // read the plain way
+      while (!reader.AtSweepEnd()) {
+        reader.Advance();
+        ++points;
+        if (reader.CurrentBytes() == nullptr) continue;
+        ++with_bytes;
+        EncodeBinaryPoint(encoded.data(), form, reader.current.re.data(),
+                          reader.current.im.data());
+        ASSERT_EQ(std::memcmp(encoded.data(), reader.CurrentBytes(), form.size), 0)
+            << flags << " point " << points;
+      }
+    }
+    EXPECT_GT(with_bytes, points * 9 / 10) << flags;
+  }
+}
+
 }  // namespace
 }  // namespace tracemill
