@@ -87,11 +87,18 @@ char* EncodeBinaryValues(char* p, const RawFileInfo& info, const double* re, con
 // NaN: its exponent bits all set, its quiet bit clear, the rest of its
 // mantissa not zero. Widening such a value to a double makes it quiet.
 inline bool HasSignallingSingle(const char* bytes, int count) {
+  auto test = [](std::uint32_t word) {
+    return static_cast<std::uint32_t>((word & 0x7FFFFFFFu) - 0x7F800001u < 0x003FFFFFu);
+  };
   std::uint32_t signalling = 0;
-  for (int i = 0; i < count; ++i) {
-    const std::uint32_t magnitude = LoadLittle<std::uint32_t>(bytes + 4 * i) & 0x7FFFFFFFu;
-    signalling |= static_cast<std::uint32_t>(magnitude - 0x7F800001u < 0x003FFFFFu);
+  int i = 0;
+  // Eight words at a time, in a form the compiler takes as vector operations.
+  for (; i + 8 <= count; i += 8) {
+    std::uint32_t words[8];
+    for (int j = 0; j < 8; ++j) words[j] = LoadLittle<std::uint32_t>(bytes + 4 * (i + j));
+    for (int j = 0; j < 8; ++j) signalling |= test(words[j]);
   }
+  for (; i < count; ++i) signalling |= test(LoadLittle<std::uint32_t>(bytes + 4 * i));
   return signalling != 0;
 }
 
