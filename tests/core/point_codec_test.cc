@@ -240,5 +240,28 @@ TEST(PointCodec, TextFastPathsMatchTheValueCodec) {
   }
 }
 
+// The signalling-NaN test over runs of single-width words of every length
+// (the block of eight and the rest), against the definition word by word:
+// a NaN whose quiet bit is clear.
+TEST(PointCodec, SignallingSinglesAmongAnyNumberOfWords) {
+  std::mt19937_64 rng(3);
+  for (int trial = 0; trial < 4000; ++trial) {
+    const int count = static_cast<int>(rng() % 41);
+    std::vector<std::uint32_t> words(static_cast<std::size_t>(count));
+    bool want = false;
+    for (std::uint32_t& w : words) {
+      w = static_cast<std::uint32_t>(rng());
+      if (rng() % 8 == 0) w |= 0x7F800000u;                  // a NaN or an infinity
+      if (rng() % 64 == 0) w = (w & 0x80000000u) | 0x7F800000u;  // an infinity
+      float f;
+      std::memcpy(&f, &w, 4);
+      want = want || (std::isnan(f) && (w & 0x00400000u) == 0);
+    }
+    std::string bytes(4 * words.size(), '\0');
+    if (count > 0) std::memcpy(bytes.data(), words.data(), bytes.size());
+    EXPECT_EQ(HasSignallingSingle(bytes.data(), count), want) << "trial " << trial;
+  }
+}
+
 }  // namespace
 }  // namespace tracemill
