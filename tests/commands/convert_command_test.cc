@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -289,6 +292,36 @@ TEST(ConvertCommand, BinaryCopyInOnePassMatchesThePlainWay) {
         << c.flags << " " << c.declared;
     EXPECT_EQ(ReadFile(direct.File("tmp$x$y%z&_1.tmp")), ReadFile(plain.File("tmp$x$y%z&_1.tmp")));
     EXPECT_EQ(ReadFile(direct.File("tmp$x$y%z&_0.tmp")), ReadFile(plain.File("tmp$x$y%z&_0.tmp")));
+  }
+  // A large random file: points dropped, negative times and signalling NaNs
+  // (which the codec rewrites), across several buffers of the reader.
+  {
+    RawSpec spec;
+    spec.binary = true;
+    spec.points = 100000;
+    spec.variables = {{"time", "time"}, {"V(a)", "voltage"}, {"V(b)", "voltage"}};
+    std::mt19937_64 rng(9);
+    std::string data;
+    double x = 0;
+    for (int k = 0; k < spec.points; ++k) {
+      if (rng() % 20 != 0) x += 1e-9;  // else a repeat, dropped
+      data += DoubleBytes(rng() % 50 == 0 ? -x : x);
+      for (int v = 0; v < 2; ++v) {
+        std::uint32_t bits = static_cast<std::uint32_t>(rng()) >> 1;
+        if (rng() % 100 == 0) bits = 0x7F800001u;
+        std::string four(4, '\0');
+        std::memcpy(four.data(), &bits, 4);
+        data += four;
+      }
+    }
+    TempDir direct, plain;
+    WriteFile(direct.File("in.raw"), RawHeader(spec) + data);
+    WriteFile(plain.File("in.raw"), RawHeader(spec) + data);
+    WriteFile(plain.File("out.raw"), "old");
+    auto a = RunTool(direct.path(), {"-c", "in.raw", "out.raw"});
+    auto b = RunTool(plain.path(), {"-co", "in.raw", "out.raw"});
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_TRUE(ReadFile(direct.File("out.raw")) == ReadFile(plain.File("out.raw")));
   }
   // An output named as a work file is still refused once the work files exist.
   TempDir dir;
