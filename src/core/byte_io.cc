@@ -201,4 +201,13 @@ void ByteWriter::FlushAll() {
   }
 }
 
+// ---- copying ----
+
+void CopyRest(ByteReader& in, ByteWriter& out) {
+  for (std::size_t n; (n = in.Available()) > 0;) {
+    out.Write(in.Data(), n);
+    in.Consume(n);
+  }
+}
+
 }  // namespace tracemill

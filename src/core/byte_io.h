@@ -182,6 +182,9 @@ class ByteWriter {
   ByteWriter* next_ = nullptr;
 };
 
+// Copies the rest of `in` to `out`, as bytes.
+void CopyRest(ByteReader& in, ByteWriter& out);
+
 }  // namespace tracemill
 
 #endif  // TRACEMILL_CORE_BYTE_IO_H_

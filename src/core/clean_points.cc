@@ -25,13 +25,6 @@ void OpenOut(ByteWriter& out, const std::string& name, const char* mode) {
   if (!opened) FailOpen(name);
 }
 
-// Copies the rest of `in` to `out` as bytes.
-void CopyBytes(ByteReader& in, ByteWriter& out) {
-  for (std::size_t n; (n = in.Available()) > 0;) {
-    out.Write(in.Data(), n);
-    in.Consume(n);
-  }
-}
 
 
 // The run of points at the front of `count` whole binary points at `bytes`
@@ -166,7 +159,7 @@ void WriteCountedHeader(const std::string& scratch_file, ByteWriter& out, long l
   ByteReader in;
   OpenIn(in, scratch_file, "rb");
   CopyHeader(in, out, "", [&](std::string& line) { RewritePointCount(line, count); });
-  CopyBytes(in, out);
+  CopyRest(in, out);
 }
 
 // Binary data are written straight after the header of the header work
@@ -200,7 +193,7 @@ bool CleanBinaryInPlace(ByteReader& src, const std::string& header_file,
   if (!in.Seek(points_at)) FailOpen(header_file);
   ByteWriter scratch;
   OpenOut(scratch, scratch_file, "ab");
-  CopyBytes(in, scratch);
+  CopyRest(in, scratch);
   return false;
 }
 
@@ -259,7 +252,7 @@ int CleanRawPoints(const std::string& source, const std::string& header_file,
     OpenOut(out, header_file, "wb");
     CopyHeader(in, out, "", [&](std::string& line) { RewritePointCount(line, kept); });
     if (binary) {
-      CopyBytes(in, out);  // binary points come back byte for byte
+      CopyRest(in, out);  // binary points come back byte for byte
     } else {
       for (int k = 0; k < kept;) {
         ReadPoint(in, info, p, k);

@@ -35,13 +35,6 @@ void WriteF(ByteWriter& out, std::string_view format, const Args&... args) {
 
 // ---- copying text verbatim ----
 
-// Copies the rest of `in` to `out`.
-void CopyRest(ByteReader& in, ByteWriter& out) {
-  for (std::size_t n; (n = in.Available()) > 0;) {
-    out.Write(in.Data(), n);
-    in.Consume(n);
-  }
-}
 
 void CopyFile(const std::string& name, ByteWriter& out) {
   ByteReader in;

@@ -82,10 +82,7 @@ bool FinishDirectOutput(const std::string& outputFile, const std::string& merged
   if (!in.Open(outputFile, "rb") || !in.Seek(points_at)) FailOpen(outputFile);
   ByteWriter scratch;
   if (!scratch.OpenAnew(scratchFile, "wb")) FailOpen(scratchFile);
-  for (std::size_t n; (n = in.Available()) > 0;) {
-    scratch.Write(in.Data(), n);
-    in.Consume(n);
-  }
+  CopyRest(in, scratch);
   return false;
 }
 
