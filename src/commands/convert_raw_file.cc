@@ -131,7 +131,7 @@ void FinishDirectOutput(ByteWriter& out, const std::string& cleanedFile,
   out.Close();
   const int kept = outInfo.noPointsNew;
   if (kept == declared) return;
-  if (Format("%ld", kept).size() == Format("%ld", declared).size()) {
+  if (SameCountLength(kept, declared)) {
     ByteWriter again;
     if (!again.Open(outputFile, "r+b")) FailOpen(outputFile);  // the same bytes over the header
     WriteOutputHeader(headerFile, again, info, outInfo, 0, kept);

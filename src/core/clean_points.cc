@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/format.h"
-
 #include "core/byte_io.h"
 #include "core/console.h"
 #include "core/header_copy.h"
@@ -182,7 +180,7 @@ bool CleanBinaryInPlace(ByteReader& src, const std::string& header_file,
     *kept = KeepBinaryPoints(src, out, info, sweeps);
   }
   if (*kept == declared) return true;
-  if (Format("%ld", *kept).size() == Format("%ld", declared).size()) {
+  if (SameCountLength(*kept, declared)) {
     ByteWriter out;
     OpenOut(out, header_file, "r+b");  // the same number of bytes over the old header
     WriteCountedHeader(scratch_file, out, *kept);

@@ -7,7 +7,6 @@
 #include "cli/work_files.h"
 #include "core/byte_io.h"
 #include "core/console.h"
-#include "core/format.h"
 #include "core/header_copy.h"
 #include "core/line_reader.h"
 #include "core/point_codec.h"
@@ -72,7 +71,7 @@ bool FinishDirectOutput(const std::string& outputFile, const std::string& merged
                         const std::string& scratchFile, const RawFileInfo& merged,
                         long long guess, long long total, std::uint64_t points_at) {
   if (total == guess) return true;
-  if (Format("%ld", total).size() == Format("%ld", guess).size()) {
+  if (SameCountLength(total, guess)) {
     ByteWriter out;
     if (!out.Open(outputFile, "r+b")) FailOpen(outputFile);
     WriteMergedOutputHeader(mergedHeaderFile, out, merged, total);
@@ -106,7 +105,7 @@ void MergeRawFiles(const std::string& cleanedFile1, const std::string& cleanedFi
   const MergedCountBounds bounds = MergedPointBounds(sweeps1, sweeps2, info1.noSweeps);
   const long long guess = bounds.most;
   const bool direct_way =
-      merged.binary == 1 && Format("%ld", bounds.least).size() == Format("%ld", guess).size();
+      merged.binary == 1 && SameCountLength(bounds.least, guess);
   {
     SweepReader one(cleanedFile1, info1, sweeps1);
     SweepReader two(cleanedFile2, info2, sweeps2);
