@@ -93,6 +93,7 @@ void CopyPointBytes(ByteReader& in, ByteWriter& out, std::uint64_t n) {
 int CopyPoints(ByteReader& in, ByteWriter& out, const RawFileInfo& info,
                const RawFileInfo& outInfo, int zeroOffset, Point& p, int count, int number) {
   if (count <= 0) return number;
+  if (outInfo.binary == 1) out.Expect(static_cast<std::uint64_t>(count) * BinaryPointSize(outInfo));
   if (zeroOffset == 0 && SameBinaryForm(info, outInfo)) {
     CopyPointBytes(in, out, static_cast<std::uint64_t>(count) * BinaryPointSize(info));
     return number + count;

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "core/console.h"
+#include "core/file_space.h"
 
 namespace tracemill {
 
@@ -143,6 +144,7 @@ void ByteWriter::Start(std::FILE* file, bool owned, std::size_t buffer_size) {
   flushed_ = 0;
   name_.clear();
   failed_ = false;
+  reserved_ = false;
   // Joins the list of open writers that FlushAll walks.
   next_ = open_writers;
   prev_ = nullptr;
@@ -155,6 +157,7 @@ void ByteWriter::Close() {
   Flush();
   mirror_ = nullptr;
   std::FILE* file = file_;
+  if (reserved_ && std::fflush(file) == 0) ReleaseFileSpace(file);
   const bool closed_well = owned_ ? std::fclose(file) == 0 : (std::fflush(file), true);
   file_ = nullptr;
   if (prev_ != nullptr) prev_->next_ = next_;
@@ -194,10 +197,20 @@ void ByteWriter::Flush() {
   used_ = 0;
 }
 
+void ByteWriter::Expect(std::uint64_t n) {
+  if (file_ == nullptr || !owned_ || failed_) return;
+  // The stream is unbuffered: bytes handed to it are at the file's offset.
+  const long here = std::ftell(file_);
+  if (here < 0) return;
+  if (ReserveFileSpace(file_, static_cast<std::uint64_t>(here) + used_, n)) reserved_ = true;
+}
+
 void ByteWriter::FlushAll() {
   for (ByteWriter* w = open_writers; w != nullptr; w = w->next_) {
     w->Flush();
-    if (w->file_ != nullptr) std::fflush(w->file_);
+    if (w->file_ == nullptr) continue;
+    std::fflush(w->file_);
+    if (w->reserved_) ReleaseFileSpace(w->file_);
   }
 }
 

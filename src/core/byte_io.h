@@ -151,6 +151,11 @@ class ByteWriter {
 
   void Flush();
 
+  // A hint that about n more bytes are coming: the file system takes the
+  // room for them at once (file_space.h). Room left unused is given back
+  // when the writer closes or the run ends.
+  void Expect(std::uint64_t n);
+
   // Bytes written since Open (or Attach), buffered ones included.
   std::uint64_t Written() const { return flushed_ + used_; }
 
@@ -174,6 +179,7 @@ class ByteWriter {
   std::string name_;
   bool owned_ = false;
   bool failed_ = false;  // a write failed: nothing more goes to the file
+  bool reserved_ = false;  // room was taken by Expect
   std::vector<char> buffer_;
   std::size_t used_ = 0;
   std::uint64_t flushed_ = 0;  // bytes handed to the file so far

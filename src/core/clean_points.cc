@@ -176,6 +176,16 @@ bool CleanBinaryInPlace(ByteReader& src, const std::string& header_file,
     OpenOut(out, header_file, "wb");
     WriteCountedHeader(scratch_file, out, declared);
     points_at = out.Written();
+    // Room for the points, at most the declared ones the source can hold.
+    const std::int64_t size = src.Size();
+    const std::uint64_t left = size > 0 && static_cast<std::uint64_t>(size) > src.Position()
+                                   ? static_cast<std::uint64_t>(size) - src.Position()
+                                   : 0;
+    const std::uint64_t room =
+        std::min<std::uint64_t>(left, static_cast<std::uint64_t>(std::max(declared, 0)) *
+                                          BinaryPointSize(info));
+    out.Expect(room);
+    if (mirror != nullptr) mirror->Expect(room);
     out.SetMirror(mirror);
     *kept = KeepBinaryPoints(src, out, info, sweeps);
   }

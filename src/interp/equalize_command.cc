@@ -144,6 +144,7 @@ void EqualizeRawFile(const std::string& cleanedFile, const std::string& outputFi
     if (!header.Open(headerFile, "r")) FailOpen(headerFile);
     CopyEqualizedHeader(header, out, info, total, binaryOut);
   }
+  if (binaryOut != 0) out.Expect(static_cast<std::uint64_t>(total) * MakeBinaryPointForm(info).size);
 
   // 11. Every sweep onto the grid.
   const bool reverse = IsReverse(info);

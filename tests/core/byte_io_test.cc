@@ -1,6 +1,7 @@
 #include "core/byte_io.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -53,6 +54,46 @@ TEST(ByteWriter, LargeStretchesKeepTheOrder) {
     }
   }
   EXPECT_TRUE(ReadFile(dir.File("out")) == want);
+}
+
+// Bytes of disk the file takes.
+long long DiskBytes(const std::string& name) {
+  struct stat st;
+  return stat(name.c_str(), &st) == 0 ? static_cast<long long>(st.st_blocks) * 512 : -1;
+}
+
+// Room taken for more than is written leaves the file's size and bytes as
+// written, and is given back when the writer closes and when the run ends
+// (FlushAll) with the writer still open.
+TEST(ByteWriter, RoomNotUsedIsGivenBack) {
+  TempDir dir;
+  constexpr long long kRoom = 64 << 20;
+  for (bool closed : {true, false}) {
+    const std::string name = dir.File(closed ? "closed" : "open");
+    const std::string head = "head\n", body(3000, 'b');
+    ByteWriter out;
+    ASSERT_TRUE(out.Open(name, "wb"));
+    out.Write(head);
+    out.Expect(kRoom);
+    if (DiskBytes(name) < kRoom) GTEST_SKIP() << "the file system takes no room in advance";
+    out.Write(body);
+    if (closed) {
+      out.Close();
+    } else {
+      ByteWriter::FlushAll();
+    }
+    EXPECT_TRUE(ReadFile(name) == head + body) << name;
+    EXPECT_LT(DiskBytes(name), 1 << 20) << name;
+  }
+}
+
+// Where no room can be taken (a device), the hint changes nothing.
+TEST(ByteWriter, RoomOnADeviceChangesNothing) {
+  ByteWriter out;
+  ASSERT_TRUE(out.Open("/dev/null", "wb"));
+  out.Expect(1 << 20);
+  out.Write("text");
+  EXPECT_EQ(out.Written(), 4u);
 }
 
 }  // namespace

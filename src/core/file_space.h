@@ -1,0 +1,27 @@
+// Room on the disk for the bytes a file is about to receive.
+//
+// A file system that takes the blocks of a growing file one page at a time,
+// as the bytes arrive, spends about a third of the write's time on it. When
+// the coming size is known, the room can be taken in one step beforehand,
+// past the file's end so that its size still grows only with what is
+// written; room not used is given back afterwards. Both calls are hints:
+// where the platform or the file (a pipe, a device) cannot do it they do
+// nothing, and the file's content never depends on them.
+#ifndef TRACEMILL_CORE_FILE_SPACE_H_
+#define TRACEMILL_CORE_FILE_SPACE_H_
+
+#include <cstdint>
+#include <cstdio>
+
+namespace tracemill {
+
+// Takes room for `length` bytes from `offset` on, without changing the
+// file's size; false when nothing was taken.
+bool ReserveFileSpace(std::FILE* file, std::uint64_t offset, std::uint64_t length);
+
+// Gives back the room beyond the file's end (its content stays as it is).
+void ReleaseFileSpace(std::FILE* file);
+
+}  // namespace tracemill
+
+#endif  // TRACEMILL_CORE_FILE_SPACE_H_
