@@ -202,7 +202,10 @@ void ByteWriter::Expect(std::uint64_t n) {
   // The stream is unbuffered: bytes handed to it are at the file's offset.
   const long here = std::ftell(file_);
   if (here < 0) return;
-  if (ReserveFileSpace(file_, static_cast<std::uint64_t>(here) + used_, n)) reserved_ = true;
+  // A reservation that fails part way (a disk near full) may still have
+  // taken some room, so what lies beyond the end is given back in any case.
+  ReserveFileSpace(file_, static_cast<std::uint64_t>(here) + used_, n);
+  reserved_ = true;
 }
 
 void ByteWriter::FlushAll() {
