@@ -102,7 +102,13 @@ int CopyPoints(ByteReader& in, ByteWriter& out, const RawFileInfo& info,
   for (int k = 0; k < count; ++k) {
     ReadPoint(in, info, p, k);
     if (zeroOffset == 1) p.re[0] += info.offset;  // the real part of x only
+    const std::uint64_t before = out.Written();
     number = WritePoint(out, outInfo, p, number, binary);
+    // Text points take about as many bytes as the first, a few more for
+    // the longer numbers of later points.
+    if (k == 0 && binary == 0) {
+      out.Expect(static_cast<std::uint64_t>(count - 1) * (out.Written() - before + 4));
+    }
   }
   return number;
 }

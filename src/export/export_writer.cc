@@ -1,6 +1,7 @@
 #include "export/export_writer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "cli/output_check.h"
@@ -202,8 +203,14 @@ int ExportRawData(const std::string& work_copy, const std::string& dest, const s
     for (std::int32_t p = sweeps[s]; p < sweeps[s + 1]; ++p) {
       ReadPoint(in, info, point, p);
       if (previous != nullptr) CopyLineBody(*previous, out);
+      const std::uint64_t before = out.Written();
       WriteDataRow(out, point, p, s, p == sweeps[s], sweepMode, formList, table.varTable,
                    table.noColumns, formats, info.flagValType, phase);
+      // The sweep's rows take about as many bytes as its first.
+      if (p == sweeps[s] && previous == nullptr) {
+        out.Expect(static_cast<std::uint64_t>(sweeps[s + 1] - p - 1) *
+                   (out.Written() - before + 2));
+      }
     }
   };
 
