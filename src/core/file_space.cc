@@ -3,6 +3,7 @@
 #if defined(__linux__)
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #endif
 
@@ -11,8 +12,14 @@ namespace tracemill {
 #if defined(__linux__)
 
 bool ReserveFileSpace(std::FILE* file, std::uint64_t offset, std::uint64_t length) {
-  if (length == 0) return false;
-  return fallocate(fileno(file), FALLOC_FL_KEEP_SIZE, static_cast<off_t>(offset),
+  const int fd = fileno(file);
+  struct statvfs disk;
+  if (length == 0 || fstatvfs(fd, &disk) != 0) return false;
+  // Never more than half the free room: a bound that the file does not
+  // reach must not leave other writers without room while it is held.
+  const std::uint64_t free_bytes = static_cast<std::uint64_t>(disk.f_bavail) * disk.f_frsize;
+  if (length > free_bytes / 2) return false;
+  return fallocate(fd, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(offset),
                    static_cast<off_t>(length)) == 0;
 }
 

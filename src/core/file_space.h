@@ -16,7 +16,8 @@
 namespace tracemill {
 
 // Takes room for `length` bytes from `offset` on, without changing the
-// file's size; false when it could not take all of it (some may be taken).
+// file's size, when that is at most half the disk's free room; false when
+// it took none or not all of it (some may be taken).
 bool ReserveFileSpace(std::FILE* file, std::uint64_t offset, std::uint64_t length);
 
 // Gives back the room beyond the file's end (its content stays as it is).

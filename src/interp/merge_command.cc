@@ -118,7 +118,7 @@ void MergeRawFiles(const std::string& cleanedFile1, const std::string& cleanedFi
     MergedPointWriter writer(direct_way ? direct : scratch, info1, info2, merged.binary);
     if (merged.binary == 1) {
       (direct_way ? direct : scratch)
-          .Expect(static_cast<std::uint64_t>(guess) * MergedBinaryPointSizes(info1, info2).total);
+          .Expect(static_cast<std::uint64_t>(guess) * writer.BinaryPointSize());
     }
     Point at1(info1.noVariables);  // source 1 interpolated
     Point at2(info2.noVariables);  // source 2 interpolated

@@ -77,6 +77,8 @@ class MergedPointWriter {
 
   // Points written so far.
   int count() const { return number_; }
+  // Bytes of one merged point in binary form.
+  std::size_t BinaryPointSize() const { return sizes_.total; }
 
  private:
   ByteWriter& out_;

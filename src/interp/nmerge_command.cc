@@ -26,11 +26,10 @@ void NMergeRawFiles(const std::string& cleanedFile1, const std::string& cleanedF
   ByteWriter out;
   if (!out.Open(outputFile, "wb")) FailOpen(outputFile);
   CopyMergedHeader(mergedHeaderFile, out, DataMarker(merged));
-  if (binaryOut != 0) {
-    out.Expect(static_cast<std::uint64_t>(std::max(merged.noPoints, 0)) *
-               MergedBinaryPointSizes(info1, info2).total);
-  }
   MergedPointWriter writer(out, info1, info2, binaryOut != 0 ? 1 : 0);
+  if (binaryOut != 0) {
+    out.Expect(static_cast<std::uint64_t>(std::max(merged.noPoints, 0)) * writer.BinaryPointSize());
+  }
   Point at2(info2.noVariables);  // source 2 interpolated
   PolarCache polar2;
   const bool reverse = IsReverse(merged);
