@@ -106,9 +106,7 @@ int CopyPoints(ByteReader& in, ByteWriter& out, const RawFileInfo& info,
     number = WritePoint(out, outInfo, p, number, binary);
     // Text points take about as many bytes as the first, a few more for
     // the longer numbers of later points.
-    if (k == 0 && binary == 0) {
-      out.Expect(static_cast<std::uint64_t>(count - 1) * (out.Written() - before + 4));
-    }
+    if (k == 0 && binary == 0) out.ExpectRepeats(before, static_cast<std::uint64_t>(count - 1), 4);
   }
   return number;
 }

@@ -155,6 +155,12 @@ class ByteWriter {
   // room for them at once (file_space.h). Room left unused is given back
   // when the writer closes or the run ends.
   void Expect(std::uint64_t n);
+  // The same for `times` more stretches like the one written since
+  // Written() was `since`, each up to `slack` bytes longer (text whose
+  // numbers grow).
+  void ExpectRepeats(std::uint64_t since, std::uint64_t times, std::uint64_t slack) {
+    Expect(times * (Written() - since + slack));
+  }
 
   // Bytes written since Open (or Attach), buffered ones included.
   std::uint64_t Written() const { return flushed_ + used_; }

@@ -208,8 +208,7 @@ int ExportRawData(const std::string& work_copy, const std::string& dest, const s
                    table.noColumns, formats, info.flagValType, phase);
       // The sweep's rows take about as many bytes as its first.
       if (p == sweeps[s] && previous == nullptr) {
-        out.Expect(static_cast<std::uint64_t>(sweeps[s + 1] - p - 1) *
-                   (out.Written() - before + 2));
+        out.ExpectRepeats(before, static_cast<std::uint64_t>(sweeps[s + 1] - p - 1), 2);
       }
     }
   };
