@@ -3,8 +3,7 @@
 // The first byte picks the command line from the table below; the rest is
 // the source file "source.raw" (a raw file, or a text table for -t). Each
 // run starts in an empty run directory with fresh run state, as a process of
-// its own would. A run must end through EndRun with one of the program's
-// exit codes, print "\n OK\n" last when it succeeds, and print an error
+// its own would. A run must end with one of the program's exit codes, print "\n OK\n" last when it succeeds, and print an error
 // message ("ERROR") when it fails.
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +19,7 @@ using namespace tracemill;
 
 namespace {
 
-using Route = void (*)(RunState&, int, char**);
+using Route = int (*)(RunState&, int, char**);
 
 struct CommandLine {
   Route route;
@@ -68,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::ResetOutput();
   RunState run;
   const int code =
-      fuzz::RunCaught([&] { command.route(run, static_cast<int>(words.size()), argv.data()); });
+      fuzz::RunCaught([&] { return command.route(run, static_cast<int>(words.size()), argv.data()); });
   const std::string out = fuzz::CapturedOutput();
   switch (code) {
     case kExitOk:

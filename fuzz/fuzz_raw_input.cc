@@ -20,8 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::int64_t nameChars = 0;
   const int code = fuzz::RunCaught([&] {
     TakeRawInput("source.raw", kWorkFile1, kWorkFile0, info, "_1", nameChars, sweeps);
+    return kExitOk;
   });
-  if (code != -1) {
+  if (code != kExitOk) {
     if (code != kExitInputError) fuzz::Fail("a refused source ended with a code other than 1");
     return 0;
   }

@@ -20,8 +20,6 @@ std::filesystem::path base_dir;  // holds the run directory and the capture
 std::filesystem::path run_dir;
 std::filesystem::path capture;
 
-[[noreturn]] void ThrowRunEnded(int code) { throw RunEnded{code}; }
-
 void RemoveBaseDir() {
   std::error_code ignored;
   std::filesystem::current_path(base_dir.parent_path(), ignored);
@@ -43,7 +41,6 @@ void Init() {
   if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0) Fail("cannot capture standard output");
   close(fd);
   std::atexit(RemoveBaseDir);
-  SetEndRunHandler(ThrowRunEnded);
 }
 
 void WriteInput(const std::string& name, const std::uint8_t* data, std::size_t size) {
@@ -60,13 +57,13 @@ void ClearRunDirectory() {
 }
 
 void ResetOutput() {
-  std::fflush(stdout);
+  FlushConsole();
   if (ftruncate(STDOUT_FILENO, 0) != 0) Fail("cannot reset the output capture");
   lseek(STDOUT_FILENO, 0, SEEK_SET);
 }
 
 std::string CapturedOutput() {
-  std::fflush(stdout);
+  FlushConsole();
   std::ifstream in(capture, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

@@ -9,29 +9,25 @@
 
 namespace tracemill {
 
-void FailUsage() {
-  PrintUsage();
-  EndRun(kExitUsage);
-}
+void FailUsage(const std::string& message) { Fail(kExitUsage, message + UsagePageText()); }
 
-void Dispatch(int argc, char** argv) {
+int Dispatch(int argc, char** argv) {
   PrintBanner();
   if (argc < 2) FailUsage();
   if (std::strlen(argv[1]) > kMaxCommandArgument) {
-    Print("ERROR: Command argument too long!\n");
-    FailUsage();
+    FailUsage("ERROR: Command argument too long!\n");
   }
   static RunState run;  // lives for the whole run
   char letter = argv[1][0] != '\0' ? argv[1][1] : '\0';
   switch (letter) {
-    case 'c': RunConvert(run, argc, argv);
-    case 'e': RunEqualize(run, argc, argv);
-    case 'h': RunHelp(argc, argv);
-    case 'i': RunInfo(run, argc, argv);
-    case 'm': RunMerge(run, argc, argv);
-    case 'n': RunNMerge(run, argc, argv);
-    case 't': RunTextToRaw(run, argc, argv);
-    case 'x': RunExport(run, argc, argv);
+    case 'c': return RunConvert(run, argc, argv);
+    case 'e': return RunEqualize(run, argc, argv);
+    case 'h': return RunHelp(argc, argv);
+    case 'i': return RunInfo(run, argc, argv);
+    case 'm': return RunMerge(run, argc, argv);
+    case 'n': return RunNMerge(run, argc, argv);
+    case 't': return RunTextToRaw(run, argc, argv);
+    case 'x': return RunExport(run, argc, argv);
     default: FailUsage();
   }
 }

@@ -4,7 +4,9 @@
 
 namespace tracemill {
 
-[[noreturn]] void Dispatch(int argc, char** argv);
+// Returns the exit code of a run that succeeds; throws a RunError when it
+// fails.
+int Dispatch(int argc, char** argv);
 
 }  // namespace tracemill
 

@@ -35,7 +35,7 @@ HelpAnswer AnswerHelp(char letter) {
   return {std::string(kNoHelp) + UsagePageText(), kExitUsage};
 }
 
-void RunHelp(int argc, char** argv) {
+int RunHelp(int argc, char** argv) {
   // 1. The page letter: the third character, if the argument has one.
   const std::string_view command = argc >= 2 ? std::string_view(argv[1]) : std::string_view();
   const char letter = command.size() >= 3 ? command[2] : '\0';
@@ -43,7 +43,7 @@ void RunHelp(int argc, char** argv) {
   // 2. Print the answer and end with its code.
   const HelpAnswer answer = AnswerHelp(letter);
   Print(answer.text);
-  EndRun(answer.exit_code);
+  return answer.exit_code;
 }
 
 }  // namespace tracemill

@@ -22,8 +22,8 @@ HelpAnswer AnswerHelp(char letter);
 
 // The route. The banner has been printed; neither the argument count nor the
 // minus sign is checked ("/hc" prints the convert page), further arguments
-// are ignored. Ends the run.
-[[noreturn]] void RunHelp(int argc, char** argv);
+// are ignored. Returns the answer's exit code.
+int RunHelp(int argc, char** argv);
 
 }  // namespace tracemill
 

@@ -1,14 +1,24 @@
 // Tracemill: a command-line utility for SPICE raw files.
+//
+// The one place that ends a run: a command that fails throws a RunError,
+// whose message is printed here and whose code is the exit code.
 #include <new>
 
 #include "cli/dispatcher.h"
 #include "core/console.h"
+#include "core/run_error.h"
 
 int main(int argc, char** argv) {
+  int code = tracemill::kExitOk;
   try {
-    tracemill::Dispatch(argc, argv);
+    code = tracemill::Dispatch(argc, argv);
+  } catch (const tracemill::RunError& error) {
+    tracemill::Print(error.message);
+    code = error.exitCode;
   } catch (const std::bad_alloc&) {
     tracemill::Print("\nERROR: Not enough memory for this file.\n");
-    tracemill::EndRun(tracemill::kExitInputError);
+    code = tracemill::kExitInputError;
   }
+  tracemill::FlushConsole();
+  return code;
 }

@@ -1,7 +1,7 @@
 #include "cli/output_check.h"
 
 #include "core/byte_io.h"
-#include "core/console.h"
+#include "core/run_error.h"
 #include "core/format.h"
 
 namespace tracemill {
@@ -28,16 +28,17 @@ int OutputFilesExist(const std::string& name, int count, int sweep_mode) {
 
 void CheckOutput(char command, int exists, bool overwrite) {
   if (exists == 0 || overwrite) return;
-  Print("\n ERROR: Output file already exist.\n");
-  Print("\n        Use the option 'o' to overwrite it automatically.\n");
+  std::string message =
+      "\n ERROR: Output file already exist.\n"
+      "\n        Use the option 'o' to overwrite it automatically.\n";
   switch (command) {
-    case 'e': Print("\n        Example:  tracemill.exe -eo in.raw out.raw 2001 .\n"); break;
+    case 'e': message += "\n        Example:  tracemill.exe -eo in.raw out.raw 2001 .\n"; break;
     case 'm':
-    case 'n': Print("\n        Example:  tracemill.exe -mo. ...  .\n"); break;
-    case 'x': Print("\n        Example:  tracemill.exe -xo. ...  .\n"); break;
-    default: Print("\n        Example:  tracemill.exe -moa in.raw out.raw  .\n"); break;
+    case 'n': message += "\n        Example:  tracemill.exe -mo. ...  .\n"; break;
+    case 'x': message += "\n        Example:  tracemill.exe -xo. ...  .\n"; break;
+    default: message += "\n        Example:  tracemill.exe -moa in.raw out.raw  .\n"; break;
   }
-  EndRun(kExitOutputExists);
+  Fail(kExitOutputExists, message);
 }
 
 }  // namespace tracemill

@@ -1,23 +1,26 @@
 // The routes of the commands: each carries out one command from its
-// argument checks to the end of the run, which it ends with EndRun.
+// argument checks to the end of the run; each returns the exit code of a run
+// that succeeds and throws a RunError when it fails.
 #ifndef TRACEMILL_CLI_ROUTES_H_
 #define TRACEMILL_CLI_ROUTES_H_
+
+#include <string>
 
 #include "cli/run_state.h"
 
 namespace tracemill {
 
-[[noreturn]] void RunConvert(RunState& run, int argc, char** argv);     // -c
-[[noreturn]] void RunEqualize(RunState& run, int argc, char** argv);    // -e
-[[noreturn]] void RunHelp(int argc, char** argv);                       // -h
-[[noreturn]] void RunInfo(RunState& run, int argc, char** argv);        // -i
-[[noreturn]] void RunMerge(RunState& run, int argc, char** argv);       // -m
-[[noreturn]] void RunNMerge(RunState& run, int argc, char** argv);      // -n
-[[noreturn]] void RunTextToRaw(RunState& run, int argc, char** argv);   // -t
-[[noreturn]] void RunExport(RunState& run, int argc, char** argv);      // -x
+int RunConvert(RunState& run, int argc, char** argv);     // -c
+int RunEqualize(RunState& run, int argc, char** argv);    // -e
+int RunHelp(int argc, char** argv);                       // -h
+int RunInfo(RunState& run, int argc, char** argv);        // -i
+int RunMerge(RunState& run, int argc, char** argv);       // -m
+int RunNMerge(RunState& run, int argc, char** argv);      // -n
+int RunTextToRaw(RunState& run, int argc, char** argv);   // -t
+int RunExport(RunState& run, int argc, char** argv);      // -x
 
-// Prints the usage page and ends with exit code 4.
-[[noreturn]] void FailUsage();
+// Fails with `message` and the usage page, exit code 4.
+[[noreturn]] void FailUsage(const std::string& message = "");
 
 }  // namespace tracemill
 

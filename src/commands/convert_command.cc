@@ -12,7 +12,7 @@
 
 namespace tracemill {
 
-void RunConvert(RunState& run, int argc, char** argv) {
+int RunConvert(RunState& run, int argc, char** argv) {
   // 1. Argument count and command.
   if (argc != 4 || !IsCommand(argv[1], 'c')) FailUsage();
   // 2. Option letters at positions 2 to 5.
@@ -67,7 +67,7 @@ void RunConvert(RunState& run, int argc, char** argv) {
   PrintF("\n  %ld variables and %ld simulation steps converted.\n", run.info1.noVariables,
          run.info1.noPoints);
   Print("\n OK\n");
-  EndRun(kExitOk);
+  return kExitOk;
 }
 
 }  // namespace tracemill

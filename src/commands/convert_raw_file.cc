@@ -140,6 +140,7 @@ void FinishDirectOutput(ByteWriter& out, const std::string& cleanedFile,
     ByteWriter again;
     if (!again.Open(outputFile, "r+b")) FailOpen(outputFile);  // the same bytes over the header
     WriteOutputHeader(headerFile, again, info, outInfo, 0, kept);
+    again.Close();
     return;
   }
   ConvertRawFile(cleanedFile, outputFile, headerFile, info, outInfo, sweeps, 0, 0);
@@ -159,6 +160,7 @@ void ConvertRawFile(const std::string& cleanedFile, const std::string& outputFil
     WriteOutputHeader(headerFile, out, info, outInfo, zeroOffset, outInfo.noPointsNew);
     OpenCleanedPoints(cleaned, cleanedFile, info);
     CopyPoints(cleaned, out, info, outInfo, zeroOffset, p, outInfo.noPointsNew, 0);
+    out.Close();
     return;
   }
 
@@ -172,6 +174,7 @@ void ConvertRawFile(const std::string& cleanedFile, const std::string& outputFil
     WriteOutputHeader(headerFile, out, info, outInfo, zeroOffset, count);
     if (s == 1) OpenCleanedPoints(cleaned, cleanedFile, info);
     CopyPoints(cleaned, out, info, outInfo, zeroOffset, p, count, 0);
+    out.Close();
   }
 }
 

@@ -48,7 +48,7 @@ void PrintRawFileInfo(const std::string& source, const RawFileInfo& info,
   if (variants.utf16Header) Print(" UTF-16 HEADER\n");
 }
 
-void RunInfo(RunState& run, int argc, char** argv) {
+int RunInfo(RunState& run, int argc, char** argv) {
   // 1. Argument count and command.
   if (argc != 3 || !IsCommand(argv[1], 'i')) FailUsage();
   // 2.
@@ -61,7 +61,7 @@ void RunInfo(RunState& run, int argc, char** argv) {
   PrintRawFileInfo(argv[2], run.info1, variants);
   // 5.
   Print("\n OK\n");
-  EndRun(kExitOk);
+  return kExitOk;
 }
 
 }  // namespace tracemill

@@ -65,13 +65,10 @@ bool WriteTextHeader(ByteReader& in, ByteWriter& out, RawFileInfo& info, int bin
   }
 }
 
-// Ends the run on a source that is no valid table: the message goes to
-// standard output and, as its last text, into the output file.
+// Refuses a source that is no valid table: the message goes to standard
+// output and, as its last text, into the output file.
 [[noreturn]] void RefuseSource(ByteWriter& out, const std::string& message) {
-  Print(message);
-  out.Write(message);
-  out.Close();
-  EndRun(kExitInputError);
+  FailWithCopy(out, kExitInputError, message);
 }
 
 // Writes one copy of the table: noPoints rows read from `in`, which stands
@@ -168,7 +165,7 @@ int TextToRaw(const std::string& textFile, const std::string& outputFile, RawFil
   return 0;
 }
 
-void RunTextToRaw(RunState& run, int argc, char** argv) {
+int RunTextToRaw(RunState& run, int argc, char** argv) {
   // 1. Argument count and command.
   if (argc < 4 || !IsCommand(argv[1], 't')) FailUsage();
   // 2. Title and option letters at positions 2 to 5.
@@ -191,8 +188,7 @@ void RunTextToRaw(RunState& run, int argc, char** argv) {
     long long count;
     if (ScanLong(text.data(), text.data() + text.size(), &count) != nullptr) {
       if (count < 1) {
-        PrintF("\nERROR: The number of sweeps must be 1 or more:>>>%s<<<\n", text);
-        FailUsage();
+        FailUsage(Format("\nERROR: The number of sweeps must be 1 or more:>>>%s<<<\n", text));
       }
       run.info1.noSweeps = static_cast<std::int32_t>(count > INT32_MAX ? INT32_MAX : count);
     }
@@ -206,7 +202,7 @@ void RunTextToRaw(RunState& run, int argc, char** argv) {
   PrintF("\n  %ld variables and %ld simulation steps converted.\n", run.info1.noVariables,
          TotalPoints(run.info1));
   Print("\n OK\n");
-  EndRun(kExitOk);
+  return kExitOk;
 }
 
 }  // namespace tracemill

@@ -3,8 +3,9 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
-#include "core/console.h"
+#include "core/run_error.h"
 #include "core/file_space.h"
 
 namespace tracemill {
@@ -104,13 +105,13 @@ bool ByteReader::Seek(std::uint64_t offset) {
 
 // ---- writer ----
 
-namespace {
-ByteWriter* open_writers = nullptr;  // every writer with a file, for FlushAll
-}
-
 ByteWriter::ByteWriter() = default;
 
-ByteWriter::~ByteWriter() { Close(); }
+ByteWriter::~ByteWriter() {
+  if (file_ == nullptr) return;
+  Drain(false);
+  Shut();
+}
 
 bool ByteWriter::Open(const std::string& name, const char* mode) {
   Close();
@@ -145,36 +146,28 @@ void ByteWriter::Start(std::FILE* file, bool owned, std::size_t buffer_size) {
   name_.clear();
   failed_ = false;
   reserved_ = false;
-  // Joins the list of open writers that FlushAll walks.
-  next_ = open_writers;
-  prev_ = nullptr;
-  if (open_writers != nullptr) open_writers->prev_ = this;
-  open_writers = this;
 }
 
 void ByteWriter::Close() {
   if (file_ == nullptr) return;
-  Flush();
+  Drain(true);  // a failure here leaves the file to the destructor
+  if (!Shut()) FailWrite(name_);
+}
+
+bool ByteWriter::Shut() {
   mirror_ = nullptr;
   std::FILE* file = file_;
+  file_ = nullptr;
   if (reserved_ && std::fflush(file) == 0) ReleaseFileSpace(file);
   const bool closed_well = owned_ ? std::fclose(file) == 0 : (std::fflush(file), true);
-  file_ = nullptr;
-  if (prev_ != nullptr) prev_->next_ = next_;
-  else open_writers = next_;
-  if (next_ != nullptr) next_->prev_ = prev_;
-  prev_ = next_ = nullptr;
-  if (!closed_well && !failed_) {
-    failed_ = true;
-    FailWrite(name_);
-  }
+  return closed_well && !failed_;
 }
 
 void ByteWriter::WriteLong(const void* data, std::size_t n) {
   const char* in = static_cast<const char*>(data);
   Flush();
   if (n >= buffer_.size() / 8) {  // large stretches go straight to the file
-    PutToFile(in, n);
+    if (!PutToFile(in, n)) FailWrite(name_);
     if (mirror_ != nullptr) mirror_->Write(in, n);
     flushed_ += n;
     return;
@@ -183,18 +176,34 @@ void ByteWriter::WriteLong(const void* data, std::size_t n) {
   used_ = n;
 }
 
-void ByteWriter::PutToFile(const char* data, std::size_t n) {
-  if (file_ == nullptr || failed_ || n == 0) return;
-  if (std::fwrite(data, 1, n, file_) == n || !owned_) return;  // standard output: as it goes
+bool ByteWriter::PutToFile(const char* data, std::size_t n) {
+  if (file_ == nullptr || failed_ || n == 0) return !failed_;
+  if (std::fwrite(data, 1, n, file_) == n || !owned_) return true;  // standard output: as it goes
   failed_ = true;
-  FailWrite(name_);
+  return false;
 }
 
-void ByteWriter::Flush() {
-  if (used_ > 0) PutToFile(buffer_.data(), used_);
-  if (used_ > 0 && mirror_ != nullptr) mirror_->Write(buffer_.data(), used_);
+void ByteWriter::Drain(bool report) {
+  if (used_ == 0) return;
+  if (!PutToFile(buffer_.data(), used_) && report) FailWrite(name_);
+  if (mirror_ != nullptr) mirror_->Append(buffer_.data(), used_, report);
   flushed_ += used_;
   used_ = 0;
+}
+
+void ByteWriter::Append(const char* data, std::size_t n, bool report) {
+  if (report) {
+    Write(data, n);
+    return;
+  }
+  if (buffer_.size() - used_ < n) Drain(false);
+  if (buffer_.size() - used_ < n) {
+    PutToFile(data, n);
+    flushed_ += n;
+    return;
+  }
+  std::memcpy(buffer_.data() + used_, data, n);
+  used_ += n;
 }
 
 void ByteWriter::Expect(std::uint64_t n) {
@@ -208,15 +217,6 @@ void ByteWriter::Expect(std::uint64_t n) {
   reserved_ = true;
 }
 
-void ByteWriter::FlushAll() {
-  for (ByteWriter* w = open_writers; w != nullptr; w = w->next_) {
-    w->Flush();
-    if (w->file_ == nullptr) continue;
-    std::fflush(w->file_);
-    if (w->reserved_) ReleaseFileSpace(w->file_);
-  }
-}
-
 // ---- copying ----
 
 void CopyRest(ByteReader& in, ByteWriter& out) {
@@ -224,6 +224,17 @@ void CopyRest(ByteReader& in, ByteWriter& out) {
     out.Write(in.Data(), n);
     in.Consume(n);
   }
+}
+
+void FailWithCopy(ByteWriter& out, int exitCode, std::string message) {
+  try {
+    out.Write(message);
+    out.Close();
+  } catch (const RunError& write_error) {
+    message += write_error.message;
+    exitCode = write_error.exitCode;
+  }
+  Fail(exitCode, std::move(message));
 }
 
 }  // namespace tracemill

@@ -5,11 +5,14 @@
 // on this platform text and binary modes read and write the same bytes, and
 // every line the program writes ends in a single line feed.
 //
-// A writer that is still open when the run ends (EndRun) is flushed first,
-// so nothing already written is lost on an error exit. A file that cannot
-// take what is written to it (a full disk) ends the run with
-// "\nERROR: Couldn't write file:>>>name<<<\n" and exit code 1 (FailWrite),
-// so that no cut file is taken for a whole one.
+// A file that cannot take what is written to it (a full disk) fails the run
+// with "\nERROR: Couldn't write file:>>>name<<<\n" and exit code 1
+// (FailWrite, run_error.h), so that no cut file is taken for a whole one: the
+// write that meets the failure throws, and so does Close for what it hands
+// over last. Every writer is closed explicitly where its file is complete.
+// The destructor of a writer still open (a run unwinding from an error)
+// flushes what was written and gives back reserved room, but neither throws
+// nor reports: what was written stays, as it was.
 #ifndef TRACEMILL_CORE_BYTE_IO_H_
 #define TRACEMILL_CORE_BYTE_IO_H_
 
@@ -105,6 +108,7 @@ class ByteReader {
 class ByteWriter {
  public:
   ByteWriter();
+  /// Flushes, gives back reserved room and closes; never throws.
   ~ByteWriter();
   ByteWriter(const ByteWriter&) = delete;
   ByteWriter& operator=(const ByteWriter&) = delete;
@@ -118,7 +122,10 @@ class ByteWriter {
   // are opened with Open, which keeps their links and permissions.
   bool OpenAnew(const std::string& name, const char* mode = "wb");
   // Writes to an already open C stream (standard output); not closed by Close.
+  // A stream takes what it can: a failure to write to it is not reported.
   void Attach(std::FILE* stream);
+  /// Flushes, gives back reserved room and closes the file; throws the write
+  /// error (FailWrite) when a byte did not reach the file.
   void Close();
   bool IsOpen() const { return file_ != nullptr; }
 
@@ -149,11 +156,13 @@ class ByteWriter {
   }
   void Commit(std::size_t n) { used_ += n; }
 
-  void Flush();
+  /// Hands the buffered bytes to the file (and the mirror); throws the write
+  /// error when the file takes fewer.
+  void Flush() { Drain(true); }
 
   // A hint that about n more bytes are coming: the file system takes the
   // room for them at once (file_space.h). Room left unused is given back
-  // when the writer closes or the run ends.
+  // when the writer closes, by Close or its destructor.
   void Expect(std::uint64_t n);
   // The same for `times` more stretches like the one written since
   // Written() was `since`, each up to `slack` bytes longer (text whose
@@ -165,9 +174,6 @@ class ByteWriter {
   // Bytes written since Open (or Attach), buffered ones included.
   std::uint64_t Written() const { return flushed_ + used_; }
 
-  // Flushes every open writer (used by EndRun).
-  static void FlushAll();
-
   // Every byte handed to this writer's file from now on also goes to
   // `mirror` (null: none), so one encoding fills two files.
   void SetMirror(ByteWriter* mirror) {
@@ -178,8 +184,19 @@ class ByteWriter {
  private:
   void Start(std::FILE* file, bool owned, std::size_t buffer_size);
   void WriteLong(const void* data, std::size_t n);
-  // Hands n bytes to the file; ends the run when the file takes fewer.
-  void PutToFile(const char* data, std::size_t n);
+  // Hands the buffered bytes to the file and the mirror. With `report` a
+  // failure throws its write error; without (the destructor) it is only
+  // recorded.
+  void Drain(bool report);
+  // n bytes appended for a writer that mirrors into this one, reported as
+  // Drain(report) reports.
+  void Append(const char* data, std::size_t n, bool report);
+  // Hands n bytes to the file; false when it takes fewer, after which
+  // nothing more goes to the file.
+  bool PutToFile(const char* data, std::size_t n);
+  // Gives back reserved room and closes the file; false when closing fails
+  // or a byte did not reach the file.
+  bool Shut();
 
   std::FILE* file_ = nullptr;
   std::string name_;
@@ -190,12 +207,15 @@ class ByteWriter {
   std::size_t used_ = 0;
   std::uint64_t flushed_ = 0;  // bytes handed to the file so far
   ByteWriter* mirror_ = nullptr;
-  ByteWriter* prev_ = nullptr;
-  ByteWriter* next_ = nullptr;
 };
 
 // Copies the rest of `in` to `out`, as bytes.
 void CopyRest(ByteReader& in, ByteWriter& out);
+
+/// Fails the run with `message` (Fail, run_error.h) after writing it as the
+/// last text of `out` and closing `out`; when `out` cannot take it, the write
+/// error's message follows the first, with the write error's code.
+[[noreturn]] void FailWithCopy(ByteWriter& out, int exitCode, std::string message);
 
 }  // namespace tracemill
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "core/byte_io.h"
-#include "core/console.h"
 #include "core/header_copy.h"
 #include "core/point_codec.h"
+#include "core/run_error.h"
 #include "core/text_form.h"
 
 namespace tracemill {
@@ -188,12 +188,14 @@ bool CleanBinaryInPlace(ByteReader& src, const std::string& header_file,
     if (mirror != nullptr) mirror->Expect(room);
     out.SetMirror(mirror);
     *kept = KeepBinaryPoints(src, out, info, sweeps);
+    out.Close();
   }
   if (*kept == declared) return true;
   if (SameCountLength(*kept, declared)) {
     ByteWriter out;
     OpenOut(out, header_file, "r+b");  // the same number of bytes over the old header
     WriteCountedHeader(scratch_file, out, *kept);
+    out.Close();
     return true;
   }
   ByteReader in;
@@ -202,6 +204,7 @@ bool CleanBinaryInPlace(ByteReader& src, const std::string& header_file,
   ByteWriter scratch;
   OpenOut(scratch, scratch_file, "ab");
   CopyRest(in, scratch);
+  scratch.Close();
   return false;
 }
 
@@ -267,6 +270,7 @@ int CleanRawPoints(const std::string& source, const std::string& header_file,
         k = WritePoint(out, info, p, k, binary);
       }
     }
+    out.Close();
   }
 
   // 6. Scratch file: the cleaned header alone.
@@ -276,6 +280,7 @@ int CleanRawPoints(const std::string& source, const std::string& header_file,
     ByteWriter out;
     OpenOut(out, scratch_file, "w");
     CopyHeader(in, out, "");
+    out.Close();
   }
   return 0;
 }

@@ -3,11 +3,12 @@
 #include <limits>
 
 #include "core/byte_io.h"
-#include "core/console.h"
 #include "core/double_width.h"
+#include "core/format.h"
 #include "core/header_keywords.h"
 #include "core/line_reader.h"
 #include "core/point_codec.h"
+#include "core/run_error.h"
 #include "core/text_form.h"
 #include "core/variable_line.h"
 
@@ -128,31 +129,26 @@ HeaderLines ScanHeaderLines(ByteReader& in, ByteWriter& copy, RawFileInfo& info,
 int ReadRawHeader(const std::string& source, const std::string& work_file, RawFileInfo& info,
                   std::string_view extension, std::int64_t& nameChars, SweepTable& sweeps,
                   SourceVariants* variants) {
-  // 1. The source, in the text form its first bytes show, and the work copy.
+  // The source, in the text form its first bytes show, and the work copy.
   ByteReader in;
   if (!OpenRawSource(in, source, "rb")) FailOpen(source);
   ByteWriter copy;
   if (!copy.OpenAnew(work_file, "w")) FailOpen(work_file);
 
-  // 2-3. Header lines into the record and the work copy.
+  // Header lines into the record and the work copy; a source without a
+  // marker, or without variables, is refused.
   const std::int64_t names_before = nameChars;
   HeaderLines scan = ScanHeaderLines(in, copy, info, extension, nameChars, false);
   if (!scan.marker_seen || scan.limit_passed) {
-    const char* message = "\nERROR 1: Not a vaild raw file\n";
-    Print(message);
-    copy.Write(message);
-    copy.Close();
-    EndRun(kExitInputError);
+    FailWithCopy(copy, kExitInputError, "\nERROR 1: Not a vaild raw file\n");
   }
   SettleValueType(info);
   if (info.noVariables < 1) {
-    PrintF("\nERROR: The raw file declares no variables:>>>%s<<<\n", source);
-    EndRun(kExitInputError);
+    Fail(kExitInputError, Format("\nERROR: The raw file declares no variables:>>>%s<<<\n", source));
   }
   if (info.noVariables > kMaxVariables) {
-    PrintF("\nERROR: The raw file declares too many variables (%d):>>>%s<<<\n", info.noVariables,
-           source);
-    EndRun(kExitInputError);
+    Fail(kExitInputError, Format("\nERROR: The raw file declares too many variables (%d):>>>%s<<<\n",
+                                 info.noVariables, source));
   }
 
   // Binary real data in double width without the "double" flag: the header
@@ -174,8 +170,9 @@ int ReadRawHeader(const std::string& source, const std::string& work_file, RawFi
     variants->utf16Header = in.text_form() == TextForm::kUtf16Le;
   }
 
-  // 4-5. The x range, one sweep.
+  // The x range; one sweep until the clean-up pass finds more.
   FindXRange(in, info);
+  copy.Close();
   info.noSweeps = 1;
   sweeps.assign({0, info.noPoints > 0 ? info.noPoints : 0});
   info.noPointsOrig = info.noPoints;

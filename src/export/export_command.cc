@@ -20,15 +20,14 @@ namespace {
 void CheckEqualSweeps(const RawFileInfo& info, const SweepTable& sweeps) {
   for (int i = 1; i < info.noSweeps; ++i) {
     if (SweepLength(sweeps, i) != SweepLength(sweeps, 0)) {
-      Print("\nERROR: Different number of points per sweep.\n\n");
-      EndRun(kExitBadRange);
+      Fail(kExitBadRange, "\nERROR: Different number of points per sweep.\n\n");
     }
   }
 }
 
 }  // namespace
 
-void RunExport(RunState& run, int argc, char** argv) {
+int RunExport(RunState& run, int argc, char** argv) {
   // 1. Argument count and command.
   if (argc < 8 || !IsCommand(argv[1], 'x')) FailUsage();
 
@@ -65,7 +64,7 @@ void RunExport(RunState& run, int argc, char** argv) {
   PrintF("\n   %ld variables with %ld simulation points exported.\n", table.noColumns,
          run.info1.noPoints);
   Print("\n OK\n");
-  EndRun(kExitOk);
+  return kExitOk;
 }
 
 }  // namespace tracemill

@@ -2,16 +2,15 @@
 
 #include <span>
 
-#include "core/console.h"
+#include "core/run_error.h"
 
 namespace tracemill {
 
 namespace {
 
 [[noreturn]] void Refuse(std::string_view name, std::string_view text, std::string_view why) {
-  PrintF("\nERROR: Format argument %s refused: %s.\n", name, why);
-  PrintF("\t\t %s: %s\n", name, text);
-  EndRun(kExitInputError);
+  Fail(kExitInputError, Format("\nERROR: Format argument %s refused: %s.\n", name, why) +
+                            Format("\t\t %s: %s\n", name, text));
 }
 
 // The text a format without conversions prints.

@@ -138,6 +138,7 @@ void WriteHeadText(ByteReader& in, const std::string& head_file, const RawFileIn
   WriteF(head, "#Tracemill: %s\n", command_argument);
   WriteF(head, "#DataColumns: %d\n", columns);
   WriteF(head, "#InfoLines: %d\n", infoLines);
+  head.Close();
 }
 
 }  // namespace
@@ -194,6 +195,7 @@ int ExportRawData(const std::string& work_copy, const std::string& dest, const s
     ByteWriter w;
     if (!w.OpenAnew(name, "w")) FailOpen(name);
     w.Put(' ');
+    w.Close();
   }
 
   // The rows of sweep s, each continuing a line of `previous` when given.
@@ -223,6 +225,7 @@ int ExportRawData(const std::string& work_copy, const std::string& dest, const s
       WriteInfoLine(out, headerMode, formats, s + 1, SweepLength(sweeps, s), ncols, noSweeps, 0);
       write_rows(out, s, nullptr);
     }
+    out.Close();
   } else if (sweepMode == 1) {
     // One file per sweep.
     for (int s = 0; s < noSweeps; ++s) {
@@ -233,6 +236,7 @@ int ExportRawData(const std::string& work_copy, const std::string& dest, const s
                  formats);
       WriteInfoLine(out, headerMode, formats, s + 1, length, ncols, noSweeps, 0);
       write_rows(out, s, nullptr);
+      out.Close();
     }
   } else {
     // Transposed: sweep s appends its columns to the lines of sweep s - 1,
@@ -245,6 +249,7 @@ int ExportRawData(const std::string& work_copy, const std::string& dest, const s
       ByteReader previous;
       OpenIn(previous, before, "r");
       write_rows(out, s, s > 0 ? &previous : nullptr);
+      out.Close();
     }
     ByteWriter out;
     OpenOut(out, dest, "w");
@@ -252,6 +257,7 @@ int ExportRawData(const std::string& work_copy, const std::string& dest, const s
                intFormat, formats);
     WriteInfoLine(out, headerMode, formats, 1, firstLength, ncolsT, noSweeps, 1);
     if (noSweeps > 0) CopyFile(noSweeps % 2 == 0 ? kWorkFile3 : kWorkFile4, out);
+    out.Close();
   }
   return 0;
 }

@@ -4,9 +4,10 @@
 #include <string_view>
 
 #include "core/byte_io.h"
-#include "core/console.h"
+#include "core/format.h"
 #include "core/line_reader.h"
 #include "core/number_text.h"
+#include "core/run_error.h"
 
 namespace tracemill {
 
@@ -56,35 +57,34 @@ std::string FormListOf(std::string_view command_argument) {
 // ---- refusals ----
 
 [[noreturn]] void FailFormList() {
-  Print("ERROR: Complex data type's list is wrong, Use -x[d][a][p][r][c].\n\n");
-  Print("               Example: -xaprc | -xa | -xrc ...\n\n");
-  EndRun(kExitInputError);
+  Fail(kExitInputError,
+       "ERROR: Complex data type's list is wrong, Use -x[d][a][p][r][c].\n\n"
+       "               Example: -xaprc | -xa | -xrc ...\n\n");
 }
 
 [[noreturn]] void FailTooMany() {
-  Print("ERROR: BuildVariablesTable(): Too many variables defined.\n");
-  Print("       Maximum is four times the number of variable sin raw file.\n\n\n");
-  EndRun(kExitInputError);
+  Fail(kExitInputError,
+       "ERROR: BuildVariablesTable(): Too many variables defined.\n"
+       "       Maximum is four times the number of variable sin raw file.\n\n\n");
 }
 
 [[noreturn]] void FailNameLength(std::string_view signal) {
-  PrintF("\nERROR: BuildVariablesTable(): Variable's name longer than %d characters.",
-         static_cast<int>(kMaxSignalChars));
-  PrintF("\t\t Variable: %s\n", signal);
-  EndRun(kExitInputError);
+  Fail(kExitInputError,
+       Format("\nERROR: BuildVariablesTable(): Variable's name longer than %d characters.",
+              static_cast<int>(kMaxSignalChars)) +
+           Format("\t\t Variable: %s\n", signal));
 }
 
 [[noreturn]] void FailNoMatch(std::string_view signal) {
-  PrintF("\n%s\n", "ERROR: BuildVariablesTable(): Variable's name doesn't match!");
-  PrintF("\t\t Variable: %s\n", signal);
-  EndRun(kExitInputError);
+  Fail(kExitInputError,
+       Format("\n%s\n", "ERROR: BuildVariablesTable(): Variable's name doesn't match!") +
+           Format("\t\t Variable: %s\n", signal));
 }
 
 [[noreturn]] void FailOutOfRange(long long number) {
-  Print("ERROR: BuildVariablesTable(): Variable's number is out of range.\n");
-  PrintF("\t\t Variable: %ld\n", number);
-  Print("       Check Voltrix rawfile for vaild variable's number\n\n\n");
-  EndRun(kExitInputError);
+  Fail(kExitInputError, "ERROR: BuildVariablesTable(): Variable's number is out of range.\n" +
+                            Format("\t\t Variable: %ld\n", number) +
+                            "       Check Voltrix rawfile for vaild variable's number\n\n\n");
 }
 
 // The number formed by the leading digits of `signal`; beyond the range of

@@ -42,10 +42,7 @@ double ScanRangeValue(const char* text) {
   return v;
 }
 
-[[noreturn]] void FailRange(const char* message) {
-  Print(message);
-  EndRun(kExitBadRange);
-}
+[[noreturn]] void FailRange(const char* message) { Fail(kExitBadRange, message); }
 
 // A range from the command line: real transient data start at 0 or later and
 // end after 0; the range runs in the direction of the data.
@@ -225,10 +222,10 @@ void EqualizeRawFile(const std::string& cleanedFile, const std::string& outputFi
       x = grid.At(++k);
     }
   }
-  // 12. The files close as they go out of scope.
+  out.Close();
 }
 
-void RunEqualize(RunState& run, int argc, char** argv) {
+int RunEqualize(RunState& run, int argc, char** argv) {
   // 1. Argument count and command.
   if (argc < 5 || argc > 8 || !IsCommand(argv[1], 'e')) FailUsage();
   // 2. Option letters; the arguments by their count.
@@ -271,7 +268,7 @@ void RunEqualize(RunState& run, int argc, char** argv) {
   // 10.
   PrintF("\n  %ld points equalized(interpolated) to %ld points.\n", info.noPoints, info.noPointsNew);
   Print("\n OK\n");
-  EndRun(kExitOk);
+  return kExitOk;
 }
 
 }  // namespace tracemill

@@ -75,6 +75,7 @@ bool FinishDirectOutput(const std::string& outputFile, const std::string& merged
     ByteWriter out;
     if (!out.Open(outputFile, "r+b")) FailOpen(outputFile);
     WriteMergedOutputHeader(mergedHeaderFile, out, merged, total);
+    out.Close();
     return true;
   }
   ByteReader in;
@@ -82,6 +83,7 @@ bool FinishDirectOutput(const std::string& outputFile, const std::string& merged
   ByteWriter scratch;
   if (!scratch.OpenAnew(scratchFile, "wb")) FailOpen(scratchFile);
   CopyRest(in, scratch);
+  scratch.Close();
   return false;
 }
 
@@ -187,6 +189,7 @@ void MergeRawFiles(const std::string& cleanedFile1, const std::string& cleanedFi
       }
     }
     total = writer.count();
+    scratch.Close();
   }
 
   // 8. The number of merged points.
@@ -210,9 +213,10 @@ void MergeRawFiles(const std::string& cleanedFile1, const std::string& cleanedFi
   if (!scratch.Open(scratchFile, "rb")) FailOpen(scratchFile);
   Point point(merged.noVariables);
   for (int k = 0; k < total;) k = CopyPoint(scratch, out, merged, point, k);
+  out.Close();
 }
 
-void RunMerge(RunState& run, int argc, char** argv) {
+int RunMerge(RunState& run, int argc, char** argv) {
   // 1-5. Command line, title, both sources.
   const MergeOptions options =
       TakeMergeSources(run, argc, argv, 'm', "\n MERGING RAW FILES, CROSS INTERPOLATION\n");
@@ -228,6 +232,7 @@ void RunMerge(RunState& run, int argc, char** argv) {
   }
   // 9.
   FinishMerge(run);
+  return kExitOk;
 }
 
 }  // namespace tracemill

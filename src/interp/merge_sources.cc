@@ -30,13 +30,11 @@ MergeOptions TakeMergeSources(RunState& run, int argc, char** argv, char command
   // The merged data are read back under source 1's flags, and every sweep of
   // source 1 needs its partner in source 2.
   if (run.info1.flagValType != run.info2.flagValType) {
-    Print("\nERROR: Can't merge real data with complex data.\n");
-    EndRun(kExitInputError);
+    Fail(kExitInputError, "\nERROR: Can't merge real data with complex data.\n");
   }
   if (run.info2.noSweeps < run.info1.noSweeps) {
-    PrintF("\n ERROR: file-2 has fewer x-axis sweeps (%ld) than file-1 (%ld)\n",
-           run.info2.noSweeps, run.info1.noSweeps);
-    EndRun(kExitBadRange);
+    Fail(kExitBadRange, Format("\n ERROR: file-2 has fewer x-axis sweeps (%ld) than file-1 (%ld)\n",
+                               run.info2.noSweeps, run.info1.noSweeps));
   }
   return options;
 }
@@ -46,7 +44,6 @@ void FinishMerge(const RunState& run) {
   PrintF("\n  %ld points of file-1 and %ld points of file-2 merged to %ld points.\n",
          run.info1.noPoints, run.info2.noPoints, run.info3.noPoints);
   Print("\n OK\n");
-  EndRun(kExitOk);
 }
 
 void CopyMergedHeader(const std::string& mergedHeaderFile, ByteWriter& out,

@@ -38,8 +38,8 @@ struct MergeOptions {
 MergeOptions TakeMergeSources(RunState& run, int argc, char** argv, char command,
                               std::string_view title);
 
-// Route step 9: the sweeps and point counts, OK, exit code 0.
-[[noreturn]] void FinishMerge(const RunState& run);
+// Route step 9: the sweeps and point counts, OK.
+void FinishMerge(const RunState& run);
 
 // Copies the merged header file into `out` up to and including the line
 // whose first word is `marker` (or to its end), each line through `rewrite`.

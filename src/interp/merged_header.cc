@@ -91,6 +91,7 @@ void WriteHeader(const std::string& cleanedFile1, const std::string& cleanedFile
 
   // 6. The data marker.
   WriteLine(out, form.lastLine);
+  out.Close();
 
   // 7. The merged record.
   merged = info1;

@@ -56,9 +56,10 @@ void NMergeRawFiles(const std::string& cleanedFile1, const std::string& cleanedF
     }
     // 5. What is left of source 2's sweep is skipped by the next StartSweep.
   }
+  out.Close();
 }
 
-void RunNMerge(RunState& run, int argc, char** argv) {
+int RunNMerge(RunState& run, int argc, char** argv) {
   // 1-5. Command line, title, both sources.
   const MergeOptions options =
       TakeMergeSources(run, argc, argv, 'n', "\n N-Merge RAW FILES, SINGLE INTREPOLATION\n");
@@ -75,6 +76,7 @@ void RunNMerge(RunState& run, int argc, char** argv) {
   }
   // 9.
   FinishMerge(run);
+  return kExitOk;
 }
 
 }  // namespace tracemill

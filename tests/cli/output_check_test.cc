@@ -1,8 +1,8 @@
 #include "cli/output_check.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include "core/run_error.h"
 #include "test_support.h"
 
 namespace tracemill {
@@ -33,19 +33,29 @@ TEST(OutputCheck, ExistingOutputs) {
   EXPECT_EQ(FileExists(out), 1);
 }
 
-TEST(OutputCheckDeathTest, RefusesAnExistingOutput) {
-  CheckOutput('c', 0, false);  // returns
-  CheckOutput('c', 1, true);   // returns
-  // Standard output goes to the death test's captured stream.
-  auto refuse = [](char command) {
-    dup2(2, 1);
-    CheckOutput(command, 1, false);
+TEST(OutputCheck, RefusesAnExistingOutput) {
+  EXPECT_NO_THROW(CheckOutput('c', 0, false));
+  EXPECT_NO_THROW(CheckOutput('c', 1, true));
+  const std::string lines =
+      "\n ERROR: Output file already exist.\n"
+      "\n        Use the option 'o' to overwrite it automatically.\n";
+  const struct {
+    char command;
+    std::string example;
+  } cases[] = {
+      {'e', "\n        Example:  tracemill.exe -eo in.raw out.raw 2001 .\n"},
+      {'x', "\n        Example:  tracemill.exe -xo. ...  .\n"},
+      {'t', "\n        Example:  tracemill.exe -moa in.raw out.raw  .\n"},
   };
-  EXPECT_EXIT(refuse('e'), ::testing::ExitedWithCode(2),
-              "ERROR: Output file already exist\\.\n\n        Use the option 'o' to overwrite it "
-              "automatically\\.\n\n        Example:  tracemill\\.exe -eo in\\.raw out\\.raw 2001 \\.\n");
-  EXPECT_EXIT(refuse('x'), ::testing::ExitedWithCode(2), "Example:  tracemill\\.exe -xo\\. \\.\\.\\.  \\.");
-  EXPECT_EXIT(refuse('t'), ::testing::ExitedWithCode(2), "Example:  tracemill\\.exe -moa in\\.raw out\\.raw  \\.");
+  for (const auto& c : cases) {
+    try {
+      CheckOutput(c.command, 1, false);
+      ADD_FAILURE() << "not refused: " << c.command;
+    } catch (const RunError& error) {
+      EXPECT_EQ(error.exitCode, 2);
+      EXPECT_EQ(error.message, lines + c.example);
+    }
+  }
 }
 
 }  // namespace
