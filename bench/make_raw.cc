@@ -22,6 +22,7 @@
 #include "core/format.h"
 #include "core/point_codec.h"
 #include "core/raw_file_info.h"
+#include "core/run_error.h"
 
 namespace tracemill {
 namespace {
@@ -97,6 +98,7 @@ int Run(int argc, char** argv) {
       }
       WritePoint(out, info, p, 0, 1);
     }
+    out.Close();
     return 0;
   }
 
@@ -114,10 +116,21 @@ int Run(int argc, char** argv) {
     FillValues(p, t + static_cast<double>(k / sweep) * 1.0e-7, state);
     WritePoint(out, info, p, 0, 1);
   }
+  out.Close();
   return 0;
 }
 
 }  // namespace
 }  // namespace tracemill
 
-int main(int argc, char** argv) { return tracemill::Run(argc, argv); }
+int main(int argc, char** argv) {
+  int code = 0;
+  try {
+    code = tracemill::Run(argc, argv);
+  } catch (const tracemill::RunError& error) {
+    tracemill::Print(error.message);
+    code = error.exitCode;
+  }
+  tracemill::FlushConsole();
+  return code;
+}

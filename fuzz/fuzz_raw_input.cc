@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "cli/work_files.h"
-#include "core/console.h"
 #include "core/raw_input.h"
+#include "core/run_error.h"
+#include "core/work_files.h"
 #include "fuzz_support.h"
 
 using namespace tracemill;
@@ -15,13 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::Init();
   fuzz::ClearRunDirectory();
   fuzz::WriteInput("source.raw", data, size);
-  RawFileInfo info;
-  SweepTable sweeps;
-  std::int64_t nameChars = 0;
+  RawInput input;
   const int code = fuzz::RunCaught([&] {
-    TakeRawInput("source.raw", kWorkFile1, kWorkFile0, info, "_1", nameChars, sweeps);
+    input = TakeRawInput("source.raw", kWorkFile1, kWorkFile0, "_1");
     return kExitOk;
   });
+  const RawFileInfo& info = input.info;
+  const SweepTable& sweeps = input.sweeps;
   if (code != kExitOk) {
     if (code != kExitInputError) fuzz::Fail("a refused source ended with a code other than 1");
     return 0;
@@ -35,6 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t k = 1; k < sweeps.size(); ++k) {
     if (sweeps[k] < sweeps[k - 1]) fuzz::Fail("the sweep table runs backwards");
   }
-  if (nameChars < 0) fuzz::Fail("negative name byte count");
+  if (input.nameChars < 0) fuzz::Fail("negative name byte count");
   return 0;
 }

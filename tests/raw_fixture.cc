@@ -111,8 +111,11 @@ TakenInput TakeInput(const std::string& content, std::string_view extension) {
   TempDir dir;
   WriteFile(dir.File("in.raw"), content);
   TakenInput t;
-  TakeRawInput(dir.File("in.raw"), dir.File("w1"), dir.File("w0"), t.info, extension, t.nameChars,
-               t.sweeps, &t.variants);
+  RawInput input = TakeRawInput(dir.File("in.raw"), dir.File("w1"), dir.File("w0"), extension);
+  t.info = input.info;
+  t.variants = input.variants;
+  t.sweeps = input.sweeps;
+  t.nameChars = input.nameChars;
   t.work1 = ReadFile(dir.File("w1"));
   t.work0 = ReadFile(dir.File("w0"));
   return t;

@@ -6,7 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "core/run_error.h"
+
 namespace tracemill::testing {
+
+// The RunError that `body` throws; exit code -1 and no message when it
+// throws none.
+template <typename Body>
+RunError ErrorOf(Body body) {
+  try {
+    body();
+  } catch (const RunError& error) {
+    return error;
+  }
+  return {-1, ""};
+}
 
 // An empty directory under the system's temporary directory, removed with
 // everything in it when the object goes.

@@ -2,33 +2,29 @@
 
 #include <cstring>
 
+#include "cli/command_args.h"
+#include "cli/command_table.h"
 #include "cli/option_block.h"
-#include "cli/routes.h"
 #include "cli/usage_page.h"
-#include "core/console.h"
+#include "core/run_error.h"
 
 namespace tracemill {
 
-void FailUsage(const std::string& message) { Fail(kExitUsage, message + UsagePageText()); }
-
 int Dispatch(int argc, char** argv) {
   PrintBanner();
-  if (argc < 2) FailUsage();
-  if (std::strlen(argv[1]) > kMaxCommandArgument) {
-    FailUsage("ERROR: Command argument too long!\n");
-  }
-  static RunState run;  // lives for the whole run
-  char letter = argv[1][0] != '\0' ? argv[1][1] : '\0';
-  switch (letter) {
-    case 'c': return RunConvert(run, argc, argv);
-    case 'e': return RunEqualize(run, argc, argv);
-    case 'h': return RunHelp(argc, argv);
-    case 'i': return RunInfo(run, argc, argv);
-    case 'm': return RunMerge(run, argc, argv);
-    case 'n': return RunNMerge(run, argc, argv);
-    case 't': return RunTextToRaw(run, argc, argv);
-    case 'x': return RunExport(run, argc, argv);
-    default: FailUsage();
+  const Command* command = nullptr;
+  try {
+    if (argc < 2) FailUsage();
+    if (std::strlen(argv[1]) > kMaxCommandArgument) FailUsage("ERROR: Command argument too long!\n");
+    command = FindCommand(argv[1][0] != '\0' ? argv[1][1] : '\0');
+    if (command == nullptr) FailUsage();
+    return command->route(argc, argv);
+  } catch (RunError& error) {
+    if (error.exitCode == kExitUsage) error.message += UsagePageText();
+    if (error.exitCode == kExitOutputExists && command != nullptr) {
+      error.message += command->overwriteExample;
+    }
+    throw;
   }
 }
 

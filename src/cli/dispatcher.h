@@ -1,11 +1,16 @@
-// The entry point's work: banner, command argument checks, route selection.
+// The entry point's work: the banner, the command argument's checks and the
+// command's route, by the command table.
 #ifndef TRACEMILL_CLI_DISPATCHER_H_
 #define TRACEMILL_CLI_DISPATCHER_H_
 
 namespace tracemill {
 
-// Returns the exit code of a run that succeeds; throws a RunError when it
-// fails.
+/// Prints the banner and runs the command of argv[1]; returns the exit code
+/// of a run that succeeds. Throws the RunError of a run that fails, with the
+/// console's endings added: the usage page after a usage error (exit code
+/// 4; also for no command argument, one longer than 11 characters, or a
+/// letter that names no command), the command's example line after the
+/// refusal of an existing output (exit code 2).
 int Dispatch(int argc, char** argv);
 
 }  // namespace tracemill

@@ -8,8 +8,6 @@
 #include <string_view>
 
 #include "cli/page_text.h"
-#include "cli/usage_page.h"
-#include "core/console.h"
 
 namespace tracemill {
 
@@ -645,49 +643,38 @@ constexpr std::string_view kExportSweepSample[] = {
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// Pages by letter
+// The pages
 
-std::string HelpPageText(char letter) {
-  switch (letter) {
-    case 'a':
-      return PageText({kAboutPage});
-    case 'c':
-      return PageText({kConvertPage});
-    case 'e':
-      return PageText({kEqualizeIntro, kInterpolationNote, kEqualizeRange, kStepSizeNote,
-                       kCompressionAdvice, kSaveNote, kEqualizeUsage});
-    case 'h':
-      return PageText({kHelpIndexPage});
-    case 'i':
-      return PageText({kInfoPage});
-    case 'm':
-      return PageText({kMergeTitle, kMergePurpose, kMergeSize, kInterpolationNote, kStepSizeNote,
-                       kCompressionAdvice, kSaveNote, kMergeSyntax, kMergeOptionLines,
-                       kMergeExamples});
-    case 'n':
-      return PageText({kNMergeTitle, kMergePurpose, kNMergeSize, kInterpolationNote,
-                       kStepSizeNote, kCompressionAdvice, kSaveNote, kNMergeSyntax,
-                       kMergeOptionLines, kNMergeExamples});
-    case 't':
-      return PageText({kTextToRawPage});
-    case 'u':
-      return UsagePageText();
-    case 'x':
-      return PageText({kExportIntro, kCompressionAdvice, kExportUsage, kExportForms,
-                       kExportExamples, kExportSweepSample});
-    default:
-      return {};
-  }
+std::string AboutPage() { return PageText({kAboutPage}); }
+
+std::string HelpIndexPage() { return PageText({kHelpIndexPage}); }
+
+std::string ConvertHelpPage() { return PageText({kConvertPage}); }
+
+std::string EqualizeHelpPage() {
+  return PageText({kEqualizeIntro, kInterpolationNote, kEqualizeRange, kStepSizeNote,
+                   kCompressionAdvice, kSaveNote, kEqualizeUsage});
 }
 
-void PrintHelpIndex() { Print(HelpPageText('h')); }
-void PrintAbout() { Print(HelpPageText('a')); }
-void PrintConvertHelp() { Print(HelpPageText('c')); }
-void PrintEqualizeHelp() { Print(HelpPageText('e')); }
-void PrintInfoHelp() { Print(HelpPageText('i')); }
-void PrintMergeHelp() { Print(HelpPageText('m')); }
-void PrintNMergeHelp() { Print(HelpPageText('n')); }
-void PrintTextToRawHelp() { Print(HelpPageText('t')); }
-void PrintExportHelp() { Print(HelpPageText('x')); }
+std::string InfoHelpPage() { return PageText({kInfoPage}); }
+
+std::string MergeHelpPage() {
+  return PageText({kMergeTitle, kMergePurpose, kMergeSize, kInterpolationNote, kStepSizeNote,
+                   kCompressionAdvice, kSaveNote, kMergeSyntax, kMergeOptionLines,
+                   kMergeExamples});
+}
+
+std::string NMergeHelpPage() {
+  return PageText({kNMergeTitle, kMergePurpose, kNMergeSize, kInterpolationNote, kStepSizeNote,
+                   kCompressionAdvice, kSaveNote, kNMergeSyntax, kMergeOptionLines,
+                   kNMergeExamples});
+}
+
+std::string TextToRawHelpPage() { return PageText({kTextToRawPage}); }
+
+std::string ExportHelpPage() {
+  return PageText({kExportIntro, kCompressionAdvice, kExportUsage, kExportForms, kExportExamples,
+                   kExportSweepSample});
+}
 
 }  // namespace tracemill

@@ -1,9 +1,7 @@
-// The help index, the about page and the help page of each command.
+// The about page, the help index and the help page of each command.
 //
-// Every page is a fixed text: it takes no argument and reads nothing. A page
-// is reached on the command line by "-h" and its letter:
-//   a about   c convert   e equalize   h help index   i info
-//   m merge   n n-merge   t text to raw   u usage   x export
+// Every page is a fixed text: it takes no argument and reads nothing. The
+// help route (help_route.h) finds a command's page by the command table.
 #ifndef TRACEMILL_CLI_HELP_PAGES_H_
 #define TRACEMILL_CLI_HELP_PAGES_H_
 
@@ -11,19 +9,15 @@
 
 namespace tracemill {
 
-// The text of the page of `letter` (the usage page for 'u'); the empty text
-// for a letter that names no page.
-std::string HelpPageText(char letter);
-
-void PrintHelpIndex();
-void PrintAbout();
-void PrintConvertHelp();
-void PrintEqualizeHelp();
-void PrintInfoHelp();
-void PrintMergeHelp();
-void PrintNMergeHelp();
-void PrintTextToRawHelp();
-void PrintExportHelp();
+std::string AboutPage();          // -ha
+std::string HelpIndexPage();      // -hh
+std::string ConvertHelpPage();    // -hc
+std::string EqualizeHelpPage();   // -he
+std::string InfoHelpPage();       // -hi
+std::string MergeHelpPage();      // -hm
+std::string NMergeHelpPage();     // -hn
+std::string TextToRawHelpPage();  // -ht
+std::string ExportHelpPage();     // -hx
 
 }  // namespace tracemill
 

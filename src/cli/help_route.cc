@@ -1,14 +1,16 @@
 // The help route: picks the page by the third character of the command
-// argument, prints it and ends the run.
+// argument and prints it.
 #include "cli/help_route.h"
 
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "cli/command_table.h"
 #include "cli/help_pages.h"
 #include "cli/usage_page.h"
 #include "core/console.h"
+#include "core/run_error.h"
 
 namespace tracemill {
 
@@ -20,6 +22,13 @@ constexpr std::string_view kAllPages = "auceimnuxth";
 constexpr std::string_view kNoHelp = "\nNo help for this command!\n";
 
 }  // namespace
+
+std::string HelpPageText(char letter) {
+  if (letter == 'a') return AboutPage();
+  if (letter == 'u') return UsagePageText();
+  const Command* command = FindCommand(letter);
+  return command != nullptr ? command->helpPage() : std::string();
+}
 
 HelpAnswer AnswerHelp(char letter) {
   if (letter == 'z') {
@@ -36,11 +45,9 @@ HelpAnswer AnswerHelp(char letter) {
 }
 
 int RunHelp(int argc, char** argv) {
-  // 1. The page letter: the third character, if the argument has one.
+  // The page letter: the third character, if the argument has one.
   const std::string_view command = argc >= 2 ? std::string_view(argv[1]) : std::string_view();
   const char letter = command.size() >= 3 ? command[2] : '\0';
-
-  // 2. Print the answer and end with its code.
   const HelpAnswer answer = AnswerHelp(letter);
   Print(answer.text);
   return answer.exit_code;

@@ -52,6 +52,4 @@ void PrintBanner() { Print(kBanner); }
 
 std::string UsagePageText() { return PageText({kUsagePage}); }
 
-void PrintUsage() { Print(UsagePageText()); }
-
 }  // namespace tracemill

@@ -7,14 +7,11 @@
 
 namespace tracemill {
 
-// Prints "\nTracemill.exe: Voltrix/Gridcad utility version 2.95a\n".
+/// Prints "\nTracemill.exe: Voltrix/Gridcad utility version 2.95a\n".
 void PrintBanner();
 
-// The text of the usage page.
+/// The text of the usage page.
 std::string UsagePageText();
-
-// Prints the usage page.
-void PrintUsage();
 
 }  // namespace tracemill
 

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <string_view>
 
-#include "cli/output_check.h"
 #include "core/byte_io.h"
 #include "core/console.h"
 #include "core/format.h"
 #include "core/header_copy.h"
 #include "core/line_reader.h"
+#include "core/output_check.h"
 #include "core/point_codec.h"
 #include "core/variable_line.h"
 
@@ -91,17 +91,17 @@ void CopyPointBytes(ByteReader& in, ByteWriter& out, std::uint64_t n) {
 // value changes and both forms are the same binary form, the bytes go over
 // unchanged: decoding and encoding them would give the same bytes.
 int CopyPoints(ByteReader& in, ByteWriter& out, const RawFileInfo& info,
-               const RawFileInfo& outInfo, int zeroOffset, Point& p, int count, int number) {
+               const RawFileInfo& outInfo, bool zeroOffset, Point& p, int count, int number) {
   if (count <= 0) return number;
   if (outInfo.binary == 1) out.Expect(static_cast<std::uint64_t>(count) * BinaryPointSize(outInfo));
-  if (zeroOffset == 0 && SameBinaryForm(info, outInfo)) {
+  if (!zeroOffset && SameBinaryForm(info, outInfo)) {
     CopyPointBytes(in, out, static_cast<std::uint64_t>(count) * BinaryPointSize(info));
     return number + count;
   }
   const int binary = outInfo.binary == 1 ? 1 : 0;
   for (int k = 0; k < count; ++k) {
     ReadPoint(in, info, p, k);
-    if (zeroOffset == 1) p.re[0] += info.offset;  // the real part of x only
+    if (zeroOffset) p.re[0] += info.offset;  // the real part of x only
     const std::uint64_t before = out.Written();
     number = WritePoint(out, outInfo, p, number, binary);
     // Text points take about as many bytes as the first, a few more for
@@ -117,9 +117,9 @@ void CreateOutput(ByteWriter& out, const std::string& name) {
 
 }  // namespace
 
-bool CanConvertDirectly(const RawFileInfo& info, const RawFileInfo& outInfo, int zeroOffset,
-                        int sweepMode) {
-  return sweepMode == 0 && zeroOffset == 0 && SameBinaryForm(info, outInfo);
+bool CanConvertDirectly(const RawFileInfo& info, const RawFileInfo& outInfo, bool zeroOffset,
+                        bool perSweep) {
+  return !perSweep && !zeroOffset && SameBinaryForm(info, outInfo);
 }
 
 void StartDirectOutput(ByteWriter& out, const std::string& outputFile,
@@ -143,18 +143,18 @@ void FinishDirectOutput(ByteWriter& out, const std::string& cleanedFile,
     again.Close();
     return;
   }
-  ConvertRawFile(cleanedFile, outputFile, headerFile, info, outInfo, sweeps, 0, 0);
+  ConvertRawFile(cleanedFile, outputFile, headerFile, info, outInfo, sweeps, false, false);
 }
 
 void ConvertRawFile(const std::string& cleanedFile, const std::string& outputFile,
                     const std::string& headerFile, const RawFileInfo& info,
-                    const RawFileInfo& outInfo, const SweepTable& sweeps, int zeroOffset,
-                    int sweepMode) {
+                    const RawFileInfo& outInfo, const SweepTable& sweeps, bool zeroOffset,
+                    bool perSweep) {
   Point p(info.noVariables);
   ByteReader cleaned;
 
   // One output file: every cleaned point, the sweeps one after the other.
-  if (sweepMode == 0) {
+  if (!perSweep) {
     ByteWriter out;
     CreateOutput(out, outputFile);
     WriteOutputHeader(headerFile, out, info, outInfo, zeroOffset, outInfo.noPointsNew);

@@ -23,16 +23,16 @@
 
 namespace tracemill {
 
-// Writes `outputFile` (sweepMode 0) or its numbered names, one per sweep of
-// `sweeps` (sweepMode 1: "out.raw" -> "out1.raw", "out2.raw", ...), from the
-// cleaned work file `cleanedFile` and its header alone in `headerFile`.
-// `info` describes the cleaned file, `outInfo` the output (its `binary` is
-// the output form); with zeroOffset 1 the offset is added to every x. Ends
-// the run with exit code 1 when a file cannot be opened or created.
+/// Writes `outputFile`, or with `perSweep` its numbered names, one per sweep
+/// of `sweeps` ("out.raw" -> "out1.raw", "out2.raw", ...), from the cleaned
+/// work file `cleanedFile` and its header alone in `headerFile`. `info`
+/// describes the cleaned file, `outInfo` the output (its `binary` is the
+/// output form); with `zeroOffset` the offset is added to every x. Throws a
+/// RunError when a file cannot be opened, created or written.
 void ConvertRawFile(const std::string& cleanedFile, const std::string& outputFile,
                     const std::string& headerFile, const RawFileInfo& info,
-                    const RawFileInfo& outInfo, const SweepTable& sweeps, int zeroOffset,
-                    int sweepMode);
+                    const RawFileInfo& outInfo, const SweepTable& sweeps, bool zeroOffset,
+                    bool perSweep);
 
 // The direct way for a binary source written as one binary file without z,
 // whose points are the cleaned points as they are: StartDirectOutput creates
@@ -41,8 +41,8 @@ void ConvertRawFile(const std::string& cleanedFile, const std::string& outputFil
 // clean-up pass mirrors the kept points into `out`; FinishDirectOutput then
 // sets the kept count, in place when it has as many digits as the declared
 // one, else it writes the output again from the cleaned work file.
-bool CanConvertDirectly(const RawFileInfo& info, const RawFileInfo& outInfo, int zeroOffset,
-                        int sweepMode);
+bool CanConvertDirectly(const RawFileInfo& info, const RawFileInfo& outInfo, bool zeroOffset,
+                        bool perSweep);
 void StartDirectOutput(ByteWriter& out, const std::string& outputFile,
                        const std::string& headerFile, const RawFileInfo& info,
                        const RawFileInfo& outInfo);

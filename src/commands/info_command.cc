@@ -1,14 +1,12 @@
 #include "commands/info_command.h"
 
-#include "cli/option_block.h"
-#include "cli/routes.h"
-#include "cli/work_files.h"
 #include "core/byte_io.h"
 #include "core/console.h"
 #include "core/header_scan.h"
 #include "core/line_reader.h"
 #include "core/raw_input.h"
 #include "core/text_form.h"
+#include "core/work_files.h"
 
 namespace tracemill {
 
@@ -48,20 +46,11 @@ void PrintRawFileInfo(const std::string& source, const RawFileInfo& info,
   if (variants.utf16Header) Print(" UTF-16 HEADER\n");
 }
 
-int RunInfo(RunState& run, int argc, char** argv) {
-  // 1. Argument count and command.
-  if (argc != 3 || !IsCommand(argv[1], 'i')) FailUsage();
-  // 2.
+void RunInfo(const InfoOptions& options) {
   Print("\n RAW FILE INFO\n\n");
-  // 3. Header scan and clean-up pass.
-  SourceVariants variants;
-  TakeRawInput(argv[2], kWorkFile1, kWorkFile0, run.info1, "", run.nameChars, run.sweeps1,
-               &variants);
-  // 4.
-  PrintRawFileInfo(argv[2], run.info1, variants);
-  // 5.
+  const RawInput input = TakeRawInput(options.source, kWorkFile1, kWorkFile0, "");
+  PrintRawFileInfo(options.source, input.info, input.variants);
   Print("\n OK\n");
-  return kExitOk;
 }
 
 }  // namespace tracemill

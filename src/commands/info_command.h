@@ -10,6 +10,15 @@
 
 namespace tracemill {
 
+struct InfoOptions {
+  std::string source;
+};
+
+/// Takes in `options.source` and prints the title, its report and
+/// "\n OK\n"; throws a RunError when the source is refused or cannot be
+/// opened.
+void RunInfo(const InfoOptions& options);
+
 // Prints the report of `source`, whose record has been through the header
 // scan and the clean-up pass. The descriptive lines are read from the source
 // again, in file order; counts and offset come from the record. What the

@@ -1,12 +1,10 @@
 #include "commands/text_to_raw_command.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <string_view>
 
-#include "cli/option_block.h"
-#include "cli/output_check.h"
-#include "cli/routes.h"
 #include "commands/table_number.h"
 #include "core/console.h"
 #include "core/format.h"
@@ -14,7 +12,7 @@
 #include "core/header_keywords.h"
 #include "core/header_scan.h"
 #include "core/line_reader.h"
-#include "core/number_text.h"
+#include "core/output_check.h"
 #include "core/point_codec.h"
 #include "core/variable_line.h"
 
@@ -109,17 +107,18 @@ int ReadTextPoint(ByteReader& in, const RawFileInfo& info, double* re, double* i
 }
 
 int TextToRaw(const std::string& textFile, const std::string& outputFile, RawFileInfo& info,
-              int binaryOut, int zeroOffset) {
-  // 1. Source and output.
+              DataForm form, bool zeroOffset) {
+  const int binaryOut = BinaryField(form);
+  const int zero = zeroOffset ? 1 : 0;
   ByteReader in;
   if (!in.Open(textFile, "rb")) FailOpen(textFile);
   ByteWriter out;
   if (!out.Open(outputFile, "wb")) FailOpen(outputFile);
 
-  // 2-3. The header, as the header scan reads it; noSweeps stays.
+  // The header, as the header scan reads it; noSweeps stays. Without a
+  // marker the run ends here, before any point is written.
   ResetHeaderFields(info, /*keep_sweeps=*/true);
-  const bool valid = WriteTextHeader(in, out, info, binaryOut, zeroOffset);
-  // 5. Without a marker the run ends here, before any point is written.
+  const bool valid = WriteTextHeader(in, out, info, binaryOut, zero);
   if (!valid) RefuseSource(out, kInvalidTextFile);
   // A point always has its x: a header without variables is refused, as the
   // raw file core refuses one. Flags naming neither real nor complex: real.
@@ -148,61 +147,38 @@ int TextToRaw(const std::string& textFile, const std::string& outputFile, RawFil
     RefuseSource(out, "\nERROR: sweepNo * points must be < 2147483648\n");
   }
 
-  // 4. The first copy of the table.
+  // The first copy of the table, then the further ones, each read again
+  // from the source's marker on.
   Point p(info.noVariables);
-  int number = WriteTableCopy(in, out, info, binaryOut, zeroOffset, p, -1);
+  int number = WriteTableCopy(in, out, info, binaryOut, zero, p, -1);
   in.Close();
-
-  // 6. Further copies, each read again from the source's marker on.
   for (int s = 2; s <= info.noSweeps && info.noPoints > 0; ++s) {
     if (!in.Open(textFile, "rb")) FailOpen(textFile);
     SkipHeader(in, "");
-    number = WriteTableCopy(in, out, info, binaryOut, zeroOffset, p, number);
+    number = WriteTableCopy(in, out, info, binaryOut, zero, p, number);
     in.Close();
   }
-  // 7.
   out.Close();
   return 0;
 }
 
-int RunTextToRaw(RunState& run, int argc, char** argv) {
-  // 1. Argument count and command.
-  if (argc < 4 || !IsCommand(argv[1], 't')) FailUsage();
-  // 2. Title and option letters at positions 2 to 5.
+void RunTextToRaw(const TextToRawOptions& options) {
   Print("\n TEXT FILE TO RAW FILE\n");
-  const std::string block = OptionBlock(argv[1], 5);
-  // 3. Data form and offset letter.
-  int binaryOut = 1;
-  if (HasOption(block, 'a', 2, 5)) {
-    Print("\n Convert to ASCII format\n");
-    binaryOut = 0;
-  } else {
-    Print("\n Convert to Binary format\n");
+  Print(options.form == DataForm::kAscii ? "\n Convert to ASCII format\n"
+                                         : "\n Convert to Binary format\n");
+  // The number of copies is refused below 1, before anything is written.
+  if (options.copies < 1) {
+    Fail(kExitUsage, Format("\nERROR: The number of sweeps must be 1 or more:>>>%s<<<\n",
+                            options.copiesText));
   }
-  const int zeroOffset = HasOption(block, 'z', 2, 5) ? 1 : 0;
-  // 4. The number of copies: 1, or argument 4 as far as it scans; below 1
-  //    is refused before anything is written.
-  run.info1.noSweeps = 1;
-  if (argc >= 5) {
-    const std::string_view text = argv[4];
-    long long count;
-    if (ScanLong(text.data(), text.data() + text.size(), &count) != nullptr) {
-      if (count < 1) {
-        FailUsage(Format("\nERROR: The number of sweeps must be 1 or more:>>>%s<<<\n", text));
-      }
-      run.info1.noSweeps = static_cast<std::int32_t>(count > INT32_MAX ? INT32_MAX : count);
-    }
-  }
-  // 5. Refuse to overwrite unless o is given.
-  CheckOutput('t', OutputFilesExist(argv[3], run.info1.noSweeps, 0), HasOption(block, 'o', 2, 5));
-  // 6. The conversion.
-  TextToRaw(argv[2], argv[3], run.info1, binaryOut, zeroOffset);
-  // 7. Statistics.
-  PrintF("\n  X-axis  sweeps: %ld\n", run.info1.noSweeps);
-  PrintF("\n  %ld variables and %ld simulation steps converted.\n", run.info1.noVariables,
-         TotalPoints(run.info1));
+  RawFileInfo info;
+  info.noSweeps = static_cast<std::int32_t>(std::min<long long>(options.copies, INT32_MAX));
+  CheckOutput(FileExists(options.destination), options.overwrite);
+  TextToRaw(options.source, options.destination, info, options.form, options.zeroOffset);
+  PrintF("\n  X-axis  sweeps: %ld\n", info.noSweeps);
+  PrintF("\n  %ld variables and %ld simulation steps converted.\n", info.noVariables,
+         TotalPoints(info));
   Print("\n OK\n");
-  return kExitOk;
 }
 
 }  // namespace tracemill

@@ -21,19 +21,35 @@
 #include <string>
 
 #include "core/byte_io.h"
+#include "core/data_form.h"
 #include "core/raw_file_info.h"
 
 namespace tracemill {
 
-// Writes `outputFile` from `textFile`; `info` gets the header's fields and
-// keeps its preset noSweeps (the number of copies, at least 1). binaryOut 1
-// binary, 0 text; zeroOffset 1 adds the offset to every x. Ends the run with
-// exit code 1 when a file cannot be opened, when the source holds no data
-// marker within its first 2,000,000 lines ("\nERROR 1: Not a vaild text
-// file for raw data\n", also the last text of the output) or when its header
-// declares no variables. Returns 0.
+struct TextToRawOptions {
+  std::string source;
+  std::string destination;
+  DataForm form = DataForm::kBinary;  // a: ASCII
+  bool zeroOffset = false;            // z: the x offset folded into the x values
+  bool overwrite = false;             // o: an existing destination is overwritten
+  long long copies = 1;               // sweepNo as it scans (1 when not given)
+  std::string copiesText;             // sweepNo as given
+};
+
+/// Writes the destination and prints the title, the data form, the counts
+/// and "\n OK\n"; throws a RunError when copies is below 1 (a usage error,
+/// exit code 4), the destination exists without o, or TextToRaw fails.
+void RunTextToRaw(const TextToRawOptions& options);
+
+/// Writes `outputFile` from `textFile`; `info` gets the header's fields and
+/// keeps its preset noSweeps (the number of copies, at least 1); with
+/// `zeroOffset` the offset is added to every x. Throws a RunError when a file
+/// cannot be opened or written, when the source holds no data marker within
+/// its first 2,000,000 lines ("\nERROR 1: Not a vaild text file for raw
+/// data\n", also the last text of the output), when its header declares no
+/// variables or too many, or more points than its table can hold. Returns 0.
 int TextToRaw(const std::string& textFile, const std::string& outputFile, RawFileInfo& info,
-              int binaryOut, int zeroOffset);
+              DataForm form, bool zeroOffset);
 
 // Reads one table row into the point arrays (noVariables entries each) and
 // returns previous + 1. Every value without a number of its own in the row

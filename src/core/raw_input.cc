@@ -5,12 +5,16 @@
 
 namespace tracemill {
 
-void TakeRawInput(const std::string& source, const std::string& work_file,
-                  const std::string& scratch_file, RawFileInfo& info, std::string_view extension,
-                  std::int64_t& nameChars, SweepTable& sweeps, SourceVariants* variants,
-                  const std::function<ByteWriter*(const RawFileInfo&)>& mirror) {
-  ReadRawHeader(source, work_file, info, extension, nameChars, sweeps, variants);
-  CleanRawPoints(source, work_file, scratch_file, info, sweeps, mirror ? mirror(info) : nullptr);
+RawInput TakeRawInput(const std::string& source, const std::string& work_file,
+                      const std::string& scratch_file, std::string_view extension,
+                      const std::function<ByteWriter*(const RawFileInfo&)>& mirror) {
+  RawInput input;
+  input.workFile = work_file;
+  ReadRawHeader(source, work_file, input.info, extension, input.nameChars, input.sweeps,
+                &input.variants);
+  CleanRawPoints(source, work_file, scratch_file, input.info, input.sweeps,
+                 mirror ? mirror(input.info) : nullptr);
+  return input;
 }
 
 }  // namespace tracemill

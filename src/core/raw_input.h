@@ -1,10 +1,6 @@
 // Taking in one raw input: the header scan into the input's work file, then
 // the clean-up pass with the scratch work file. Afterwards the work file is
 // the input: a complete cleaned raw file, whose sweeps the table lists.
-// `variants`, when given, receives what the header scan detected. `mirror`,
-// when given, is called between the two with the record of the source; a
-// writer it returns receives the kept points of a binary source in their
-// bytes as well (CleanRawPoints).
 #ifndef TRACEMILL_CORE_RAW_INPUT_H_
 #define TRACEMILL_CORE_RAW_INPUT_H_
 
@@ -19,11 +15,24 @@
 
 namespace tracemill {
 
-void TakeRawInput(const std::string& source, const std::string& work_file,
-                  const std::string& scratch_file, RawFileInfo& info, std::string_view extension,
-                  std::int64_t& nameChars, SweepTable& sweeps,
-                  SourceVariants* variants = nullptr,
-                  const std::function<ByteWriter*(const RawFileInfo&)>& mirror = {});
+// What taking in one source produced.
+struct RawInput {
+  std::string workFile;        // the cleaned raw file
+  RawFileInfo info;            // its record
+  SweepTable sweeps;           // its sweeps
+  SourceVariants variants;     // what the header scan detected in the source
+  std::int64_t nameChars = 0;  // bytes of the variable names, each with a terminator
+};
+
+/// Scans `source` into `work_file` with `extension` put into the variable
+/// names, then cleans its points with `scratch_file`; throws a RunError when
+/// the source is refused or a file cannot be opened or written. `mirror`,
+/// when given, is called between the two with the record of the source; a
+/// writer it returns receives the kept points of a binary source in their
+/// bytes as well (CleanRawPoints).
+RawInput TakeRawInput(const std::string& source, const std::string& work_file,
+                      const std::string& scratch_file, std::string_view extension,
+                      const std::function<ByteWriter*(const RawFileInfo&)>& mirror = {});
 
 }  // namespace tracemill
 

@@ -79,17 +79,17 @@ double TotalPhase(double phi, bool first_of_sweep, PhaseState& state) {
 }
 
 void WriteDataRow(ByteWriter& out, const Point& point, std::int32_t p, int s, bool first_of_sweep,
-                  int sweepMode, std::string_view formList, const std::vector<std::int32_t>& varTable,
+                  SweepLayout layout, std::string_view formList, const std::vector<std::int32_t>& varTable,
                   std::int32_t noColumns, const ExportFormats& formats, int flagValType,
                   std::vector<PhaseState>& phase) {
-  const bool continuation = sweepMode == -1 && s > 0;
+  const bool continuation = layout == SweepLayout::kTransposed && s > 0;
   const bool indexed = !formList.empty() && formList[0] == 'i';
   const WantedForms wanted = WantedFormsOf(formList);
 
-  // 1. The index column.
+  // The index column.
   if (indexed && !continuation) WriteInteger(out, kIndexFormat, p);
 
-  // 2. The columns. A continuation always follows fields of earlier sweeps,
+  // The columns. A continuation always follows fields of earlier sweeps,
   // so every field it writes gets its delimiter.
   for (std::int32_t n = 0; n < noColumns; ++n) {
     const std::int32_t v = varTable[n];
@@ -120,7 +120,6 @@ void WriteDataRow(ByteWriter& out, const Point& point, std::int32_t p, int s, bo
     }
   }
 
-  // 3.
   out.Put('\n');
 }
 

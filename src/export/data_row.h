@@ -33,6 +33,7 @@
 #include "core/byte_io.h"
 #include "core/point_codec.h"
 #include "export/export_formats.h"
+#include "export/sweep_layout.h"
 
 namespace tracemill {
 
@@ -49,7 +50,7 @@ double TotalPhase(double phi, bool first_of_sweep, PhaseState& state);
 // Writes the row of point `p` of sweep `s`, ended by "\n". `phase` has one
 // state per column.
 void WriteDataRow(ByteWriter& out, const Point& point, std::int32_t p, int s, bool first_of_sweep,
-                  int sweepMode, std::string_view formList, const std::vector<std::int32_t>& varTable,
+                  SweepLayout layout, std::string_view formList, const std::vector<std::int32_t>& varTable,
                   std::int32_t noColumns, const ExportFormats& formats, int flagValType,
                   std::vector<PhaseState>& phase);
 

@@ -1,13 +1,9 @@
-// The export command -x: chosen variables of a raw file as text columns.
-//
-//   tracemill -x[o][s|t][nn][list] source dest varfmt delimfmt infofmt sig1 [sig2] ...
-// An empty varfmt means "%14.6e", an empty delimfmt a single blank.
-#include "cli/option_block.h"
-#include "cli/output_check.h"
-#include "cli/routes.h"
-#include "cli/work_files.h"
+#include "export/export_command.h"
+
 #include "core/console.h"
+#include "core/output_check.h"
 #include "core/raw_input.h"
+#include "core/work_files.h"
 #include "export/export_formats.h"
 #include "export/export_writer.h"
 #include "export/variable_table.h"
@@ -27,44 +23,29 @@ void CheckEqualSweeps(const RawFileInfo& info, const SweepTable& sweeps) {
 
 }  // namespace
 
-int RunExport(RunState& run, int argc, char** argv) {
-  // 1. Argument count and command.
-  if (argc < 8 || !IsCommand(argv[1], 'x')) FailUsage();
-
-  // 2. Title; the option block.
+void RunExport(const ExportOptions& options) {
   Print("\n EXPORTING DATA FROM RAW FILE\n");
-  const std::string block = OptionBlock(argv[1], 5);
+  const RawInput input = TakeRawInput(options.source, kWorkFile1, kWorkFile0, "");
+  if (options.layout == SweepLayout::kTransposed) CheckEqualSweeps(input.info, input.sweeps);
+  // The numbered names are checked when one file per sweep is written.
+  CheckOutput(OutputFilesExist(options.destination, input.info.noSweeps,
+                               options.layout == SweepLayout::kPerSweep),
+              options.overwrite);
 
-  // 3. Header scan and clean-up pass.
-  TakeRawInput(argv[2], kWorkFile1, kWorkFile0, run.info1, "", run.nameChars, run.sweeps1);
+  // The columns, then the formats, all checked before any output file is
+  // opened.
+  ExportColumns columns;
+  columns.varNames = ReadVariableNames(input.workFile, input.info);
+  columns.table =
+      BuildVariablesTable(input.info, options.formList, options.signals, columns.varNames);
+  columns.formats = CompileExportFormats(options.varfmt, options.delimfmt, options.infofmt);
 
-  // 4. Layout and header digit; the transposed layout needs equal sweeps.
-  const ExportLetters letters = ParseExportLetters(block);
-  if (letters.sweepMode == -1) CheckEqualSweeps(run.info1, run.sweeps1);
+  ExportRawData(input, options, columns, kWorkFile0);
 
-  // 5. Output check: the numbered names when one file per sweep is written.
-  CheckOutput('x', OutputFilesExist(argv[3], run.info1.noSweeps, letters.sweepMode == 1 ? 1 : 0),
-              HasOption(block, 'o', 2, 4));
-
-  // 6. Variable names and the columns.
-  const std::vector<std::string> varNames = ReadVariableNames(kWorkFile1, run.info1);
-  const VariablesTable table = BuildVariablesTable(run.info1, argc, argv, varNames);
-
-  // 7. The formats, checked before any output file is opened.
-  const std::string varfmt = argv[4][0] != '\0' ? argv[4] : "%14.6e";
-  const std::string delimfmt = argv[5][0] != '\0' ? argv[5] : " ";
-  const ExportFormats formats = CompileExportFormats(varfmt, delimfmt, argv[6]);
-
-  // 8. The columns.
-  ExportRawData(kWorkFile1, argv[3], kWorkFile0, run.info1, run.sweeps1, table, varNames, formats,
-                letters.sweepMode, letters.headerMode, argv[1]);
-
-  // 9. Statistics.
-  PrintF("\n   X-axis sweeps: %ld\n", run.info1.noSweeps);
-  PrintF("\n   %ld variables with %ld simulation points exported.\n", table.noColumns,
-         run.info1.noPoints);
+  PrintF("\n   X-axis sweeps: %ld\n", input.info.noSweeps);
+  PrintF("\n   %ld variables with %ld simulation points exported.\n", columns.table.noColumns,
+         input.info.noPoints);
   Print("\n OK\n");
-  return kExitOk;
 }
 
 }  // namespace tracemill

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <cstring>
 
-#include "cli/output_check.h"
-#include "cli/work_files.h"
 #include "core/console.h"
 #include "core/line_reader.h"
+#include "core/output_check.h"
 #include "core/point_codec.h"
+#include "core/work_files.h"
 #include "export/data_row.h"
 
 namespace tracemill {
@@ -168,10 +168,15 @@ void WriteAutomationRow(ByteWriter& out, const NumberSpec& intFormat, long long 
   out.Put('\n');
 }
 
-int ExportRawData(const std::string& work_copy, const std::string& dest, const std::string& head_file,
-                  const RawFileInfo& info, const SweepTable& sweeps, const VariablesTable& table,
-                  const std::vector<std::string>& varNames, const ExportFormats& formats,
-                  int sweepMode, int headerMode, std::string_view command_argument) {
+void ExportRawData(const RawInput& input, const ExportOptions& options,
+                   const ExportColumns& columns, const std::string& head_file) {
+  const RawFileInfo& info = input.info;
+  const SweepTable& sweeps = input.sweeps;
+  const VariablesTable& table = columns.table;
+  const ExportFormats& formats = columns.formats;
+  const std::string& dest = options.destination;
+  const SweepLayout layout = options.layout;
+  const int headerMode = options.headerDigit;
   const int noSweeps = info.noSweeps;
   const long long total = sweeps[noSweeps];
   const long long firstLength = noSweeps > 0 ? SweepLength(sweeps, 0) : 0;
@@ -186,9 +191,10 @@ int ExportRawData(const std::string& work_copy, const std::string& dest, const s
 
   // Head text, from the work copy, which then stays open at its first point.
   ByteReader in;
-  OpenIn(in, work_copy, "rb");
-  WriteHeadText(in, head_file, info, table, formList, varNames, command_argument,
-                sweepMode == -1 ? ncolsT : ncols, sweepMode == 1 ? 12 : noSweeps + 11);
+  OpenIn(in, input.workFile, "rb");
+  WriteHeadText(in, head_file, info, table, formList, columns.varNames, options.commandArgument,
+                layout == SweepLayout::kTransposed ? ncolsT : ncols,
+                layout == SweepLayout::kPerSweep ? 12 : noSweeps + 11);
 
   // The two transposed work files start as one blank each.
   for (const char* name : {kWorkFile4, kWorkFile3}) {
@@ -206,7 +212,7 @@ int ExportRawData(const std::string& work_copy, const std::string& dest, const s
       ReadPoint(in, info, point, p);
       if (previous != nullptr) CopyLineBody(*previous, out);
       const std::uint64_t before = out.Written();
-      WriteDataRow(out, point, p, s, p == sweeps[s], sweepMode, formList, table.varTable,
+      WriteDataRow(out, point, p, s, p == sweeps[s], layout, formList, table.varTable,
                    table.noColumns, formats, info.flagValType, phase);
       // The sweep's rows take about as many bytes as its first.
       if (p == sweeps[s] && previous == nullptr) {
@@ -215,8 +221,8 @@ int ExportRawData(const std::string& work_copy, const std::string& dest, const s
     }
   };
 
-  if (sweepMode == 0) {
-    // Sequence: every sweep in dest.
+  if (layout == SweepLayout::kSequence) {
+    // Every sweep in dest.
     ByteWriter out;
     OpenOut(out, dest, "w");
     WriteHeads(out, head_file, {ncols, total, total, 0, noSweeps}, sweeps, headerMode, intFormat,
@@ -226,7 +232,7 @@ int ExportRawData(const std::string& work_copy, const std::string& dest, const s
       write_rows(out, s, nullptr);
     }
     out.Close();
-  } else if (sweepMode == 1) {
+  } else if (layout == SweepLayout::kPerSweep) {
     // One file per sweep.
     for (int s = 0; s < noSweeps; ++s) {
       const long long length = SweepLength(sweeps, s);
@@ -259,7 +265,6 @@ int ExportRawData(const std::string& work_copy, const std::string& dest, const s
     if (noSweeps > 0) CopyFile(noSweeps % 2 == 0 ? kWorkFile3 : kWorkFile4, out);
     out.Close();
   }
-  return 0;
 }
 
 }  // namespace tracemill

@@ -1,14 +1,10 @@
 // The column writer of the export: the selected variables of the cleaned
 // work copy as text columns, in one of three layouts.
 //
-// Layouts (sweepMode):
-//    0  all sweeps one after the other in dest
-//    1  one file per sweep: dest numbered before its extension, out1.plt,
-//       out2.plt, ... (a name without '.' gets the number appended)
-//   -1  transposed: the sweeps side by side in dest, the x column (and the
-//       index) once at the left; built through the work files _4 and _3,
-//       used in turn, each sweep appending its columns to every line the
-//       sweeps before it wrote
+// Layouts (sweep_layout.h): sequence, one file per sweep, transposed; the
+// transposed layout is built through the work files _4 and _3, used in
+// turn, each sweep appending its columns to every line the sweeps before it
+// wrote.
 //
 // Headers, by the bits of the header digit (8 acts as 0, 9 as 1):
 //   1  head lines: "#Title:", "#Date:", "#Plotname:" as in the raw header,
@@ -32,16 +28,28 @@
 #include "core/byte_io.h"
 #include "core/format.h"
 #include "core/raw_file_info.h"
+#include "core/raw_input.h"
 #include "core/sweep_table.h"
+#include "export/export_command.h"
 #include "export/export_formats.h"
 #include "export/variable_table.h"
 
 namespace tracemill {
 
-int ExportRawData(const std::string& work_copy, const std::string& dest, const std::string& head_file,
-                  const RawFileInfo& info, const SweepTable& sweeps, const VariablesTable& table,
-                  const std::vector<std::string>& varNames, const ExportFormats& formats,
-                  int sweepMode, int headerMode, std::string_view command_argument);
+// What the export writes: the columns, the names of the variables they show
+// and the formats they print with.
+struct ExportColumns {
+  VariablesTable table;
+  std::vector<std::string> varNames;
+  ExportFormats formats;
+};
+
+/// Writes the columns of the cleaned `input` into options.destination (or
+/// its numbered names) in options.layout with the headers of
+/// options.headerDigit; the head text is kept in `head_file`. Throws a
+/// RunError when a file cannot be opened or written.
+void ExportRawData(const RawInput& input, const ExportOptions& options,
+                   const ExportColumns& columns, const std::string& head_file);
 
 // The integer format of the automation rows: "%<w>ld", w the larger of the
 // width digits that follow the '%' signs of varfmt (all runs joined; none

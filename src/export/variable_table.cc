@@ -13,7 +13,6 @@ namespace tracemill {
 
 namespace {
 
-constexpr std::size_t kMaxFormArgument = 10;  // "-x" and at most 8 letters
 constexpr std::size_t kMaxSignalChars = 80;
 
 // ---- names ----
@@ -31,27 +30,6 @@ std::string NameOnLine(const std::string& line) {
   const char* start = p;
   while (p < end && !IsBlank(*p)) ++p;
   return std::string(start, p);
-}
-
-// ---- the data-form list ----
-
-void DeleteFirst(std::string& text, bool (*match)(char)) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (match(text[i])) {
-      text.erase(i, 1);
-      return;
-    }
-  }
-}
-
-std::string FormListOf(std::string_view command_argument) {
-  std::string rest(command_argument);
-  DeleteFirst(rest, [](char c) { return c == 'o'; });
-  DeleteFirst(rest, [](char c) { return c == 's'; });
-  DeleteFirst(rest, [](char c) { return c == 't'; });
-  DeleteFirst(rest, [](char c) { return c >= '0' && c <= '9'; });
-  if (rest.size() < 3) return "rc";
-  return rest.substr(2);
 }
 
 // ---- refusals ----
@@ -131,22 +109,22 @@ std::vector<std::string> ReadVariableNames(const std::string& work_file, const R
   return names;
 }
 
-VariablesTable BuildVariablesTable(const RawFileInfo& info, int argc, char** argv,
+VariablesTable BuildVariablesTable(const RawFileInfo& info,
+                                   const std::optional<std::string>& formList,
+                                   const std::vector<std::string>& signals,
                                    const std::vector<std::string>& varNames) {
   VariablesTable table;
-  // 1-2. The data-form list from the command argument.
-  const std::string_view command_argument = argv[1];
-  if (command_argument.size() > kMaxFormArgument) FailFormList();
-  table.formList = FormListOf(command_argument);
+  if (!formList) FailFormList();
+  table.formList = *formList;
 
-  // 3. One column per signal, at most four per variable.
-  table.noColumns = argc - 7;
+  // One column per signal, at most four per variable.
+  table.noColumns = static_cast<std::int32_t>(signals.size());
   if (static_cast<long long>(table.noColumns) > 4LL * info.noVariables) FailTooMany();
   table.varTable.assign(static_cast<std::size_t>(table.noColumns), 0);
 
-  // 4. Each signal in turn.
+  // Each signal in turn.
   for (std::int32_t i = 0; i < table.noColumns; ++i) {
-    const std::string_view signal = argv[7 + i];
+    const std::string_view signal = signals[static_cast<std::size_t>(i)];
     if (signal.size() >= kMaxSignalChars) FailNameLength(signal);
     if (!signal.empty() && signal[0] == '*') {
       table.noColumns = info.noVariables;

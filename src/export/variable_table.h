@@ -6,21 +6,21 @@
 // leaves its variable without a name (an empty entry), and such a variable is
 // found by number only.
 //
-// Signals (argument 7 and on), in argument order, one column each:
+// Signals, in order, one column each:
 //   "3", "007", "5x"  a variable number: the leading decimal digits
 //   "V(out)"          the lowest variable whose name is exactly this text
 //   "*"               every variable in file order; it replaces the columns
 //                     of the signals before it, and the signals after it are
 //                     not looked at
-// Data-form list: the command argument without its first 'o', first 's',
-// first 't' and first digit, and without "-x": "-xot1dp" -> "dp",
-// "-xidp" -> "idp"; nothing left gives "rc".
+// Data-form list: the letters of the data forms of complex signals
+// (data_row.h), taken from the command argument (cli/command_args.h).
 //
-// Every refusal prints its message and ends the run with exit code 1.
+// Every refusal throws its message, exit code 1.
 #ifndef TRACEMILL_EXPORT_VARIABLE_TABLE_H_
 #define TRACEMILL_EXPORT_VARIABLE_TABLE_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,7 +37,13 @@ struct VariablesTable {
   std::int32_t noColumns = 0;
 };
 
-VariablesTable BuildVariablesTable(const RawFileInfo& info, int argc, char** argv,
+/// The columns of `signals` among the variables of `info` named `varNames`,
+/// with the data-form list; a missing list (a command argument too long to
+/// hold one) is refused first, then more than four signals per variable, then
+/// each signal that is too long, names no variable or numbers none.
+VariablesTable BuildVariablesTable(const RawFileInfo& info,
+                                   const std::optional<std::string>& formList,
+                                   const std::vector<std::string>& signals,
                                    const std::vector<std::string>& varNames);
 
 }  // namespace tracemill

@@ -2,21 +2,17 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 
-#include "cli/option_block.h"
-#include "cli/output_check.h"
-#include "cli/routes.h"
-#include "cli/work_files.h"
 #include "core/byte_io.h"
 #include "core/console.h"
 #include "core/header_copy.h"
 #include "core/line_reader.h"
-#include "core/number_text.h"
+#include "core/output_check.h"
 #include "core/point_codec.h"
 #include "core/raw_input.h"
 #include "core/variable_line.h"
+#include "core/work_files.h"
 #include "interp/interpolate_point.h"
 #include "interp/sweep_reader.h"
 
@@ -24,23 +20,7 @@ namespace tracemill {
 
 namespace {
 
-// ---- command line ----
-
-// stepnum as "%ld" reads it, into 32 bits; a text that is no number is 0.
-int ScanStepCount(const char* text) {
-  long long v = 0;
-  if (ScanLong(text, text + std::strlen(text), &v) == nullptr) return 0;
-  if (v > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-  if (v < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-  return static_cast<int>(v);
-}
-
-// An x value as "%le" reads it; a text that is no number is 0.
-double ScanRangeValue(const char* text) {
-  double v = 0.0;
-  if (ScanDouble(text, text + std::strlen(text), &v) == nullptr) return 0.0;
-  return v;
-}
+// ---- the range ----
 
 [[noreturn]] void FailRange(const char* message) { Fail(kExitBadRange, message); }
 
@@ -126,13 +106,15 @@ EqualizeGrid MakeEqualizeGrid(const RawFileInfo& info, int stepnum) {
 
 void EqualizeRawFile(const std::string& cleanedFile, const std::string& outputFile, int stepnum,
                      const std::string& headerFile, RawFileInfo& info, const SweepTable& sweeps,
-                     int binaryOut, int interpMode) {
-  // 1. Points per sweep, and in all.
+                     DataForm outputForm, Interpolation interpolation) {
+  const int binaryOut = BinaryField(outputForm);
+  const int interpMode = InterpCode(interpolation);
+  // Points per sweep, and in all.
   const EqualizeGrid grid = MakeEqualizeGrid(info, stepnum);
   const long long total = static_cast<long long>(info.noSweeps) * grid.stepnum;
   info.noPointsNew = static_cast<std::int32_t>(total);
 
-  // 2-10. The files; the header of the output.
+  // The files; the header of the output.
   SweepReader source(cleanedFile, info, sweeps);
   ByteWriter out;
   if (!out.Open(outputFile, "wb")) FailOpen(outputFile);
@@ -143,7 +125,7 @@ void EqualizeRawFile(const std::string& cleanedFile, const std::string& outputFi
   }
   if (binaryOut != 0) out.Expect(static_cast<std::uint64_t>(total) * MakeBinaryPointForm(info).size);
 
-  // 11. Every sweep onto the grid.
+  // Every sweep onto the grid.
   const bool reverse = IsReverse(info);
   const int binary = binaryOut != 0 ? 1 : 0;
   const BinaryPointForm form = MakeBinaryPointForm(info);
@@ -180,7 +162,7 @@ void EqualizeRawFile(const std::string& cleanedFile, const std::string& outputFi
     write(point);
   };
   for (int s = 0; s < info.noSweeps; ++s) {
-    // 11.1-11.2 The first point; grid values up to it hold its values.
+    // The first point; grid values up to it hold its values.
     source.StartSweep(s);
     int k = 0;
     double x = grid.At(0);
@@ -188,7 +170,7 @@ void EqualizeRawFile(const std::string& cleanedFile, const std::string& outputFi
       write_at(x, source.current);
       x = grid.At(++k);
     }
-    // 11.3 Each further point: an exact hit as it is, passed grid values
+    // Each further point: an exact hit as it is, passed grid values
     // interpolated between it and the point before.
     while (!source.AtSweepEnd()) {
       source.Advance();
@@ -216,7 +198,7 @@ void EqualizeRawFile(const std::string& cleanedFile, const std::string& outputFi
         } while (k < grid.stepnum && AtOrBefore(x, xc, reverse));
       }
     }
-    // 11.4 Grid values beyond the last point hold its values.
+    // Grid values beyond the last point hold its values.
     while (k < grid.stepnum) {
       write_at(x, source.current);
       x = grid.At(++k);
@@ -225,50 +207,29 @@ void EqualizeRawFile(const std::string& cleanedFile, const std::string& outputFi
   out.Close();
 }
 
-int RunEqualize(RunState& run, int argc, char** argv) {
-  // 1. Argument count and command.
-  if (argc < 5 || argc > 8 || !IsCommand(argv[1], 'e')) FailUsage();
-  // 2. Option letters; the arguments by their count.
-  const std::string block = OptionBlock(argv[1], 2);
-  const int binaryOut = HasOption(block, 'a', 2, 4) ? 0 : 1;
-  const int interpMode = ParseInterpLetters(block).interpMode;
-  const bool overwrite = HasOption(block, 'o', 2, 4);
-  const int stepnum = ScanStepCount(argv[4]);
-  const char* extension = argc == 6 || argc == 8 ? argv[5] : "";
-  const bool range_given = argc >= 7;
-  const char* start_text = argc == 7 ? argv[5] : argc == 8 ? argv[6] : "";
-  const char* end_text = argc == 7 ? argv[6] : argc == 8 ? argv[7] : "";
-  RawFileInfo& info = run.info1;
-
-  // 3.
+void RunEqualize(const EqualizeOptions& options) {
   Print("\n EQUALIZE(INTERPOLATE) SIMULATION STEPS\n");
-  // 4. Header scan and clean-up pass.
-  TakeRawInput(argv[2], kWorkFile1, kWorkFile0, info, extension, run.nameChars, run.sweeps1);
-  // 5.
+  RawInput input = TakeRawInput(options.source, kWorkFile1, kWorkFile0, options.extension);
+  RawFileInfo& info = input.info;
   Print("\n");
   PrintF("  X-axis     start: %le    X-axis     end: %le\n", info.xAxisStart, info.xAxisEnd);
-  // 6. The range: the file's own, or the command line's after its checks.
-  if (range_given) {
-    info.xAxisEqStart = ScanRangeValue(start_text);
-    info.xAxisEqEnd = ScanRangeValue(end_text);
+  // The range: the file's own, or the command line's after its checks.
+  if (options.rangeGiven) {
+    info.xAxisEqStart = options.rangeStart;
+    info.xAxisEqEnd = options.rangeEnd;
     CheckGivenRange(info, info.xAxisEqStart, info.xAxisEqEnd);
   } else {
     info.xAxisEqStart = info.xAxisStart;
     info.xAxisEqEnd = info.xAxisEnd;
   }
-  CheckGrid(info, info.xAxisEqStart, info.xAxisEqEnd, stepnum);
-  // 7.
+  CheckGrid(info, info.xAxisEqStart, info.xAxisEqEnd, options.stepnum);
   PrintF("  X-axis eq. start: %le    X-axis eq. end: %le\n", info.xAxisEqStart, info.xAxisEqEnd);
   PrintF("\n  X-axis    sweeps: %ld\n", info.noSweeps);
-  // 8.
-  CheckOutput('e', FileExists(argv[3]), overwrite);
-  // 9.
-  EqualizeRawFile(kWorkFile1, argv[3], stepnum, kWorkFile0, info, run.sweeps1, binaryOut,
-                  interpMode);
-  // 10.
+  CheckOutput(FileExists(options.destination), options.overwrite);
+  EqualizeRawFile(input.workFile, options.destination, options.stepnum, kWorkFile0, info,
+                  input.sweeps, options.form, options.interpolation);
   PrintF("\n  %ld points equalized(interpolated) to %ld points.\n", info.noPoints, info.noPointsNew);
   Print("\n OK\n");
-  return kExitOk;
 }
 
 }  // namespace tracemill

@@ -13,10 +13,35 @@
 
 #include <string>
 
+#include "core/data_form.h"
 #include "core/raw_file_info.h"
 #include "core/sweep_table.h"
+#include "interp/interpolate_point.h"
 
 namespace tracemill {
+
+// -e[o][a|b][l|v] source dest stepnum [varext] [xstart xend]
+struct EqualizeOptions {
+  std::string source;
+  std::string destination;
+  DataForm form = DataForm::kBinary;                     // a: ASCII
+  Interpolation interpolation = Interpolation::kVector;  // l, v, ...
+  bool overwrite = false;                                // o
+  int stepnum = 0;                                       // grid points per sweep
+  std::string extension;                                 // added to the variable names
+  bool rangeGiven = false;                               // xstart and xend given
+  double rangeStart = 0.0;
+  double rangeEnd = 0.0;
+};
+
+/// Takes in the source, checks the range and prints the title, the ranges,
+/// the counts and "\n OK\n"; throws a RunError when the source is refused,
+/// a file cannot be opened or written, the range or grid is refused (exit
+/// code 3) or the destination exists without o.
+///   range refusals: real transient data start at 0 or later and end after
+///   0; the range runs in the direction of the data; a log grid has both
+///   ends away from 0 and on one side of it; sweeps * stepnum fit 32 bits.
+void RunEqualize(const EqualizeOptions& options);
 
 // The grid from xAxisEqStart to xAxisEqEnd of `info`.
 struct EqualizeGrid {
@@ -35,7 +60,7 @@ EqualizeGrid MakeEqualizeGrid(const RawFileInfo& info, int stepnum);
 // counts as 2. Sets info.noPointsNew.
 void EqualizeRawFile(const std::string& cleanedFile, const std::string& outputFile, int stepnum,
                      const std::string& headerFile, RawFileInfo& info, const SweepTable& sweeps,
-                     int binaryOut, int interpMode);
+                     DataForm outputForm, Interpolation interpolation);
 
 }  // namespace tracemill
 

@@ -23,6 +23,12 @@
 
 namespace tracemill {
 
+// The interpolation a command asks for, as the code the kernel takes.
+enum class Interpolation : int { kVector = 0, kLinear = 1, kTwoPoint = -1 };
+
+/// The kernel's code of `mode`.
+constexpr int InterpCode(Interpolation mode) { return static_cast<int>(mode); }
+
 // Writes resultIm[0] and entries 1 .. noVariables - 1 of both result arrays.
 // A and B with the same x give B's values (t would be undefined); the
 // commands never ask for that.

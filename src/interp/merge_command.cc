@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
-#include "cli/output_check.h"
-#include "cli/routes.h"
-#include "cli/work_files.h"
 #include "core/byte_io.h"
 #include "core/console.h"
 #include "core/header_copy.h"
 #include "core/line_reader.h"
+#include "core/output_check.h"
 #include "core/point_codec.h"
+#include "core/work_files.h"
 #include "interp/interpolate_point.h"
 #include "interp/merge_sources.h"
 #include "interp/merged_header.h"
@@ -89,13 +88,18 @@ bool FinishDirectOutput(const std::string& outputFile, const std::string& merged
 
 }  // namespace
 
-void MergeRawFiles(const std::string& cleanedFile1, const std::string& cleanedFile2,
-                   const std::string& outputFile, const std::string& mergedHeaderFile,
-                   const std::string& scratchFile, const RawFileInfo& info1,
-                   const SweepTable& sweeps1, const RawFileInfo& info2, const SweepTable& sweeps2,
-                   RawFileInfo& merged, int binaryOut, int interpMode) {
-  // 1-3. Both sources at their points; the merged points go to the scratch
-  // file in the output's form. Binary points go straight into the output
+void MergeRawFiles(const RawInput& source1, const RawInput& source2, const MergeOutput& output,
+                   const std::string& scratchFile, RawFileInfo& merged) {
+  const RawFileInfo& info1 = source1.info;
+  const RawFileInfo& info2 = source2.info;
+  const SweepTable& sweeps1 = source1.sweeps;
+  const SweepTable& sweeps2 = source2.sweeps;
+  const std::string& outputFile = output.file;
+  const std::string& mergedHeaderFile = output.headerFile;
+  const int binaryOut = BinaryField(output.form);
+  const int interpMode = InterpCode(output.interpolation);
+  // Both sources at their points; the merged points go to the scratch file
+  // in the output's form. Binary points go straight into the output
   // instead, behind a header counted in advance (OpenDirectOutput,
   // FinishDirectOutput), when both bounds of the count have as many digits,
   // so that the real count can be written in place of the guess; the
@@ -109,8 +113,8 @@ void MergeRawFiles(const std::string& cleanedFile1, const std::string& cleanedFi
   const bool direct_way =
       merged.binary == 1 && SameCountLength(bounds.least, guess);
   {
-    SweepReader one(cleanedFile1, info1, sweeps1);
-    SweepReader two(cleanedFile2, info2, sweeps2);
+    SweepReader one(source1.workFile, info1, sweeps1);
+    SweepReader two(source2.workFile, info2, sweeps2);
     ByteWriter scratch;
     if (direct_way) {
       points_at = OpenDirectOutput(outputFile, mergedHeaderFile, merged, guess, direct);
@@ -130,7 +134,7 @@ void MergeRawFiles(const std::string& cleanedFile1, const std::string& cleanedFi
     auto at_or_before = [reverse](double u, double p) { return reverse ? u >= p : u <= p; };
 
     for (int s = 0; s < info1.noSweeps; ++s) {
-      // 4. The first point of each source's sweep.
+      // The first point of each source's sweep.
       one.StartSweep(s);
       two.StartSweep(s);
       const int n2 = two.SweepPoints();
@@ -144,7 +148,7 @@ void MergeRawFiles(const std::string& cleanedFile1, const std::string& cleanedFi
         x2 = two.current.re[0];
       };
 
-      // 5. Source 2's points up to source 1's first, with source 1's first
+      // Source 2's points up to source 1's first, with source 1's first
       // values held; then source 1's first point unless source 2 had one at
       // its x.
       if (at_or_before(x2, x1)) {
@@ -159,18 +163,18 @@ void MergeRawFiles(const std::string& cleanedFile1, const std::string& cleanedFi
         writer.Write(one.current, two.current);
       }
 
-      // 6. Each further point of source 1.
+      // Each further point of source 1.
       while (!one.AtSweepEnd()) {
         one.Advance();
         x1 = one.current.re[0];
         if (x1 == x2 && used2 < n2) {
-          // 6.1 Both at the same x: both exact.
+          // Both at the same x: both exact.
           writer.Write(one.current, two.current);
           next2();
           continue;
         }
         if (before(x2, x1) && used2 < n2) {
-          // 6.2 Source 2's points up to x1, source 1 interpolated at each.
+          // Source 2's points up to x1, source 1 interpolated at each.
           do {
             at1.re[0] = x2;
             polar1.Interpolate(at1, interpMode, one.previous, one.current, info1);
@@ -178,11 +182,11 @@ void MergeRawFiles(const std::string& cleanedFile1, const std::string& cleanedFi
             next2();
           } while (at_or_before(x2, x1) && used2 < n2);
         }
-        // 6.2-6.3 Source 1's point, source 2 at its x.
+        // Source 1's point, source 2 at its x.
         writer.Write(one.current, ValuesAt(x1, two, at2, interpMode, polar2));
       }
 
-      // 7. Source 2's points beyond source 1's last, its last values held.
+      // Source 2's points beyond source 1's last, its last values held.
       while (used2 < n2) {
         writer.WriteAt(x2, one.current, two.current);
         next2();
@@ -192,7 +196,7 @@ void MergeRawFiles(const std::string& cleanedFile1, const std::string& cleanedFi
     scratch.Close();
   }
 
-  // 8. The number of merged points.
+  // The number of merged points.
   merged.noPoints = merged.noPointsNew = total;
   if (direct_way) {
     direct.Close();
@@ -202,13 +206,13 @@ void MergeRawFiles(const std::string& cleanedFile1, const std::string& cleanedFi
     }
   }
 
-  // 9. The output: the merged header with the real count and the data
-  // marker of the output's form.
+  // The output: the merged header with the real count and the data marker
+  // of the output's form.
   ByteWriter out;
   if (!out.Open(outputFile, "wb")) FailOpen(outputFile);
   WriteMergedOutputHeader(mergedHeaderFile, out, merged, total);
 
-  // 10. The merged points from the scratch file.
+  // The merged points from the scratch file.
   ByteReader scratch;
   if (!scratch.Open(scratchFile, "rb")) FailOpen(scratchFile);
   Point point(merged.noVariables);
@@ -216,23 +220,20 @@ void MergeRawFiles(const std::string& cleanedFile1, const std::string& cleanedFi
   out.Close();
 }
 
-int RunMerge(RunState& run, int argc, char** argv) {
-  // 1-5. Command line, title, both sources.
-  const MergeOptions options =
-      TakeMergeSources(run, argc, argv, 'm', "\n MERGING RAW FILES, CROSS INTERPOLATION\n");
-  // 6. The merged header and record.
-  WriteMergedHeader(kWorkFile1, kWorkFile2, kWorkFile12, run.info1, run.info2, run.info3);
-  // 7.
-  CheckOutput('m', FileExists(argv[4]), options.overwrite);
-  // 8. The merge, unless the letters ask to skip it.
-  if (options.skipMerge != 1) {
-    MergeRawFiles(kWorkFile1, kWorkFile2, argv[4], kWorkFile12, kWorkFile0, run.info1,
-                  run.sweeps1, run.info2, run.sweeps2, run.info3, options.binaryOut,
-                  options.interpMode);
+void RunMerge(const MergeOptions& options) {
+  const MergeInputs inputs =
+      TakeMergeSources(options, "\n MERGING RAW FILES, CROSS INTERPOLATION\n");
+  // The merged header and record; the count is the merge's to fix.
+  RawFileInfo merged;
+  WriteMergedHeader(inputs.one.workFile, inputs.two.workFile, kWorkFile12, inputs.one.info,
+                    inputs.two.info, merged);
+  CheckOutput(FileExists(options.destination), options.overwrite);
+  if (!options.skipMerge) {
+    MergeRawFiles(inputs.one, inputs.two,
+                  {options.destination, kWorkFile12, options.form, options.interpolation},
+                  kWorkFile0, merged);
   }
-  // 9.
-  FinishMerge(run);
-  return kExitOk;
+  FinishMerge(inputs, merged);
 }
 
 }  // namespace tracemill

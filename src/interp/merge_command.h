@@ -15,17 +15,23 @@
 #include <string>
 
 #include "core/raw_file_info.h"
-#include "core/sweep_table.h"
+#include "core/raw_input.h"
+#include "interp/merge_sources.h"
 
 namespace tracemill {
 
-// Sets merged.binary to the output's form, and merged.noPoints and
-// merged.noPointsNew to the number of merged points.
-void MergeRawFiles(const std::string& cleanedFile1, const std::string& cleanedFile2,
-                   const std::string& outputFile, const std::string& mergedHeaderFile,
-                   const std::string& scratchFile, const RawFileInfo& info1,
-                   const SweepTable& sweeps1, const RawFileInfo& info2, const SweepTable& sweeps2,
-                   RawFileInfo& merged, int binaryOut, int interpMode);
+/// Takes in both sources, writes the merged header, refuses an existing
+/// destination unless o is given, merges (unless the letters skip it) and
+/// prints the counts and "\n OK\n"; throws a RunError as TakeMergeSources
+/// does and when a file cannot be opened or written.
+void RunMerge(const MergeOptions& options);
+
+/// Writes `output.file` from the cleaned sources and the merged header;
+/// merged points wait in `scratchFile` unless they go straight into the
+/// output. Sets merged.binary to the output's form, and merged.noPoints and
+/// merged.noPointsNew to the number of merged points.
+void MergeRawFiles(const RawInput& source1, const RawInput& source2, const MergeOutput& output,
+                   const std::string& scratchFile, RawFileInfo& merged);
 
 }  // namespace tracemill
 

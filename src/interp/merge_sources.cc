@@ -1,48 +1,36 @@
 #include "interp/merge_sources.h"
 
-#include "cli/option_block.h"
-#include "cli/routes.h"
-#include "cli/work_files.h"
 #include "core/console.h"
+#include "core/format.h"
 #include "core/header_copy.h"
-#include "core/raw_input.h"
+#include "core/work_files.h"
 #include "interp/interpolate_point.h"
 
 namespace tracemill {
 
-MergeOptions TakeMergeSources(RunState& run, int argc, char** argv, char command,
-                              std::string_view title) {
-  // 1. Argument count and command.
-  if (argc != 7 || !IsCommand(argv[1], command)) FailUsage();
-  // 2. Option letters.
-  const std::string block = OptionBlock(argv[1], 2);
-  const InterpLetters letters = ParseInterpLetters(block);
-  MergeOptions options;
-  options.binaryOut = HasOption(block, 'a', 2, 4) ? 0 : 1;
-  options.interpMode = letters.interpMode;
-  options.skipMerge = letters.skipMerge;
-  options.overwrite = HasOption(block, 'o', 2, 4);
-  // 3.
+MergeInputs TakeMergeSources(const MergeOptions& options, std::string_view title) {
   Print(title);
-  // 4-5. Both sources: header scan and clean-up pass.
-  TakeRawInput(argv[2], kWorkFile1, kWorkFile0, run.info1, argv[5], run.nameChars, run.sweeps1);
-  TakeRawInput(argv[3], kWorkFile2, kWorkFile0, run.info2, argv[6], run.nameChars, run.sweeps2);
+  MergeInputs inputs;
+  inputs.one = TakeRawInput(options.source1, kWorkFile1, kWorkFile0, options.extension1);
+  inputs.two = TakeRawInput(options.source2, kWorkFile2, kWorkFile0, options.extension2);
+  const RawFileInfo& info1 = inputs.one.info;
+  const RawFileInfo& info2 = inputs.two.info;
   // The merged data are read back under source 1's flags, and every sweep of
   // source 1 needs its partner in source 2.
-  if (run.info1.flagValType != run.info2.flagValType) {
+  if (info1.flagValType != info2.flagValType) {
     Fail(kExitInputError, "\nERROR: Can't merge real data with complex data.\n");
   }
-  if (run.info2.noSweeps < run.info1.noSweeps) {
+  if (info2.noSweeps < info1.noSweeps) {
     Fail(kExitBadRange, Format("\n ERROR: file-2 has fewer x-axis sweeps (%ld) than file-1 (%ld)\n",
-                               run.info2.noSweeps, run.info1.noSweeps));
+                               info2.noSweeps, info1.noSweeps));
   }
-  return options;
+  return inputs;
 }
 
-void FinishMerge(const RunState& run) {
-  PrintF("\n  X-axis sweeps: %ld\n", run.info1.noSweeps);
+void FinishMerge(const MergeInputs& inputs, const RawFileInfo& merged) {
+  PrintF("\n  X-axis sweeps: %ld\n", inputs.one.info.noSweeps);
   PrintF("\n  %ld points of file-1 and %ld points of file-2 merged to %ld points.\n",
-         run.info1.noPoints, run.info2.noPoints, run.info3.noPoints);
+         inputs.one.info.noPoints, inputs.two.info.noPoints, merged.noPoints);
   Print("\n OK\n");
 }
 

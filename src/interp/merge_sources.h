@@ -1,5 +1,5 @@
-// What merge (-m) and n-merge (-n) share: the route's first steps and its
-// statistics, the writer of merged points, the values of source 2 at an x of
+// What merge (-m) and n-merge (-n) share: their options, the taking in of
+// both sources and the report at the end, the writer of merged points, the values of source 2 at an x of
 // source 1, and the copy of the merged header into the output.
 //
 // A merged point is x and source 1's variables (written under source 1's
@@ -13,33 +13,53 @@
 #include <string>
 #include <string_view>
 
-#include "cli/run_state.h"
 #include "core/byte_io.h"
+#include "core/data_form.h"
 #include "core/point_codec.h"
 #include "core/raw_file_info.h"
+#include "core/raw_input.h"
 #include "interp/interpolate_point.h"
 #include "interp/sweep_reader.h"
 
 namespace tracemill {
 
-// The command line of merge and n-merge.
+// The command line of merge and n-merge:
+//   -m[o][a|b][l|v] source1 source2 destination extension1 extension2
 struct MergeOptions {
-  int binaryOut = 1;
-  int interpMode = 0;
-  int skipMerge = 0;
-  bool overwrite = false;
+  std::string source1;
+  std::string source2;
+  std::string destination;
+  std::string extension1;  // added to the variable names of source 1
+  std::string extension2;  // and of source 2
+  DataForm form = DataForm::kBinary;                     // a: ASCII
+  Interpolation interpolation = Interpolation::kVector;  // l, v, ...
+  bool skipMerge = false;  // c, d, s, t: the header and the check only
+  bool overwrite = false;  // o
 };
 
-// Route steps 1 to 5: the argument count (7) and the command, the option
-// letters, the title, then both sources through the header scan and the
-// clean-up pass (work files _1 and _2, scratch _0) with their name
-// extensions. Sources of different value types are refused (exit code 1),
-// so is a source 2 with fewer sweeps than source 1 (exit code 3).
-MergeOptions TakeMergeSources(RunState& run, int argc, char** argv, char command,
-                              std::string_view title);
+// The two sources after the header scan and the clean-up pass.
+struct MergeInputs {
+  RawInput one;
+  RawInput two;
+};
 
-// Route step 9: the sweeps and point counts, OK.
-void FinishMerge(const RunState& run);
+/// Prints `title`, then takes in both sources (work files _1 and _2, scratch
+/// _0) with their name extensions. Throws a RunError for a source that is
+/// refused, for sources of different value types (exit code 1) and for a
+/// source 2 with fewer sweeps than source 1 (exit code 3).
+MergeInputs TakeMergeSources(const MergeOptions& options, std::string_view title);
+
+/// Prints the sweeps and point counts of a merge, and "\n OK\n".
+void FinishMerge(const MergeInputs& inputs, const RawFileInfo& merged);
+
+// Where a merge writes: the destination and the merged header it starts
+// with (work file _12), in the output's form, by the interpolation asked for.
+struct MergeOutput {
+  std::string file;
+  std::string headerFile;
+  DataForm form = DataForm::kBinary;
+  Interpolation interpolation = Interpolation::kVector;
+};
 
 // Copies the merged header file into `out` up to and including the line
 // whose first word is `marker` (or to its end), each line through `rewrite`.

@@ -11,19 +11,20 @@
 #ifndef TRACEMILL_INTERP_NMERGE_COMMAND_H_
 #define TRACEMILL_INTERP_NMERGE_COMMAND_H_
 
-#include <string>
-
 #include "core/raw_file_info.h"
-#include "core/sweep_table.h"
+#include "core/raw_input.h"
+#include "interp/merge_sources.h"
 
 namespace tracemill {
 
-// The parameters of MergeRawFiles; the scratch file is not used.
-void NMergeRawFiles(const std::string& cleanedFile1, const std::string& cleanedFile2,
-                    const std::string& outputFile, const std::string& mergedHeaderFile,
-                    const std::string& scratchFile, const RawFileInfo& info1,
-                    const SweepTable& sweeps1, const RawFileInfo& info2, const SweepTable& sweeps2,
-                    const RawFileInfo& merged, int binaryOut, int interpMode);
+/// RunMerge's steps for the n-merge: the merged header is final, and the
+/// points go straight into the output.
+void RunNMerge(const MergeOptions& options);
+
+/// Writes `output.file` from the cleaned sources: the merged header as it
+/// stands, then one point per point of source 1.
+void NMergeRawFiles(const RawInput& source1, const RawInput& source2, const MergeOutput& output,
+                    const RawFileInfo& merged);
 
 }  // namespace tracemill
 

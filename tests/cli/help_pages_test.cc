@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/help_route.h"
 #include "cli/usage_page.h"
 
 namespace tracemill {

@@ -13,9 +13,6 @@ using testing::RunTool;
 using testing::TempDir;
 using testing::WriteFile;
 
-constexpr const char* kUsageStart = "\nUsage: \n";
-constexpr const char* kUsageEnd = "\t  [a|b] ASCII or binary format of result file.\n";
-
 std::string Report(const std::string& body) {
   return std::string(kBanner) + "\n RAW FILE INFO\n\n File Name: in.raw \n\n" + body + "\n OK\n";
 }
@@ -154,24 +151,6 @@ TEST(InfoCommand, InvalidFiles) {
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.out, std::string(kBanner) +
                        "\n RAW FILE INFO\n\n\nERROR: Couldn't open file:>>>missing.raw<<<\n");
-}
-
-TEST(Dispatcher, UsageErrors) {
-  TempDir dir;
-  const std::vector<std::vector<std::string>> bad = {
-      {}, {"-"}, {"-a"}, {"-d", "x"}, {"/i", "x"}, {"-i"}, {"-i", "a", "b"}, {""}};
-  for (const auto& args : bad) {
-    auto r = RunTool(dir.path(), args);
-    EXPECT_EQ(r.exit_code, 4) << (args.empty() ? "(none)" : args[0]);
-    EXPECT_EQ(r.out.rfind(std::string(kBanner) + kUsageStart, 0), 0u);
-    EXPECT_EQ(r.out.substr(r.out.size() - std::string(kUsageEnd).size()), kUsageEnd);
-  }
-  auto too_long = RunTool(dir.path(), {"-ixxxxxxxxxx", "x"});
-  EXPECT_EQ(too_long.exit_code, 4);
-  EXPECT_EQ(too_long.out.rfind(std::string(kBanner) + "ERROR: Command argument too long!\n" + kUsageStart, 0), 0u);
-  // Eleven characters are accepted.
-  auto eleven = RunTool(dir.path(), {"-ixxxxxxxxx", "missing"});
-  EXPECT_EQ(eleven.exit_code, 1);
 }
 
 }  // namespace

@@ -30,9 +30,11 @@ struct Taken {
 Taken Take(const std::string& source) {
   TempDir dir;
   Taken t;
-  std::int64_t nameChars = 0;
   const std::string work1 = dir.File("tmp_1"), work0 = dir.File("tmp_0");
-  TakeRawInput(source, work1, work0, t.info, "", nameChars, t.sweeps, &t.variants);
+  RawInput input = TakeRawInput(source, work1, work0, "");
+  t.info = input.info;
+  t.variants = input.variants;
+  t.sweeps = input.sweeps;
   t.work1 = ReadFile(work1);
   ByteReader in;
   EXPECT_TRUE(in.Open(work1, "rb"));

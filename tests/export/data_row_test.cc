@@ -38,9 +38,12 @@ TEST(TotalPhase, CountsTurnsAndRestartsEachSweep) {
 }
 
 // One row written through a file, as the export writes it.
+constexpr SweepLayout kSeq = SweepLayout::kSequence;
+constexpr SweepLayout kTr = SweepLayout::kTransposed;
+
 struct RowCase {
   int valType;
-  int sweepMode;
+  SweepLayout layout;
   int sweep;
   std::string formList;
   std::vector<std::int32_t> columns;
@@ -55,7 +58,7 @@ std::string WriteRow(const RowCase& c, const Point& point) {
   {
     ByteWriter out;
     EXPECT_TRUE(out.Open(dir.File("row"), "w"));
-    WriteDataRow(out, point, 7, c.sweep, true, c.sweepMode, c.formList, c.columns,
+    WriteDataRow(out, point, 7, c.sweep, true, c.layout, c.formList, c.columns,
                  static_cast<std::int32_t>(c.columns.size()), formats, c.valType, phase);
   }
   return ReadFile(dir.File("row"));
@@ -67,26 +70,26 @@ TEST(DataRow, Fields) {
   point.im = {0, 4, 0, -2};
   const RowCase cases[] = {
       // Real data: one field per column; only a leading 'i' counts.
-      {kValReal, 0, 0, "dp", {0, 1, 1}, ",", "1000.000,3.000,3.000\n"},
-      {kValReal, 0, 0, "idp", {0, 1}, ",", "       7,1000.000,3.000\n"},
+      {kValReal, kSeq, 0, "dp", {0, 1, 1}, ",", "1000.000,3.000,3.000\n"},
+      {kValReal, kSeq, 0, "idp", {0, 1}, ",", "       7,1000.000,3.000\n"},
       // Complex: the x axis once, the forms per signal.
-      {kValComplex, 0, 0, "dp", {0, 1}, ",", "1000.000,13.979,53.130\n"},
-      {kValComplex, 0, 0, "idp", {0, 3}, ",", "       7,1000.000,6.021,-90.000\n"},
-      {kValComplex, 0, 0, "rcaq", {1}, ",", "3.000,4.000,5.000,53.130\n"},
-      {kValComplex, 0, 0, "dp", {3, 0}, ",", "6.021,-90.000,1000.000\n"},
+      {kValComplex, kSeq, 0, "dp", {0, 1}, ",", "1000.000,13.979,53.130\n"},
+      {kValComplex, kSeq, 0, "idp", {0, 3}, ",", "       7,1000.000,6.021,-90.000\n"},
+      {kValComplex, kSeq, 0, "rcaq", {1}, ",", "3.000,4.000,5.000,53.130\n"},
+      {kValComplex, kSeq, 0, "dp", {3, 0}, ",", "6.021,-90.000,1000.000\n"},
       // Magnitude 0: minus infinity dB, both phases 0.
-      {kValComplex, 0, 0, "adpq", {2}, ",", "0.000,-inf,0.000,0.000\n"},
+      {kValComplex, kSeq, 0, "adpq", {2}, ",", "0.000,-inf,0.000,0.000\n"},
       // A letter that names no form leaves an empty field.
-      {kValComplex, 0, 0, "dzr", {1}, ",", "13.979,,3.000\n"},
+      {kValComplex, kSeq, 0, "dzr", {1}, ",", "13.979,,3.000\n"},
       // "%%": one '%' where the delimiter is a format, both where it is text.
-      {kValComplex, 0, 0, "idp", {0, 1}, "%%", "       7%1000.000%%13.979%%53.130\n"},
-      {kValReal, 0, 0, "", {0, 1}, "%%", "1000.000%3.000\n"},
+      {kValComplex, kSeq, 0, "idp", {0, 1}, "%%", "       7%1000.000%%13.979%%53.130\n"},
+      {kValReal, kSeq, 0, "", {0, 1}, "%%", "1000.000%3.000\n"},
       // Transposed, a later sweep: no index, no x; every field after a delimiter.
-      {kValComplex, -1, 1, "id", {0, 1, 3}, ",", ",13.979,6.021\n"},
-      {kValComplex, -1, 1, "d", {1, 0}, ",", ",13.979,\n"},
-      {kValReal, -1, 2, "i", {1, 0, 3}, ",", ",3.000,,0.000\n"},
+      {kValComplex, kTr, 1, "id", {0, 1, 3}, ",", ",13.979,6.021\n"},
+      {kValComplex, kTr, 1, "d", {1, 0}, ",", ",13.979,\n"},
+      {kValReal, kTr, 2, "i", {1, 0, 3}, ",", ",3.000,,0.000\n"},
       // The first sweep of a transposed table writes whole rows.
-      {kValComplex, -1, 0, "id", {0, 1}, ",", "       7,1000.000,13.979\n"},
+      {kValComplex, kTr, 0, "id", {0, 1}, ",", "       7,1000.000,13.979\n"},
   };
   for (const RowCase& c : cases) {
     EXPECT_EQ(WriteRow(c, point), c.row) << c.formList << " " << c.delimiter;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,50 +17,37 @@ using testing::RunTool;
 using testing::TempDir;
 using testing::WriteFile;
 
-// BuildVariablesTable over a command line "tracemill <arg1> s d v l i <signals>".
-VariablesTable Build(const std::string& arg1, const std::vector<std::string>& signals,
-                     const std::vector<std::string>& names) {
-  std::vector<std::string> args = {"tracemill", arg1, "in.raw", "out.txt", "", "", ""};
-  args.insert(args.end(), signals.begin(), signals.end());
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
+// BuildVariablesTable for `signals` among variables named `names`.
+VariablesTable Build(const std::vector<std::string>& signals,
+                     const std::vector<std::string>& names, const std::string& formList = "rc") {
   RawFileInfo info;
   info.noVariables = static_cast<int>(names.size());
-  return BuildVariablesTable(info, static_cast<int>(argv.size()), argv.data(), names);
+  return BuildVariablesTable(info, formList, signals, names);
 }
 
 const std::vector<std::string> kTen = {"frequency", "V(1)", "V(2)", "V(3)", "V(out)",
                                        "V(5)",      "V(6)", "V(7)", "V(2)", "I(R1)"};
 
-TEST(VariablesTable, FormListFromTheCommandArgument) {
-  const struct {
-    const char* arg;
-    const char* formList;
-  } cases[] = {
-      {"-xot1dp", "dp"}, {"-xo7d", "d"},   {"-xidp", "idp"}, {"-xo0", "rc"},  {"-x", "rc"},
-      {"-xs", "rc"},     {"-x12d", "2d"},  {"-xtsoq", "q"},  {"-xdpoo", "dpo"},
-      {"-xo1dparcq", "dparcq"},  // ten characters are accepted
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(Build(c.arg, {"0"}, kTen).formList, c.formList) << c.arg;
-  }
+TEST(VariablesTable, KeepsTheFormList) {
+  EXPECT_EQ(Build({"0"}, kTen, "idp").formList, "idp");
+  EXPECT_EQ(Build({"0"}, kTen, "").formList, "");
 }
 
 TEST(VariablesTable, SignalsByNumberNameAndWildcard) {
-  VariablesTable t = Build("-x", {"0", "007", "5x", "V(out)", "V(2)", "V(out)"}, kTen);
+  VariablesTable t = Build({"0", "007", "5x", "V(out)", "V(2)", "V(out)"}, kTen);
   EXPECT_EQ(t.noColumns, 6);
   // Digits select by number, what follows them is ignored; a name selects
   // the lowest variable of that name; a repeated signal gives two columns.
   EXPECT_EQ(t.varTable, (std::vector<std::int32_t>{0, 7, 5, 4, 2, 4}));
 
   // "*" replaces the earlier columns and ends the list: 99 is never looked at.
-  t = Build("-x", {"0", "*", "99", "nothing"}, kTen);
+  t = Build({"0", "*", "99", "nothing"}, kTen);
   EXPECT_EQ(t.noColumns, 10);
   EXPECT_EQ(t.varTable, (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
 
   // Exactly four times the variables is accepted; 79 characters pass.
   std::vector<std::string> names = {"time", std::string(79, 'n')};
-  t = Build("-x", {"1", "1", "0", std::string(79, 'n'), "1", "1", "1", "1"}, names);
+  t = Build({"1", "1", "0", std::string(79, 'n'), "1", "1", "1", "1"}, names);
   EXPECT_EQ(t.noColumns, 8);
   EXPECT_EQ(t.varTable[3], 1);
 }
@@ -78,43 +66,65 @@ TEST(VariablesTable, NamesFromTheWorkCopy) {
   info.binary = 0;
   std::vector<std::string> names = ReadVariableNames(dir.File("w"), info);
   EXPECT_EQ(names, (std::vector<std::string>{"frequency", "V(a)", "", "I(R1)", ""}));
-  EXPECT_EQ(Build("-x", {"I(R1)", "4"}, names).varTable, (std::vector<std::int32_t>{3, 4}));
+  EXPECT_EQ(Build({"I(R1)", "4"}, names).varTable, (std::vector<std::int32_t>{3, 4}));
 }
 
-// The refusals end the run, so they are tried through the program.
+// Each refusal throws its message, exit code 1.
 TEST(VariablesTable, SelectionErrors) {
-  TempDir dir;
-  RawSpec spec;  // time, V(out): two variables
-  WriteFile(dir.File("in.raw"), testing::RealRawFile(spec, {{0, 1}, {1, 2}}));
-  const std::string lead = std::string(testing::kBanner) + "\n EXPORTING DATA FROM RAW FILE\n";
+  const std::vector<std::string> names = {"time", "V(out)"};
+  RawFileInfo info;
+  info.noVariables = 2;
   const std::string long80(80, 'v');
   const struct {
-    std::vector<std::string> args;  // command argument, then signals
+    std::optional<std::string> formList;
+    std::vector<std::string> signals;
     std::string message;
   } cases[] = {
-      {{"-xo1dparcqa", "1"},  // eleven characters
+      {std::nullopt, {"1"},  // from a command argument of eleven characters
        "ERROR: Complex data type's list is wrong, Use -x[d][a][p][r][c].\n\n"
        "               Example: -xaprc | -xa | -xrc ...\n\n"},
       // The count is tested first, so a "*" among them does not help.
-      {{"-x", "*", "1", "1", "1", "1", "1", "1", "1", "1"},
+      {"rc", {"*", "1", "1", "1", "1", "1", "1", "1", "1"},
        "ERROR: BuildVariablesTable(): Too many variables defined.\n"
        "       Maximum is four times the number of variable sin raw file.\n\n\n"},
-      {{"-x", "0", long80, "1"},
+      {"rc", {"0", long80, "1"},
        "\nERROR: BuildVariablesTable(): Variable's name longer than 80 characters.\t\t Variable: " +
            long80 + "\n"},
-      {{"-x", "0", "-1", "nosuch"},
+      {"rc", {"0", "-1", "nosuch"},
        "\nERROR: BuildVariablesTable(): Variable's name doesn't match!\n\t\t Variable: -1\n"},
-      {{"-x", "v(out)"},
+      {"rc", {"v(out)"},
        "\nERROR: BuildVariablesTable(): Variable's name doesn't match!\n\t\t Variable: v(out)\n"},
-      {{"-x", "1", "2", "V(out)"},
+      {"rc", {"1", "2", "V(out)"},
        "ERROR: BuildVariablesTable(): Variable's number is out of range.\n\t\t Variable: 2\n"
        "       Check Voltrix rawfile for vaild variable's number\n\n\n"},
   };
   for (const auto& c : cases) {
-    std::vector<std::string> args = {c.args[0], "in.raw", "out.txt", "", "", ""};
-    args.insert(args.end(), c.args.begin() + 1, c.args.end());
-    auto r = RunTool(dir.path(), args);
-    EXPECT_EQ(r.exit_code, 1) << c.message;
+    const RunError error =
+        testing::ErrorOf([&] { BuildVariablesTable(info, c.formList, c.signals, names); });
+    EXPECT_EQ(error.exitCode, 1) << c.message;
+    EXPECT_EQ(error.message, c.message);
+  }
+}
+
+// Through the program: the refusal follows the title, and no output is
+// written.
+TEST(VariablesTable, RefusalEndsTheRunBeforeAnyOutput) {
+  TempDir dir;
+  RawSpec spec;
+  WriteFile(dir.File("in.raw"), testing::RealRawFile(spec, {{0, 1}, {1, 2}}));
+  const std::string lead = std::string(testing::kBanner) + "\n EXPORTING DATA FROM RAW FILE\n";
+  const struct {
+    const char* command;
+    std::string message;
+  } cases[] = {
+      {"-xo1dparcqa",
+       "ERROR: Complex data type's list is wrong, Use -x[d][a][p][r][c].\n\n"
+       "               Example: -xaprc | -xa | -xrc ...\n\n"},
+      {"-x", "\nERROR: BuildVariablesTable(): Variable's name doesn't match!\n\t\t Variable: v(out)\n"},
+  };
+  for (const auto& c : cases) {
+    auto r = RunTool(dir.path(), {c.command, "in.raw", "out.txt", "", "", "", "v(out)"});
+    EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.out, lead + c.message);
     EXPECT_FALSE(testing::Exists(dir.File("out.txt")));
   }

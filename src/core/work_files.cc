@@ -1,4 +1,4 @@
-#include "cli/work_files.h"
+#include "core/work_files.h"
 
 #include <filesystem>
 #include <system_error>

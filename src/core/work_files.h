@@ -5,8 +5,8 @@
 //   _2   the same as _1 for the second input of merge and n-merge
 //   _12  the header of a merged file
 //   _3, _4  the export's transposed rows so far, used in turn
-#ifndef TRACEMILL_CLI_WORK_FILES_H_
-#define TRACEMILL_CLI_WORK_FILES_H_
+#ifndef TRACEMILL_CORE_WORK_FILES_H_
+#define TRACEMILL_CORE_WORK_FILES_H_
 
 #include <string>
 
@@ -25,4 +25,4 @@ bool IsWorkFile(const std::string& name);
 
 }  // namespace tracemill
 
-#endif  // TRACEMILL_CLI_WORK_FILES_H_
+#endif  // TRACEMILL_CORE_WORK_FILES_H_

@@ -1,0 +1,146 @@
+#include "cli/command_args.h"
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "cli/option_block.h"
+#include "core/number_text.h"
+#include "core/run_error.h"
+
+namespace tracemill {
+
+namespace {
+
+// Refuses a command line of another command or of the wrong length.
+void CheckLine(bool count_fits, char** argv, char letter) {
+  if (!count_fits || !IsCommand(argv[1], letter)) FailUsage();
+}
+
+// An integer as "%ld" reads it, into 32 bits; a text that is no number is 0.
+int ScanCount(const char* text) {
+  long long v = 0;
+  if (ScanLong(text, text + std::strlen(text), &v) == nullptr) return 0;
+  if (v > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+  if (v < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+  return static_cast<int>(v);
+}
+
+// A number as "%le" reads it; a text that is no number is 0.
+double ScanValue(const char* text) {
+  double v = 0.0;
+  if (ScanDouble(text, text + std::strlen(text), &v) == nullptr) return 0.0;
+  return v;
+}
+
+DataForm FormOf(const std::string& block, int last) {
+  return HasOption(block, 'a', 2, last) ? DataForm::kAscii : DataForm::kBinary;
+}
+
+}  // namespace
+
+void FailUsage(const std::string& message) { Fail(kExitUsage, message); }
+
+ConvertOptions ParseConvertArguments(int argc, char** argv) {
+  CheckLine(argc == 4, argv, 'c');
+  const std::string block = OptionBlock(argv[1], 5);
+  ConvertOptions options;
+  options.source = argv[2];
+  options.destination = argv[3];
+  options.form = FormOf(block, 5);
+  options.zeroOffset = HasOption(block, 'z', 2, 5);
+  options.perSweep = HasOption(block, 's', 2, 5);
+  options.overwrite = HasOption(block, 'o', 2, 5);
+  return options;
+}
+
+EqualizeOptions ParseEqualizeArguments(int argc, char** argv) {
+  CheckLine(argc >= 5 && argc <= 8, argv, 'e');
+  const std::string block = OptionBlock(argv[1], 2);
+  EqualizeOptions options;
+  options.source = argv[2];
+  options.destination = argv[3];
+  options.form = FormOf(block, 4);
+  options.interpolation = ParseInterpLetters(block).interpolation;
+  options.overwrite = HasOption(block, 'o', 2, 4);
+  options.stepnum = ScanCount(argv[4]);
+  // The extension stands fifth when the count of what follows stepnum is
+  // odd; a range is the last two.
+  if (argc == 6 || argc == 8) options.extension = argv[5];
+  if (argc >= 7) {
+    options.rangeGiven = true;
+    options.rangeStart = ScanValue(argv[argc - 2]);
+    options.rangeEnd = ScanValue(argv[argc - 1]);
+  }
+  return options;
+}
+
+InfoOptions ParseInfoArguments(int argc, char** argv) {
+  CheckLine(argc == 3, argv, 'i');
+  return {argv[2]};
+}
+
+namespace {
+
+MergeOptions ParseMergeLine(int argc, char** argv, char command) {
+  CheckLine(argc == 7, argv, command);
+  const std::string block = OptionBlock(argv[1], 2);
+  const InterpLetters letters = ParseInterpLetters(block);
+  MergeOptions options;
+  options.source1 = argv[2];
+  options.source2 = argv[3];
+  options.destination = argv[4];
+  options.extension1 = argv[5];
+  options.extension2 = argv[6];
+  options.form = FormOf(block, 4);
+  options.interpolation = letters.interpolation;
+  options.skipMerge = letters.skipMerge;
+  options.overwrite = HasOption(block, 'o', 2, 4);
+  return options;
+}
+
+}  // namespace
+
+MergeOptions ParseMergeArguments(int argc, char** argv) { return ParseMergeLine(argc, argv, 'm'); }
+
+MergeOptions ParseNMergeArguments(int argc, char** argv) { return ParseMergeLine(argc, argv, 'n'); }
+
+TextToRawOptions ParseTextToRawArguments(int argc, char** argv) {
+  CheckLine(argc >= 4, argv, 't');
+  const std::string block = OptionBlock(argv[1], 5);
+  TextToRawOptions options;
+  options.source = argv[2];
+  options.destination = argv[3];
+  options.form = FormOf(block, 5);
+  options.zeroOffset = HasOption(block, 'z', 2, 5);
+  options.overwrite = HasOption(block, 'o', 2, 5);
+  if (argc >= 5) {
+    long long count = 0;
+    if (ScanLong(argv[4], argv[4] + std::strlen(argv[4]), &count) != nullptr) {
+      options.copies = count;
+      options.copiesText = argv[4];
+    }
+  }
+  return options;
+}
+
+ExportOptions ParseExportArguments(int argc, char** argv) {
+  CheckLine(argc >= 8, argv, 'x');
+  const std::string block = OptionBlock(argv[1], 5);
+  const ExportLetters letters = ParseExportLetters(block);
+  ExportOptions options;
+  options.source = argv[2];
+  options.destination = argv[3];
+  options.layout = letters.layout;
+  options.headerDigit = letters.headerDigit;
+  options.overwrite = HasOption(block, 'o', 2, 4);
+  options.formList = ParseFormList(argv[1]);
+  options.commandArgument = argv[1];
+  options.varfmt = argv[4][0] != '\0' ? argv[4] : "%14.6e";
+  options.delimfmt = argv[5][0] != '\0' ? argv[5] : " ";
+  options.infofmt = argv[6];
+  options.signals.assign(argv + 7, argv + argc);
+  return options;
+}
+
+}  // namespace tracemill

@@ -1,0 +1,51 @@
+// The command line of each command, parsed into the options its layer
+// declares. argv[1] is the command argument (option_block.h), the others
+// follow in the order of the usage page. A wrong argument count, or a
+// command argument that does not start with '-' and the command's letter,
+// is a usage error; nothing else on a command line is refused here.
+#ifndef TRACEMILL_CLI_COMMAND_ARGS_H_
+#define TRACEMILL_CLI_COMMAND_ARGS_H_
+
+#include <string>
+
+#include "commands/convert_command.h"
+#include "commands/info_command.h"
+#include "commands/text_to_raw_command.h"
+#include "export/export_command.h"
+#include "interp/equalize_command.h"
+#include "interp/merge_sources.h"
+
+namespace tracemill {
+
+/// Throws a usage error: `message`, exit code 4 (the dispatcher adds the
+/// usage page).
+[[noreturn]] void FailUsage(const std::string& message = "");
+
+/// -c[o][a|b][s][z] source destination
+ConvertOptions ParseConvertArguments(int argc, char** argv);
+
+/// -e[o][a|b][l|v] source dest stepnum [varext] [xstart xend]: 3 to 6
+/// arguments after the command argument; stepnum as "%ld" reads it into
+/// 32 bits (0 when it is no number), xstart and xend as "%le" reads them
+/// (0 when no number).
+EqualizeOptions ParseEqualizeArguments(int argc, char** argv);
+
+/// -i source
+InfoOptions ParseInfoArguments(int argc, char** argv);
+
+/// -m[o][a|b][l|v] source1 source2 destination extension1 extension2
+MergeOptions ParseMergeArguments(int argc, char** argv);
+
+/// -n[o][a|b][l|v] source1 source2 destination extension1 extension2
+MergeOptions ParseNMergeArguments(int argc, char** argv);
+
+/// -t[o][a|b][z] source dest [sweepNo]: sweepNo as "%ld" reads it, 1 when
+/// it is not given or no number; further arguments are ignored.
+TextToRawOptions ParseTextToRawArguments(int argc, char** argv);
+
+/// -x[o][s|t][nn][list] source dest varfmt delimfmt infofmt sig1 [sig2] ...
+ExportOptions ParseExportArguments(int argc, char** argv);
+
+}  // namespace tracemill
+
+#endif  // TRACEMILL_CLI_COMMAND_ARGS_H_

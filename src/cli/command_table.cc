@@ -1,0 +1,54 @@
+#include "cli/command_table.h"
+
+#include "cli/command_args.h"
+#include "cli/help_pages.h"
+#include "cli/help_route.h"
+#include "commands/convert_command.h"
+#include "commands/info_command.h"
+#include "commands/text_to_raw_command.h"
+#include "core/run_error.h"
+#include "export/export_command.h"
+#include "interp/equalize_command.h"
+#include "interp/merge_command.h"
+#include "interp/nmerge_command.h"
+
+namespace tracemill {
+
+namespace {
+
+// The route of a command whose options `parse` reads and `run` carries out.
+template <auto parse, auto run>
+int RouteOf(int argc, char** argv) {
+  run(parse(argc, argv));
+  return kExitOk;
+}
+
+constexpr std::string_view kMergeExample = "\n        Example:  tracemill.exe -mo. ...  .\n";
+constexpr std::string_view kPlainExample =
+    "\n        Example:  tracemill.exe -moa in.raw out.raw  .\n";
+
+constexpr Command kCommands[] = {
+    {'c', RouteOf<ParseConvertArguments, RunConvert>, ConvertHelpPage, kPlainExample},
+    {'e', RouteOf<ParseEqualizeArguments, RunEqualize>, EqualizeHelpPage,
+     "\n        Example:  tracemill.exe -eo in.raw out.raw 2001 .\n"},
+    {'h', RunHelp, HelpIndexPage, ""},
+    {'i', RouteOf<ParseInfoArguments, RunInfo>, InfoHelpPage, ""},
+    {'m', RouteOf<ParseMergeArguments, RunMerge>, MergeHelpPage, kMergeExample},
+    {'n', RouteOf<ParseNMergeArguments, RunNMerge>, NMergeHelpPage, kMergeExample},
+    {'t', RouteOf<ParseTextToRawArguments, RunTextToRaw>, TextToRawHelpPage, kPlainExample},
+    {'x', RouteOf<ParseExportArguments, RunExport>, ExportHelpPage,
+     "\n        Example:  tracemill.exe -xo. ...  .\n"},
+};
+
+}  // namespace
+
+std::span<const Command> Commands() { return kCommands; }
+
+const Command* FindCommand(char letter) {
+  for (const Command& command : kCommands) {
+    if (command.letter == letter) return &command;
+  }
+  return nullptr;
+}
+
+}  // namespace tracemill

@@ -1,0 +1,36 @@
+#include "core/output_check.h"
+
+#include "core/byte_io.h"
+#include "core/format.h"
+#include "core/run_error.h"
+
+namespace tracemill {
+
+bool FileExists(const std::string& name) {
+  ByteReader probe;
+  return probe.Open(name, "r");
+}
+
+std::string NumberedName(const std::string& name, int k) {
+  std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos) return Format("%s%d", name, k);
+  return Format("%s%d%s", std::string_view(name).substr(0, dot), k,
+                std::string_view(name).substr(dot));
+}
+
+bool OutputFilesExist(const std::string& name, int count, bool numbered) {
+  if (!numbered) return FileExists(name);
+  for (int k = 1; k <= count; ++k) {
+    if (FileExists(NumberedName(name, k))) return true;
+  }
+  return false;
+}
+
+void CheckOutput(bool exists, bool overwrite) {
+  if (!exists || overwrite) return;
+  Fail(kExitOutputExists,
+       "\n ERROR: Output file already exist.\n"
+       "\n        Use the option 'o' to overwrite it automatically.\n");
+}
+
+}  // namespace tracemill

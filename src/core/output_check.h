@@ -1,0 +1,35 @@
+// The check that refuses to overwrite an existing output, and the numbered
+// names of per-sweep output files.
+//
+// The numbered name of sweep k splits the name at its last '.' (in the whole
+// string, a directory part included): "out.raw" -> "out1.raw",
+// "dir.v2/out" -> "dir1.v2/out"; a name without '.' gets k appended:
+// "out" -> "out1".
+#ifndef TRACEMILL_CORE_OUTPUT_CHECK_H_
+#define TRACEMILL_CORE_OUTPUT_CHECK_H_
+
+#include <string>
+
+namespace tracemill {
+
+/// True when the file can be opened for reading.
+bool FileExists(const std::string& name);
+
+/// The name of the output file of sweep k (from 1).
+std::string NumberedName(const std::string& name, int k);
+
+/// Unless `numbered`, FileExists(name); otherwise true when any numbered name
+/// 1..count exists (false when count is below 1).
+bool OutputFilesExist(const std::string& name, int count, bool numbered);
+
+/// Returns when the output does not exist or `overwrite` (the letter o) is
+/// set; otherwise throws the refusal, exit code 2:
+///   "\n ERROR: Output file already exist.\n"
+///   "\n        Use the option 'o' to overwrite it automatically.\n"
+/// The command's example line, which ends the refusal on the console, is
+/// the command line's to add (cli/dispatcher.h).
+void CheckOutput(bool exists, bool overwrite);
+
+}  // namespace tracemill
+
+#endif  // TRACEMILL_CORE_OUTPUT_CHECK_H_

@@ -1,0 +1,215 @@
+#include "cli/command_args.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace tracemill {
+namespace {
+
+using testing::ErrorOf;
+
+// A command line "tracemill <args>" as main receives it.
+class Line {
+ public:
+  explicit Line(std::vector<std::string> args) : words_(std::move(args)) {
+    words_.insert(words_.begin(), "tracemill");
+    for (std::string& w : words_) argv_.push_back(w.data());
+    argv_.push_back(nullptr);
+  }
+  int argc() const { return static_cast<int>(words_.size()); }
+  char** argv() { return argv_.data(); }
+
+ private:
+  std::vector<std::string> words_;
+  std::vector<char*> argv_;
+};
+
+template <typename Parse>
+RunError UsageErrorOf(Parse parse, std::vector<std::string> args) {
+  Line line(std::move(args));
+  return ErrorOf([&] { parse(line.argc(), line.argv()); });
+}
+
+// A wrong count, or another command's argument, is a usage error without a
+// message of its own; the dispatcher adds the usage page.
+TEST(CommandArgs, WrongLinesAreUsageErrors) {
+  const std::vector<std::pair<RunError, std::string>> cases = {
+      {UsageErrorOf(ParseConvertArguments, {"-c", "in.raw"}), "-c short"},
+      {UsageErrorOf(ParseConvertArguments, {"-c", "in.raw", "out.raw", "extra"}), "-c long"},
+      {UsageErrorOf(ParseConvertArguments, {"c-", "in.raw", "out.raw"}), "no minus sign"},
+      {UsageErrorOf(ParseConvertArguments, {"-x", "in.raw", "out.raw"}), "another letter"},
+      {UsageErrorOf(ParseEqualizeArguments, {"-e", "in.raw", "out.raw"}), "-e short"},
+      {UsageErrorOf(ParseEqualizeArguments, {"-e", "a", "b", "5", "x", "0", "1", "9"}), "-e long"},
+      {UsageErrorOf(ParseInfoArguments, {"-i"}), "-i short"},
+      {UsageErrorOf(ParseInfoArguments, {"-i", "a", "b"}), "-i long"},
+      {UsageErrorOf(ParseMergeArguments, {"-m", "a", "b", "c", "_1"}), "-m short"},
+      {UsageErrorOf(ParseMergeArguments, {"-n", "a", "b", "c", "_1", "_2"}), "-n for -m"},
+      {UsageErrorOf(ParseNMergeArguments, {"-m", "a", "b", "c", "_1", "_2"}), "-m for -n"},
+      {UsageErrorOf(ParseTextToRawArguments, {"-t", "in.txt"}), "-t short"},
+      {UsageErrorOf(ParseExportArguments, {"-x", "a", "b", "", "", ""}), "-x without signals"},
+  };
+  for (const auto& [error, what] : cases) {
+    EXPECT_EQ(error.exitCode, 4) << what;
+    EXPECT_EQ(error.message, "") << what;
+  }
+}
+
+TEST(CommandArgs, Convert) {
+  Line plain({"-c", "in.raw", "out.raw"});
+  const ConvertOptions p = ParseConvertArguments(plain.argc(), plain.argv());
+  EXPECT_EQ(p.source, "in.raw");
+  EXPECT_EQ(p.destination, "out.raw");
+  EXPECT_EQ(p.form, DataForm::kBinary);
+  EXPECT_FALSE(p.zeroOffset || p.perSweep || p.overwrite);
+
+  Line all({"-czsao", "in.raw", "out.raw"});
+  const ConvertOptions a = ParseConvertArguments(all.argc(), all.argv());
+  EXPECT_EQ(a.form, DataForm::kAscii);
+  EXPECT_TRUE(a.zeroOffset && a.perSweep && a.overwrite);
+
+  // Letters count at positions 2 to 5 only: z at 6 is not seen.
+  Line late({"-cbbbbz", "in.raw", "out.raw"});
+  EXPECT_FALSE(ParseConvertArguments(late.argc(), late.argv()).zeroOffset);
+}
+
+// What follows stepnum: nothing, an extension, a range, or both.
+TEST(CommandArgs, EqualizeByArgumentCount) {
+  const struct {
+    std::vector<std::string> args;
+    std::string extension;
+    bool range;
+    double start, end;
+  } cases[] = {
+      {{"-e", "in.raw", "out.raw", "11"}, "", false, 0, 0},
+      {{"-e", "in.raw", "out.raw", "11", "_eq"}, "_eq", false, 0, 0},
+      {{"-e", "in.raw", "out.raw", "11", "1e-3", "2.5"}, "", true, 1e-3, 2.5},
+      {{"-e", "in.raw", "out.raw", "11", "_eq", "-1", "x"}, "_eq", true, -1, 0},
+  };
+  for (const auto& c : cases) {
+    Line line(c.args);
+    const EqualizeOptions o = ParseEqualizeArguments(line.argc(), line.argv());
+    EXPECT_EQ(o.source, "in.raw");
+    EXPECT_EQ(o.destination, "out.raw");
+    EXPECT_EQ(o.stepnum, 11);
+    EXPECT_EQ(o.extension, c.extension) << c.args.size();
+    EXPECT_EQ(o.rangeGiven, c.range) << c.args.size();
+    EXPECT_EQ(o.rangeStart, c.start) << c.args.size();
+    EXPECT_EQ(o.rangeEnd, c.end) << c.args.size();
+  }
+}
+
+TEST(CommandArgs, EqualizeLettersAndStepCount) {
+  const struct {
+    const char* command;
+    const char* stepnum;
+    DataForm form;
+    Interpolation interpolation;
+    bool overwrite;
+    int steps;
+  } cases[] = {
+      {"-e", "2001", DataForm::kBinary, Interpolation::kVector, false, 2001},
+      {"-eoal", "7x", DataForm::kAscii, Interpolation::kLinear, true, 7},
+      {"-em", "none", DataForm::kBinary, Interpolation::kTwoPoint, false, 0},
+      {"-e", "99999999999", DataForm::kBinary, Interpolation::kVector, false, INT32_MAX},
+      {"-e", "-99999999999", DataForm::kBinary, Interpolation::kVector, false, INT32_MIN},
+  };
+  for (const auto& c : cases) {
+    Line line({c.command, "in.raw", "out.raw", c.stepnum});
+    const EqualizeOptions o = ParseEqualizeArguments(line.argc(), line.argv());
+    EXPECT_EQ(o.form, c.form) << c.command;
+    EXPECT_EQ(o.interpolation, c.interpolation) << c.command;
+    EXPECT_EQ(o.overwrite, c.overwrite) << c.command;
+    EXPECT_EQ(o.stepnum, c.steps) << c.stepnum;
+  }
+}
+
+TEST(CommandArgs, InfoAndMerge) {
+  Line info({"-i", "in.raw"});
+  EXPECT_EQ(ParseInfoArguments(info.argc(), info.argv()).source, "in.raw");
+
+  Line merge({"-moac", "a.raw", "b.raw", "out.raw", "_1", "_2"});
+  const MergeOptions m = ParseMergeArguments(merge.argc(), merge.argv());
+  EXPECT_EQ(m.source1, "a.raw");
+  EXPECT_EQ(m.source2, "b.raw");
+  EXPECT_EQ(m.destination, "out.raw");
+  EXPECT_EQ(m.extension1, "_1");
+  EXPECT_EQ(m.extension2, "_2");
+  EXPECT_EQ(m.form, DataForm::kAscii);
+  EXPECT_EQ(m.interpolation, Interpolation::kTwoPoint);
+  EXPECT_TRUE(m.skipMerge);
+  EXPECT_TRUE(m.overwrite);
+
+  Line nmerge({"-nl", "a.raw", "b.raw", "out.raw", "", ""});
+  const MergeOptions n = ParseNMergeArguments(nmerge.argc(), nmerge.argv());
+  EXPECT_EQ(n.form, DataForm::kBinary);
+  EXPECT_EQ(n.interpolation, Interpolation::kLinear);
+  EXPECT_FALSE(n.skipMerge || n.overwrite);
+}
+
+// sweepNo as "%ld" reads it; one that does not scan leaves one copy.
+TEST(CommandArgs, TextToRawCopies) {
+  const struct {
+    std::vector<std::string> args;
+    long long copies;
+    std::string text;
+  } cases[] = {
+      {{"-t", "in.txt", "out.raw"}, 1, ""},
+      {{"-t", "in.txt", "out.raw", "3"}, 3, "3"},
+      {{"-t", "in.txt", "out.raw", "4x", "ignored"}, 4, "4x"},
+      {{"-t", "in.txt", "out.raw", "x"}, 1, ""},
+      {{"-t", "in.txt", "out.raw", "0"}, 0, "0"},
+      {{"-t", "in.txt", "out.raw", "-2"}, -2, "-2"},
+  };
+  for (const auto& c : cases) {
+    Line line(c.args);
+    const TextToRawOptions o = ParseTextToRawArguments(line.argc(), line.argv());
+    EXPECT_EQ(o.copies, c.copies) << c.text;
+    EXPECT_EQ(o.copiesText, c.text);
+  }
+  Line letters({"-tzoa", "in.txt", "out.raw"});
+  const TextToRawOptions o = ParseTextToRawArguments(letters.argc(), letters.argv());
+  EXPECT_EQ(o.source, "in.txt");
+  EXPECT_EQ(o.destination, "out.raw");
+  EXPECT_EQ(o.form, DataForm::kAscii);
+  EXPECT_TRUE(o.zeroOffset && o.overwrite);
+}
+
+TEST(CommandArgs, Export) {
+  Line plain({"-x", "in.raw", "out.txt", "", "", "", "0", "V(out)"});
+  const ExportOptions p = ParseExportArguments(plain.argc(), plain.argv());
+  EXPECT_EQ(p.source, "in.raw");
+  EXPECT_EQ(p.destination, "out.txt");
+  EXPECT_EQ(p.layout, SweepLayout::kSequence);
+  EXPECT_EQ(p.headerDigit, 1);
+  EXPECT_FALSE(p.overwrite);
+  EXPECT_EQ(p.formList, std::optional<std::string>("rc"));
+  EXPECT_EQ(p.commandArgument, "-x");
+  EXPECT_EQ(p.varfmt, "%14.6e");
+  EXPECT_EQ(p.delimfmt, " ");
+  EXPECT_EQ(p.infofmt, "");
+  EXPECT_EQ(p.signals, (std::vector<std::string>{"0", "V(out)"}));
+
+  Line given({"-xot7idp", "in.raw", "out.txt", "%g", ";", "#", "*"});
+  const ExportOptions g = ParseExportArguments(given.argc(), given.argv());
+  EXPECT_EQ(g.layout, SweepLayout::kTransposed);
+  EXPECT_EQ(g.headerDigit, 7);
+  EXPECT_TRUE(g.overwrite);
+  EXPECT_EQ(g.formList, std::optional<std::string>("idp"));
+  EXPECT_EQ(g.commandArgument, "-xot7idp");
+  EXPECT_EQ(g.varfmt, "%g");
+  EXPECT_EQ(g.delimfmt, ";");
+  EXPECT_EQ(g.infofmt, "#");
+  EXPECT_EQ(g.signals, (std::vector<std::string>{"*"}));
+
+  // An argument too long for a form list is refused later, with the columns.
+  Line long_list({"-xo1dparcqa", "in.raw", "out.txt", "", "", "", "0"});
+  EXPECT_EQ(ParseExportArguments(long_list.argc(), long_list.argv()).formList, std::nullopt);
+}
+
+}  // namespace
+}  // namespace tracemill
