@@ -20,7 +20,8 @@ void PrintTitle(DataForm form) {
 void RunConvert(const ConvertOptions& options) {
   // Header scan and clean-up pass of the source. A binary source written as
   // one new binary file without z gets its output in the same pass: the
-  // output's points are the kept points as they are.
+  // output's points are the kept points as they are. Its title comes before
+  // the output is opened, on this way as on the plain one.
   ByteWriter direct;
   bool directWay = false;
   int declared = 0;  // the point count the direct output's header first gives
@@ -32,12 +33,13 @@ void RunConvert(const ConvertOptions& options) {
             FileExists(options.destination) || IsWorkFile(options.destination)) {
           return nullptr;
         }
+        PrintTitle(options.form);
         StartDirectOutput(direct, options.destination, kWorkFile1, info, outInfo);
         declared = info.noPoints;
         directWay = true;
         return &direct;
       });
-  PrintTitle(options.form);
+  if (!directWay) PrintTitle(options.form);
 
   // The output keeps the source's description but for its data form; a
   // file of one sweep holds one sweep.

@@ -352,6 +352,27 @@ TEST(ConvertCommand, AFullDiskEndsTheRun) {
   EXPECT_TRUE(Exists("/dev/full"));
 }
 
+// A destination that cannot be opened (its directory does not exist) is
+// reported after the title on every way: the one-pass copy of a binary
+// source ("-c") as the plain ways.
+TEST(ConvertCommand, TitleComesBeforeAnOpenFailureOnEveryWay) {
+  TempDir dir;
+  RawSpec spec;
+  spec.binary = true;
+  spec.points = 2;
+  WriteFile(dir.File("in.raw"), RealRawFile(spec, {{0, 1}, {1, 2}}));
+  const std::string failure = "\nERROR: Couldn't open file:>>>no/such.raw<<<\n";
+  const struct {
+    const char* letters;
+    const char* title;
+  } cases[] = {{"-c", kToBinary}, {"-cz", kToBinary}, {"-ca", kToAscii}};
+  for (const auto& c : cases) {
+    auto r = RunTool(dir.path(), {c.letters, "in.raw", "no/such.raw"});
+    EXPECT_EQ(r.exit_code, 1) << c.letters;
+    EXPECT_EQ(r.out, std::string(kBanner) + c.title + failure) << c.letters;
+  }
+}
+
 TEST(ConvertCommand, RefusalsAndFailures) {
   TempDir dir;
   WriteFile(dir.File("in.raw"), SteppedSource());
