@@ -207,13 +207,7 @@ void EqualizeRawFile(const std::string& cleanedFile, const std::string& outputFi
   out.Close();
 }
 
-void RunEqualize(const EqualizeOptions& options) {
-  Print("\n EQUALIZE(INTERPOLATE) SIMULATION STEPS\n");
-  RawInput input = TakeRawInput(options.source, kWorkFile1, kWorkFile0, options.extension);
-  RawFileInfo& info = input.info;
-  Print("\n");
-  PrintF("  X-axis     start: %le    X-axis     end: %le\n", info.xAxisStart, info.xAxisEnd);
-  // The range: the file's own, or the command line's after its checks.
+void SetEqualizeRange(RawFileInfo& info, const EqualizeOptions& options) {
   if (options.rangeGiven) {
     info.xAxisEqStart = options.rangeStart;
     info.xAxisEqEnd = options.rangeEnd;
@@ -223,6 +217,15 @@ void RunEqualize(const EqualizeOptions& options) {
     info.xAxisEqEnd = info.xAxisEnd;
   }
   CheckGrid(info, info.xAxisEqStart, info.xAxisEqEnd, options.stepnum);
+}
+
+void RunEqualize(const EqualizeOptions& options) {
+  Print("\n EQUALIZE(INTERPOLATE) SIMULATION STEPS\n");
+  RawInput input = TakeRawInput(options.source, kWorkFile1, kWorkFile0, options.extension);
+  RawFileInfo& info = input.info;
+  Print("\n");
+  PrintF("  X-axis     start: %le    X-axis     end: %le\n", info.xAxisStart, info.xAxisEnd);
+  SetEqualizeRange(info, options);
   PrintF("  X-axis eq. start: %le    X-axis eq. end: %le\n", info.xAxisEqStart, info.xAxisEqEnd);
   PrintF("\n  X-axis    sweeps: %ld\n", info.noSweeps);
   CheckOutput(FileExists(options.destination), options.overwrite);

@@ -34,14 +34,19 @@ struct EqualizeOptions {
   double rangeEnd = 0.0;
 };
 
-/// Takes in the source, checks the range and prints the title, the ranges,
+/// Takes in the source, sets the range and prints the title, the ranges,
 /// the counts and "\n OK\n"; throws a RunError when the source is refused,
-/// a file cannot be opened or written, the range or grid is refused (exit
-/// code 3) or the destination exists without o.
-///   range refusals: real transient data start at 0 or later and end after
-///   0; the range runs in the direction of the data; a log grid has both
-///   ends away from 0 and on one side of it; sweeps * stepnum fit 32 bits.
+/// a file cannot be opened or written, the range is refused or the
+/// destination exists without o.
 void RunEqualize(const EqualizeOptions& options);
+
+/// Sets xAxisEqStart and xAxisEqEnd of the cleaned source's `info`: the
+/// file's own range, or the command line's. Throws the refusal, exit code 3,
+/// when a range from the command line does not run in the direction of the
+/// data, or, for real transient data, starts below 0 or ends at 0 or
+/// before; when a log grid's ends are not both away from 0 and on one side
+/// of it; when sweeps * stepnum do not fit 32 bits.
+void SetEqualizeRange(RawFileInfo& info, const EqualizeOptions& options);
 
 // The grid from xAxisEqStart to xAxisEqEnd of `info`.
 struct EqualizeGrid {

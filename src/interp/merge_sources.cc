@@ -13,8 +13,11 @@ MergeInputs TakeMergeSources(const MergeOptions& options, std::string_view title
   MergeInputs inputs;
   inputs.one = TakeRawInput(options.source1, kWorkFile1, kWorkFile0, options.extension1);
   inputs.two = TakeRawInput(options.source2, kWorkFile2, kWorkFile0, options.extension2);
-  const RawFileInfo& info1 = inputs.one.info;
-  const RawFileInfo& info2 = inputs.two.info;
+  CheckMergeSources(inputs.one.info, inputs.two.info);
+  return inputs;
+}
+
+void CheckMergeSources(const RawFileInfo& info1, const RawFileInfo& info2) {
   // The merged data are read back under source 1's flags, and every sweep of
   // source 1 needs its partner in source 2.
   if (info1.flagValType != info2.flagValType) {
@@ -24,7 +27,6 @@ MergeInputs TakeMergeSources(const MergeOptions& options, std::string_view title
     Fail(kExitBadRange, Format("\n ERROR: file-2 has fewer x-axis sweeps (%ld) than file-1 (%ld)\n",
                                info2.noSweeps, info1.noSweeps));
   }
-  return inputs;
 }
 
 void FinishMerge(const MergeInputs& inputs, const RawFileInfo& merged) {

@@ -44,10 +44,14 @@ struct MergeInputs {
 };
 
 /// Prints `title`, then takes in both sources (work files _1 and _2, scratch
-/// _0) with their name extensions. Throws a RunError for a source that is
-/// refused, for sources of different value types (exit code 1) and for a
-/// source 2 with fewer sweeps than source 1 (exit code 3).
+/// _0) with their name extensions and checks them (CheckMergeSources).
+/// Throws a RunError for a source that is refused or that cannot be paired.
 MergeInputs TakeMergeSources(const MergeOptions& options, std::string_view title);
+
+/// Refuses sources of different value types ("\nERROR: Can't merge real
+/// data with complex data.\n", exit code 1) and a source 2 with fewer sweeps
+/// than source 1 (exit code 3).
+void CheckMergeSources(const RawFileInfo& info1, const RawFileInfo& info2);
 
 /// Prints the sweeps and point counts of a merge, and "\n OK\n".
 void FinishMerge(const MergeInputs& inputs, const RawFileInfo& merged);

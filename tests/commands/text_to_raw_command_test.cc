@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "commands/text_to_raw_command.h"
 #include "test_support.h"
 
 namespace tracemill {
@@ -157,35 +159,57 @@ TEST(TextToRaw, ComplexTableUnderBinaryMarker) {
             "\t  9.398000000000000e-008,  6.189740000000000e-007\n");
 }
 
-TEST(TextToRaw, InvalidSourcesEndWithExitCode1) {
+// Each refusal throws its message, exit code 1; a source that is read
+// leaves the message as the last text of the output.
+TEST(TextToRaw, InvalidSourcesAreRefused) {
   TempDir dir;
-  // No marker: the lines read, then the message, in the output and on stdout.
+  const std::string source = dir.File("t.txt"), output = dir.File("out.raw");
+  const struct {
+    std::string content;  // empty: no source file at all
+    std::string output;
+    std::string message;
+    std::string written;  // the output's text; none when it is not created
+  } cases[] = {
+      // No marker: the lines read, then the message.
+      {"Title: x\nNo. Variables: 1\nVariables:\n 0 t time\n", output, kInvalid,
+       std::string("Title: x\nNo. Variables: 1\nVariables:\n\t0\tt\ttime\n") + kInvalid},
+      // No variables declared: refused, as the raw file core refuses it.
+      {"Title: x\nNo. Points: 1\nVariables:\nValues:\n1\n", output,
+       "\nERROR: The text file declares no variables:>>>" + source + "<<<\n",
+       "Title: x\nNo. Points: 1\nVariables:\nValues:\n\nERROR: The text file declares no "
+       "variables:>>>" + source + "<<<\n"},
+      // Files that cannot be opened.
+      {"", output, "\nERROR: Couldn't open file:>>>" + source + "<<<\n", ""},
+      {kTable, dir.File("no/such.raw"),
+       "\nERROR: Couldn't open file:>>>" + dir.File("no/such.raw") + "<<<\n", ""},
+  };
+  for (const auto& c : cases) {
+    std::remove(source.c_str());
+    std::remove(output.c_str());
+    if (!c.content.empty()) WriteFile(source, c.content);
+    RawFileInfo info;
+    info.noSweeps = 1;
+    const RunError error = testing::ErrorOf(
+        [&] { TextToRaw(source, c.output, info, DataForm::kAscii, false); });
+    EXPECT_EQ(error.exitCode, 1) << c.message;
+    EXPECT_EQ(error.message, c.message);
+    EXPECT_EQ(Exists(output), !c.written.empty()) << c.message;
+    EXPECT_EQ(ReadFile(output), c.written);  // empty when there is none
+  }
+}
+
+// Through the program: the title, then the refusal.
+TEST(TextToRaw, RefusalFollowsTheTitle) {
+  TempDir dir;
   WriteFile(dir.File("t.txt"), "Title: x\nNo. Variables: 1\nVariables:\n 0 t time\n");
   auto r = RunTool(dir.path(), {"-ta", "t.txt", "out.raw"});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.out, std::string(kBanner) + kAsciiTitle + kInvalid);
-  EXPECT_EQ(ReadFile(dir.File("out.raw")),
-            std::string("Title: x\nNo. Variables: 1\nVariables:\n\t0\tt\ttime\n") + kInvalid);
-
-  // No variables declared: refused, as the raw file core refuses it.
-  WriteFile(dir.File("t.txt"), "Title: x\nNo. Points: 1\nVariables:\nValues:\n1\n");
-  r = RunTool(dir.path(), {"-tao", "t.txt", "out.raw"});
-  EXPECT_EQ(r.exit_code, 1);
-  const std::string refusal = "\nERROR: The text file declares no variables:>>>t.txt<<<\n";
-  EXPECT_EQ(r.out, std::string(kBanner) + kAsciiTitle + refusal);
-  EXPECT_EQ(ReadFile(dir.File("out.raw")),
-            "Title: x\nNo. Points: 1\nVariables:\nValues:\n" + refusal);
-
-  // Files that cannot be opened.
   r = RunTool(dir.path(), {"-t", "missing.txt", "new.raw"});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.out, std::string(kBanner) + kBinaryTitle +
                        "\nERROR: Couldn't open file:>>>missing.txt<<<\n");
   EXPECT_FALSE(Exists(dir.File("new.raw")));
-  r = RunTool(dir.path(), {"-t", "t.txt", "no/such/dir.raw"});
-  EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.out, std::string(kBanner) + kBinaryTitle +
-                       "\nERROR: Couldn't open file:>>>no/such/dir.raw<<<\n");
 }
 
 bool EndsWith(const std::string& text, const std::string& tail) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "core/header_keywords.h"
 #include "core/variable_line.h"
@@ -136,6 +137,44 @@ TEST(HeaderScan, BinaryRangeFromFirstAndLastPoint) {
   Scan t = ScanText(file, "", nameChars);
   EXPECT_EQ(t.info.xAxisStart, 0.0);
   EXPECT_TRUE(std::isnan(t.info.xAxisEnd));
+}
+
+// Each refusal throws its message, exit code 1; a source without a marker
+// also leaves the message as the last text of the work copy.
+TEST(HeaderScan, RefusedSources) {
+  TempDir dir;
+  const std::string source = dir.File("in.raw"), work = dir.File("work");
+  const std::string no_marker = "Title: x\nNo. Variables: 2\nVariables:\n 0 t t\n";
+  const struct {
+    std::string content;  // empty: no source file at all
+    std::string work;
+    std::string message;
+  } cases[] = {
+      {no_marker, work, "\nERROR 1: Not a vaild raw file\n"},
+      {"Title: x\nNo. Points: 2\nVariables:\nValues:\n", work,
+       "\nERROR: The raw file declares no variables:>>>" + source + "<<<\n"},
+      {"No. Variables: 2000001\nVariables:\n 0 t t\nValues:\n", work,
+       "\nERROR: The raw file declares too many variables (2000001):>>>" + source + "<<<\n"},
+      {"", work, "\nERROR: Couldn't open file:>>>" + source + "<<<\n"},
+      {no_marker, dir.File("no/work"), "\nERROR: Couldn't open file:>>>" + dir.File("no/work") + "<<<\n"},
+  };
+  for (const auto& c : cases) {
+    std::remove(source.c_str());
+    if (!c.content.empty()) WriteFile(source, c.content);
+    RawFileInfo info;
+    SweepTable sweeps;
+    std::int64_t nameChars = 0;
+    const RunError error =
+        testing::ErrorOf([&] { ReadRawHeader(source, c.work, info, "", nameChars, sweeps); });
+    EXPECT_EQ(error.exitCode, 1) << c.message;
+    EXPECT_EQ(error.message, c.message);
+  }
+  WriteFile(source, no_marker);
+  RawFileInfo info;
+  SweepTable sweeps;
+  std::int64_t nameChars = 0;
+  testing::ErrorOf([&] { ReadRawHeader(source, work, info, "", nameChars, sweeps); });
+  EXPECT_EQ(ReadFile(work), no_marker + "\nERROR 1: Not a vaild raw file\n");
 }
 
 }  // namespace

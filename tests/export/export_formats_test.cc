@@ -59,10 +59,10 @@ TEST(ExportFormats, DelimiterAndInfoText) {
   EXPECT_FALSE(CompileExportFormats("%e", "\t", "").hasInfo);
 }
 
-// A refused format ends the run before any output file is opened.
+// Each refused format throws its message, exit code 1. The formats come as
+// the command line gives them (an empty varfmt is "%14.6e", an empty
+// delimfmt a blank).
 TEST(ExportFormats, RefusedFormats) {
-  TempDir dir;
-  WriteFile(dir.File("in.raw"), testing::RealRawFile({}, {{0, 1}, {1, 2}}));
   const struct {
     const char* varfmt;
     const char* delimfmt;
@@ -70,26 +70,39 @@ TEST(ExportFormats, RefusedFormats) {
     const char* name;  // the argument the message names
     const char* text;
   } cases[] = {
-      {"%s", "", "", "varfmt", "%s"},         {"%n", "", "", "varfmt", "%n"},
-      {"%d", "", "", "varfmt", "%d"},         {"%e%e", "", "", "varfmt", "%e%e"},
-      {"%*e", "", "", "varfmt", "%*e"},       {"%.*e", "", "", "varfmt", "%.*e"},
-      {"%", "", "", "varfmt", "%"},           {"%14.6e %", "", "", "varfmt", "%14.6e %"},
-      {"%c", "", "", "varfmt", "%c"},         {"%hhe", "", "", "varfmt", "%hhe"},
-      {"", "%e", "", "delimfmt", "%e"},       {"", "%s", "", "delimfmt", "%s"},
-      {"", " %", "", "delimfmt", " %"},       {"", "", "%d", "infofmt", "%d"},
-      {"", "", "Sweep %s", "infofmt", "Sweep %s"},
+      {"%s", " ", "", "varfmt", "%s"},         {"%n", " ", "", "varfmt", "%n"},
+      {"%d", " ", "", "varfmt", "%d"},         {"%e%e", " ", "", "varfmt", "%e%e"},
+      {"%*e", " ", "", "varfmt", "%*e"},       {"%.*e", " ", "", "varfmt", "%.*e"},
+      {"%", " ", "", "varfmt", "%"},           {"%14.6e %", " ", "", "varfmt", "%14.6e %"},
+      {"%c", " ", "", "varfmt", "%c"},         {"%hhe", " ", "", "varfmt", "%hhe"},
+      {"%14.6e", "%e", "", "delimfmt", "%e"},  {"%14.6e", "%s", "", "delimfmt", "%s"},
+      {"%14.6e", " %", "", "delimfmt", " %"},  {"%14.6e", " ", "%d", "infofmt", "%d"},
+      {"%14.6e", " ", "Sweep %s", "infofmt", "Sweep %s"},
   };
   for (const auto& c : cases) {
-    auto r = RunTool(dir.path(), {"-x5", "in.raw", "out.txt", c.varfmt, c.delimfmt, c.infofmt, "*"});
-    const std::string lead = std::string(testing::kBanner) + "\n EXPORTING DATA FROM RAW FILE\n" +
-                             "\nERROR: Format argument " + c.name + " refused: ";
+    const RunError error =
+        testing::ErrorOf([&] { CompileExportFormats(c.varfmt, c.delimfmt, c.infofmt); });
+    const std::string lead = std::string("\nERROR: Format argument ") + c.name + " refused: ";
     const std::string tail = std::string(".\n\t\t ") + c.name + ": " + c.text + "\n";
-    EXPECT_EQ(r.exit_code, 1) << c.text;
-    EXPECT_EQ(r.out.rfind(lead, 0), 0u) << r.out;
-    ASSERT_GE(r.out.size(), tail.size());
-    EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail) << r.out;
-    EXPECT_FALSE(testing::Exists(dir.File("out.txt"))) << c.text;
+    EXPECT_EQ(error.exitCode, 1) << c.text;
+    EXPECT_TRUE(error.message.starts_with(lead)) << error.message;
+    EXPECT_TRUE(error.message.ends_with(tail)) << error.message;
   }
+}
+
+// Through the program: a refused format ends the run before any output file
+// is opened.
+TEST(ExportFormats, RefusalComesBeforeTheOutput) {
+  TempDir dir;
+  WriteFile(dir.File("in.raw"), testing::RealRawFile({}, {{0, 1}, {1, 2}}));
+  auto r = RunTool(dir.path(), {"-x5", "in.raw", "out.txt", "", "%e", "", "*"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_TRUE(r.out.starts_with(std::string(testing::kBanner) +
+                                "\n EXPORTING DATA FROM RAW FILE\n"
+                                "\nERROR: Format argument delimfmt refused: "))
+      << r.out;
+  EXPECT_TRUE(r.out.ends_with(".\n\t\t delimfmt: %e\n")) << r.out;
+  EXPECT_FALSE(testing::Exists(dir.File("out.txt")));
 }
 
 }  // namespace

@@ -115,11 +115,12 @@ TEST(EqualizeCommand, RangeInsideTheDataAndArgumentForms) {
   }
 }
 
+// Each refused range throws its message, exit code 3.
 TEST(EqualizeCommand, RangeErrors) {
   struct Case {
     RawSpec spec;
     std::vector<std::vector<double>> rows;
-    std::vector<std::string> range;
+    std::vector<double> range;  // none: the file's own
     const char* message;
   };
   const std::vector<std::vector<double>> up = {{1, 1}, {2, 2}, {3, 3}};
@@ -129,36 +130,41 @@ TEST(EqualizeCommand, RangeErrors) {
   const char* kForward = "\n ERROR: forward: x-axis end must be > x-axis start\n";
   const char* kBackward = "\n ERROR: backward: x-axis end must be < x-axis start\n";
   const char* kLog = "\n ERROR: log x-axis: start and end must be non-zero and of the same sign\n";
+  const char* kCount = "\n ERROR: sweeps * stepnum must be < 2147483648\n";
+  RawSpec stepped;
+  stepped.flags = "real forward stepped";
   const Case cases[] = {
-      {RawSpec{}, up, {"-1e-3", "1e-3"}, kStart},
-      {RawSpec{}, up, {"0", "0"}, kEnd},
-      {RawSpec{}, up, {"2e-3", "1e-3"}, kForward},
-      {Dc("real forward"), up, {"-1", "-2"}, kForward},  // below 0 is fine for DC
-      {Dc("real reverse"), down, {"1", "4"}, kBackward},
+      {RawSpec{}, up, {-1e-3, 1e-3}, kStart},
+      {RawSpec{}, up, {0, 0}, kEnd},
+      {RawSpec{}, up, {2e-3, 1e-3}, kForward},
+      {Dc("real forward"), up, {-1, -2}, kForward},  // below 0 is fine for DC
+      {Dc("real reverse"), down, {1, 4}, kBackward},
       // No direction named: the data's direction decides.
-      {Dc("real"), down, {"1", "4"}, kBackward},
-      {Dc("real"), up, {"4", "1"}, kForward},
-      {Ac("real forward log"), up, {"0", "100"}, kLog},
-      {Ac("real forward log"), up, {"-1", "100"}, kLog},
+      {Dc("real"), down, {1, 4}, kBackward},
+      {Dc("real"), up, {4, 1}, kForward},
+      {Ac("real forward log"), up, {0, 100}, kLog},
+      {Ac("real forward log"), up, {-1, 100}, kLog},
       {Ac("real forward log"), {{0, 1}, {10, 2}}, {}, kLog},  // the file's own range
+      // Two sweeps of 2^30 points: more than the header's 32-bit count.
+      {stepped, {{0, 1}, {1, 2}, {0, 3}, {1, 4}}, {}, kCount},
   };
   for (const Case& c : cases) {
-    TempDir dir;
-    WriteFile(dir.File("in.raw"), testing::RealRawFile(c.spec, c.rows));
-    std::vector<std::string> args = {"-eo", "in.raw", "out.raw", "11"};
-    args.insert(args.end(), c.range.begin(), c.range.end());
-    auto r = RunTool(dir.path(), args);
-    EXPECT_EQ(r.exit_code, 3) << c.message;
-    ASSERT_GE(r.out.size(), std::strlen(c.message));
-    EXPECT_EQ(r.out.substr(r.out.size() - std::strlen(c.message)), c.message) << r.out;
-    EXPECT_NE(r.out.find("  X-axis     start: "), std::string::npos);
-    EXPECT_FALSE(testing::Exists(dir.File("out.raw")));
+    testing::TakenInput input = testing::TakeInput(testing::RealRawFile(c.spec, c.rows));
+    EqualizeOptions options;
+    options.stepnum = c.message == kCount ? 1073741824 : 11;
+    options.rangeGiven = !c.range.empty();
+    if (options.rangeGiven) {
+      options.rangeStart = c.range[0];
+      options.rangeEnd = c.range[1];
+    }
+    const RunError error = testing::ErrorOf([&] { SetEqualizeRange(input.info, options); });
+    EXPECT_EQ(error.exitCode, 3) << c.message;
+    EXPECT_EQ(error.message, c.message);
   }
-  // More points than the header's 32-bit count can state.
+  // Through the program: the refusal after the file's range, before any
+  // output.
   {
     TempDir dir;
-    RawSpec stepped;
-    stepped.flags = "real forward stepped";
     WriteFile(dir.File("in.raw"), testing::RealRawFile(stepped, {{0, 1}, {1, 2}, {0, 3}, {1, 4}}));
     auto r = RunTool(dir.path(), {"-eo", "in.raw", "out.raw", "1073741824"});
     EXPECT_EQ(r.exit_code, 3);
@@ -168,6 +174,14 @@ TEST(EqualizeCommand, RangeErrors) {
     EXPECT_FALSE(testing::Exists(dir.File("out.raw")));
   }
   // The ascending file without a direction takes an ascending range.
+  testing::TakenInput input = testing::TakeInput(testing::RealRawFile(Dc("real"), up));
+  EqualizeOptions options;
+  options.rangeGiven = true;
+  options.rangeStart = 1;
+  options.rangeEnd = 3;
+  SetEqualizeRange(input.info, options);
+  EXPECT_EQ(input.info.xAxisEqStart, 1);
+  EXPECT_EQ(input.info.xAxisEqEnd, 3);
   TempDir dir;
   WriteFile(dir.File("in.raw"), testing::RealRawFile(Dc("real"), up));
   EXPECT_EQ(RunTool(dir.path(), {"-eoa", "in.raw", "out.raw", "3", "1", "3"}).exit_code, 0);

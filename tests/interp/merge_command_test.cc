@@ -303,38 +303,25 @@ TEST(MergeCommand, BinaryOutputIsTheMergedPointsBehindTheHeader) {
   }
 }
 
+// Through the program: sources that cannot be paired are refused after
+// both are taken in, before any output (the refusals themselves:
+// merge_sources_test.cc).
 TEST(MergeCommand, RefusedSources) {
-  RawSpec complex_spec;
-  complex_spec.flags = "complex forward";
   RawSpec stepped;
   stepped.flags = "real forward stepped";
   const std::string real = Source(RawSpec{}, {0, 1}, F1);
   const std::string two_sweeps = Source(stepped, {0, 1, 0, 1}, F1);
-  struct Case {
-    std::string a, b;
-    int code;
-    const char* message;
-  };
-  const Case cases[] = {
-      {real, testing::ComplexRawFile(complex_spec, {{0, 1, 1}}), 1,
-       "\nERROR: Can't merge real data with complex data.\n"},
-      {testing::ComplexRawFile(complex_spec, {{0, 1, 1}}), real, 1,
-       "\nERROR: Can't merge real data with complex data.\n"},
-      {two_sweeps, real, 3, "\n ERROR: file-2 has fewer x-axis sweeps (1) than file-1 (2)\n"},
-  };
+  const std::string message = "\n ERROR: file-2 has fewer x-axis sweeps (1) than file-1 (2)\n";
   for (const char* command : {"-mo", "-no"}) {
-    for (const Case& c : cases) {
-      TempDir dir;
-      WriteFile(dir.File("a.raw"), c.a);
-      WriteFile(dir.File("b.raw"), c.b);
-      auto r = RunTool(dir.path(), {command, "a.raw", "b.raw", "out.raw", "_1", "_2"});
-      EXPECT_EQ(r.exit_code, c.code) << command << c.message;
-      ASSERT_GE(r.out.size(), std::strlen(c.message));
-      EXPECT_EQ(r.out.substr(r.out.size() - std::strlen(c.message)), c.message);
-      EXPECT_FALSE(testing::Exists(dir.File("out.raw")));
-    }
-    // More sweeps in source 2 are fine.
     TempDir dir;
+    WriteFile(dir.File("a.raw"), two_sweeps);
+    WriteFile(dir.File("b.raw"), real);
+    auto r = RunTool(dir.path(), {command, "a.raw", "b.raw", "out.raw", "_1", "_2"});
+    EXPECT_EQ(r.exit_code, 3) << command;
+    EXPECT_TRUE(r.out.ends_with(message)) << r.out;
+    EXPECT_TRUE(testing::Exists(dir.File("tmp$x$y%z&_2.tmp")));  // source 2 was taken in
+    EXPECT_FALSE(testing::Exists(dir.File("out.raw")));
+    // More sweeps in source 2 are fine.
     WriteFile(dir.File("a.raw"), real);
     WriteFile(dir.File("b.raw"), two_sweeps);
     EXPECT_EQ(RunTool(dir.path(), {command, "a.raw", "b.raw", "out.raw", "_1", "_2"}).exit_code, 0);

@@ -83,5 +83,34 @@ TEST(MergeSources, BinaryMergedPointMatchesThePointCodec) {
   }
 }
 
+// Sources the merge cannot pair are refused with their message and code.
+TEST(MergeSources, RefusedPairs) {
+  auto record = [](int type, int sweeps) {
+    RawFileInfo info = testing::FormInfo(type, 2, 1);
+    info.noSweeps = sweeps;
+    return info;
+  };
+  const std::string types = "\nERROR: Can't merge real data with complex data.\n";
+  const struct {
+    RawFileInfo one, two;
+    int code;
+    std::string message;
+  } cases[] = {
+      {record(kValReal, 1), record(kValComplex, 1), 1, types},
+      {record(kValComplex, 1), record(kValReal, 1), 1, types},
+      // A mismatch of types is told before one of sweeps.
+      {record(kValReal, 2), record(kValComplex, 1), 1, types},
+      {record(kValReal, 2), record(kValReal, 1), 3,
+       "\n ERROR: file-2 has fewer x-axis sweeps (1) than file-1 (2)\n"},
+      {record(kValComplex, 1), record(kValComplex, 3), -1, ""},  // more sweeps in source 2
+      {record(kValReal, 3), record(kValReal, 3), -1, ""},
+  };
+  for (const auto& c : cases) {
+    const RunError error = testing::ErrorOf([&] { CheckMergeSources(c.one, c.two); });
+    EXPECT_EQ(error.exitCode, c.code) << c.message;
+    EXPECT_EQ(error.message, c.message);
+  }
+}
+
 }  // namespace
 }  // namespace tracemill
