@@ -15,7 +15,9 @@ int Dispatch(int argc, char** argv) {
   const Command* command = nullptr;
   try {
     if (argc < 2) FailUsage();
-    if (std::strlen(argv[1]) > kMaxCommandArgument) FailUsage("ERROR: Command argument too long!\n");
+    if (std::strlen(argv[1]) > kMaxCommandArgument) {
+      FailUsage("ERROR: Command argument too long!\n");
+    }
     command = FindCommand(argv[1][0] != '\0' ? argv[1][1] : '\0');
     if (command == nullptr) FailUsage();
     return command->route(argc, argv);

@@ -12,7 +12,8 @@ namespace tracemill {
 namespace {
 
 void PrintTitle(DataForm form) {
-  Print(form == DataForm::kAscii ? "\n Convert to ASCII format\n" : "\n Convert to Binary format\n");
+  Print(form == DataForm::kAscii ? "\n Convert to ASCII format\n"
+                                 : "\n Convert to Binary format\n");
 }
 
 }  // namespace

@@ -71,17 +71,6 @@ std::size_t ByteReader::Read(void* dst, std::size_t n) {
   return done;
 }
 
-std::uint64_t ByteReader::Skip(std::uint64_t n) {
-  std::uint64_t done = 0;
-  while (done < n) {
-    if (pos_ == end_ && !Fill()) break;
-    std::uint64_t take = std::min<std::uint64_t>(n - done, end_ - pos_);
-    pos_ += take;
-    done += take;
-  }
-  return done;
-}
-
 std::int64_t ByteReader::Size() {
   if (file_ == nullptr) return -1;
   long here = std::ftell(file_);

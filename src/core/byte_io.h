@@ -50,7 +50,6 @@ class ByteReader {
   // cannot be opened.
   bool Open(const std::string& name, const char* mode = "rb");
   void Close();
-  bool IsOpen() const { return file_ != nullptr; }
 
   // One byte, or -1 at the end of the file.
   int Get() {
@@ -63,8 +62,6 @@ class ByteReader {
   }
   // Copies up to n bytes; returns how many there were.
   std::size_t Read(void* dst, std::size_t n);
-  // Skips up to n bytes; returns how many there were.
-  std::uint64_t Skip(std::uint64_t n);
 
   // Direct view of the buffered bytes, for scanning lines and values in
   // place: Available() makes at least one byte available unless at the end,
@@ -127,7 +124,6 @@ class ByteWriter {
   /// Flushes, gives back reserved room and closes the file; throws the write
   /// error (FailWrite) when a byte did not reach the file.
   void Close();
-  bool IsOpen() const { return file_ != nullptr; }
 
   void Put(char c) {
     if (used_ == buffer_.size()) Flush();

@@ -224,7 +224,8 @@ int CleanRawPoints(const std::string& source, const std::string& header_file,
   const std::string marker = DataMarker(info);
   const int binary = info.binary != 0 ? 1 : 0;
 
-  // 1-2. Source positioned at its points; scratch starts with the header copy.
+  // The source positioned at its points; the scratch file starts with the
+  // header copy.
   ByteReader src;
   if (!OpenRawSource(src, source, "rb")) FailOpen(source);
   SkipHeader(src, marker);
@@ -236,7 +237,7 @@ int CleanRawPoints(const std::string& source, const std::string& header_file,
     CopyHeader(header, scratch, marker);
   }
 
-  // 3-5. Kept points, sweep starts into the table. Binary points go straight
+  // Kept points, sweep starts into the table. Binary points go straight
   // into the header work file; text points into the scratch file, from
   // which the header work file gets the header with the new count and the
   // points.
@@ -273,7 +274,7 @@ int CleanRawPoints(const std::string& source, const std::string& header_file,
     out.Close();
   }
 
-  // 6. Scratch file: the cleaned header alone.
+  // The scratch file: the cleaned header alone.
   {
     ByteReader in;
     OpenIn(in, header_file, "rb");

@@ -147,8 +147,9 @@ int ReadRawHeader(const std::string& source, const std::string& work_file, RawFi
     Fail(kExitInputError, Format("\nERROR: The raw file declares no variables:>>>%s<<<\n", source));
   }
   if (info.noVariables > kMaxVariables) {
-    Fail(kExitInputError, Format("\nERROR: The raw file declares too many variables (%d):>>>%s<<<\n",
-                                 info.noVariables, source));
+    Fail(kExitInputError,
+         Format("\nERROR: The raw file declares too many variables (%d):>>>%s<<<\n",
+                info.noVariables, source));
   }
 
   // Binary real data in double width without the "double" flag: the header

@@ -79,7 +79,8 @@ double TotalPhase(double phi, bool first_of_sweep, PhaseState& state) {
 }
 
 void WriteDataRow(ByteWriter& out, const Point& point, std::int32_t p, int s, bool first_of_sweep,
-                  SweepLayout layout, std::string_view formList, const std::vector<std::int32_t>& varTable,
+                  SweepLayout layout, std::string_view formList,
+                  const std::vector<std::int32_t>& varTable,
                   std::int32_t noColumns, const ExportFormats& formats, int flagValType,
                   std::vector<PhaseState>& phase) {
   const bool continuation = layout == SweepLayout::kTransposed && s > 0;

@@ -50,7 +50,8 @@ double TotalPhase(double phi, bool first_of_sweep, PhaseState& state);
 // Writes the row of point `p` of sweep `s`, ended by "\n". `phase` has one
 // state per column.
 void WriteDataRow(ByteWriter& out, const Point& point, std::int32_t p, int s, bool first_of_sweep,
-                  SweepLayout layout, std::string_view formList, const std::vector<std::int32_t>& varTable,
+                  SweepLayout layout, std::string_view formList,
+                  const std::vector<std::int32_t>& varTable,
                   std::int32_t noColumns, const ExportFormats& formats, int flagValType,
                   std::vector<PhaseState>& phase);
 

@@ -231,7 +231,8 @@ void RunEqualize(const EqualizeOptions& options) {
   CheckOutput(FileExists(options.destination), options.overwrite);
   EqualizeRawFile(input.workFile, options.destination, options.stepnum, kWorkFile0, info,
                   input.sweeps, options.form, options.interpolation);
-  PrintF("\n  %ld points equalized(interpolated) to %ld points.\n", info.noPoints, info.noPointsNew);
+  PrintF("\n  %ld points equalized(interpolated) to %ld points.\n", info.noPoints,
+         info.noPointsNew);
   Print("\n OK\n");
 }
 

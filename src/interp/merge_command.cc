@@ -50,9 +50,9 @@ MergedCountBounds MergedPointBounds(const SweepTable& sweeps1, const SweepTable&
   return b;
 }
 
-// The fast path of steps 9-10 for binary output: the output is opened before
-// the merge with the header counted as `guess` points, and the merged
-// points go straight into it, so they need not wait in the scratch file.
+// The fast path for binary output: the output is opened before the merge
+// with the header counted as `guess` points, and the merged points go
+// straight into it, so they need not wait in the scratch file.
 // Returns where the points start.
 std::uint64_t OpenDirectOutput(const std::string& outputFile, const std::string& mergedHeaderFile,
                                const RawFileInfo& merged, long long guess, ByteWriter& out) {
@@ -65,7 +65,7 @@ std::uint64_t OpenDirectOutput(const std::string& outputFile, const std::string&
 // as the guess (always, by the bounds), the header is written again in
 // place over the old one and the output is complete (true). Otherwise
 // (false) the points move into the scratch file, from which the plain
-// steps 9-10 write the output again.
+// way writes the output again.
 bool FinishDirectOutput(const std::string& outputFile, const std::string& mergedHeaderFile,
                         const std::string& scratchFile, const RawFileInfo& merged,
                         long long guess, long long total, std::uint64_t points_at) {

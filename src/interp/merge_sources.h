@@ -1,6 +1,7 @@
 // What merge (-m) and n-merge (-n) share: their options, the taking in of
-// both sources and the report at the end, the writer of merged points, the values of source 2 at an x of
-// source 1, and the copy of the merged header into the output.
+// both sources and the report at the end, the writer of merged points, the
+// values of source 2 at an x of source 1, and the copy of the merged header
+// into the output.
 //
 // A merged point is x and source 1's variables (written under source 1's
 // record), then source 2's variables without its x (written under source 2's
