@@ -5,8 +5,8 @@
 #include <system_error>
 #include <utility>
 
-#include "core/run_error.h"
 #include "core/file_space.h"
+#include "core/run_error.h"
 
 namespace tracemill {
 
