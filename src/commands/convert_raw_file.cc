@@ -6,12 +6,12 @@
 #include <string_view>
 
 #include "core/byte_io.h"
-#include "core/console.h"
 #include "core/format.h"
 #include "core/header_copy.h"
 #include "core/line_reader.h"
 #include "core/output_check.h"
 #include "core/point_codec.h"
+#include "core/run_error.h"
 #include "core/variable_line.h"
 
 namespace tracemill {

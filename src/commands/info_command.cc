@@ -5,6 +5,7 @@
 #include "core/header_scan.h"
 #include "core/line_reader.h"
 #include "core/raw_input.h"
+#include "core/run_error.h"
 #include "core/text_form.h"
 #include "core/work_files.h"
 

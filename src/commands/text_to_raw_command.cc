@@ -14,6 +14,7 @@
 #include "core/line_reader.h"
 #include "core/output_check.h"
 #include "core/point_codec.h"
+#include "core/run_error.h"
 #include "core/variable_line.h"
 
 namespace tracemill {

@@ -3,6 +3,7 @@
 #include "core/console.h"
 #include "core/output_check.h"
 #include "core/raw_input.h"
+#include "core/run_error.h"
 #include "core/work_files.h"
 #include "export/export_formats.h"
 #include "export/export_writer.h"

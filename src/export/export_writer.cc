@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/console.h"
 #include "core/line_reader.h"
 #include "core/output_check.h"
 #include "core/point_codec.h"
+#include "core/run_error.h"
 #include "core/work_files.h"
 #include "export/data_row.h"
 

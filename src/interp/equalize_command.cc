@@ -11,6 +11,7 @@
 #include "core/output_check.h"
 #include "core/point_codec.h"
 #include "core/raw_input.h"
+#include "core/run_error.h"
 #include "core/variable_line.h"
 #include "core/work_files.h"
 #include "interp/interpolate_point.h"

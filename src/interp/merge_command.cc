@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "core/byte_io.h"
-#include "core/console.h"
 #include "core/header_copy.h"
 #include "core/line_reader.h"
 #include "core/output_check.h"
 #include "core/point_codec.h"
+#include "core/run_error.h"
 #include "core/work_files.h"
 #include "interp/interpolate_point.h"
 #include "interp/merge_sources.h"

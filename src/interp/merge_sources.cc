@@ -3,6 +3,7 @@
 #include "core/console.h"
 #include "core/format.h"
 #include "core/header_copy.h"
+#include "core/run_error.h"
 #include "core/work_files.h"
 #include "interp/interpolate_point.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/byte_io.h"
-#include "core/console.h"
 #include "core/output_check.h"
 #include "core/point_codec.h"
+#include "core/run_error.h"
 #include "core/work_files.h"
 #include "interp/merge_sources.h"
 #include "interp/merged_header.h"

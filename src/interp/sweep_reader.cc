@@ -1,7 +1,7 @@
 #include "interp/sweep_reader.h"
 
-#include "core/console.h"
 #include "core/header_copy.h"
+#include "core/run_error.h"
 
 namespace tracemill {
 
