@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,7 +44,8 @@ std::string ReadFile(const std::string& path) {
 
 bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
-RunResult RunTool(const std::string& dir, const std::vector<std::string>& args) {
+RunResult RunTool(const std::string& dir, const std::vector<std::string>& args,
+                  std::size_t address_space) {
   int fds[2];
   if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
   pid_t pid = fork();
@@ -52,6 +54,10 @@ RunResult RunTool(const std::string& dir, const std::vector<std::string>& args) 
     close(fds[0]);
     close(fds[1]);
     if (chdir(dir.c_str()) != 0) _exit(127);
+    if (address_space != 0) {
+      const struct rlimit limit = {address_space, address_space};
+      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
+    }
     std::vector<char*> argv;
     std::string prog = TRACEMILL_BIN;
     argv.push_back(prog.data());

@@ -3,6 +3,7 @@
 #ifndef TRACEMILL_TESTS_TEST_SUPPORT_H_
 #define TRACEMILL_TESTS_TEST_SUPPORT_H_
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -48,8 +49,10 @@ struct RunResult {
 };
 
 // Runs build/tracemill with `args` (not counting the program name) in the
-// directory `dir`.
-RunResult RunTool(const std::string& dir, const std::vector<std::string>& args);
+// directory `dir`; with `address_space` (bytes, not 0) the process may map
+// no more than that.
+RunResult RunTool(const std::string& dir, const std::vector<std::string>& args,
+                  std::size_t address_space = 0);
 
 // The banner every run prints first.
 inline constexpr const char* kBanner = "\nTracemill.exe: Voltrix/Gridcad utility version 2.95a\n";
