@@ -1,8 +1,8 @@
 // The commands of the program, one row each: the letter that follows the
 // minus sign of the command argument, the route that runs the command, its
 // help page and the example line that ends the refusal of an existing
-// output. A new command is one row here and the file of its layer that
-// carries it out.
+// output. A new command is one row here, the parse of its command line
+// (command_args.h) and the file of its layer that carries it out.
 #ifndef TRACEMILL_CLI_COMMAND_TABLE_H_
 #define TRACEMILL_CLI_COMMAND_TABLE_H_
 
@@ -21,7 +21,7 @@ struct Command {
   std::string_view overwriteExample;  // empty for a command that writes no output
 };
 
-/// Every command, in the order of the usage page's letters.
+/// Every command, in the order of their letters.
 std::span<const Command> Commands();
 
 /// The command of `letter`; null when there is none.
