@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "core/header_keywords.h"
 #include "core/variable_line.h"
@@ -136,6 +137,31 @@ TEST(HeaderScan, BinaryRangeFromFirstAndLastPoint) {
   Scan t = ScanText(file, "", nameChars);
   EXPECT_EQ(t.info.xAxisStart, 0.0);
   EXPECT_TRUE(std::isnan(t.info.xAxisEnd));
+}
+
+// The data marker may stand on line 2,000,000 of a raw file, not on
+// 2,000,001; the work copy of a refused file holds the lines read, then the
+// message.
+TEST(HeaderScan, MarkerLineLimit) {
+  const std::string head = "Plotname: DC\nNo. Variables: 1\nNo. Points: 1\n";
+  const std::string tail = "Variables:\n 0 v voltage\nValues:\n0 7\n";
+  std::string filler(2 * (2000000 - 6), '\0');  // lines 4 to 1,999,997
+  for (std::size_t i = 0; i < filler.size(); i += 2) std::memcpy(&filler[i], "*\n", 2);
+  std::int64_t nameChars = 0;
+  Scan s = ScanText(head + filler + tail, "_x", nameChars);
+  EXPECT_EQ(s.info.binary, 0);
+  EXPECT_EQ(s.info.xAxisEnd, 7.0);
+  EXPECT_EQ(s.copy.size(), (head + filler + tail).size() - 4);  // the points are not copied
+
+  TempDir dir;
+  WriteFile(dir.File("in.raw"), head + "*\n" + filler + tail);
+  auto r = testing::RunTool(dir.path(), {"-i", "in.raw"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, std::string(testing::kBanner) +
+                       "\n RAW FILE INFO\n\n\nERROR 1: Not a vaild raw file\n");
+  EXPECT_EQ(ReadFile(dir.File("tmp$x$y%z&_1.tmp")),
+            head + "*\n" + filler + "Variables:\n 0 v voltage\nValues:\n"
+                                     "\nERROR 1: Not a vaild raw file\n");
 }
 
 }  // namespace
