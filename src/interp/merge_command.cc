@@ -8,7 +8,6 @@
 #include "core/byte_io.h"
 #include "core/console.h"
 #include "core/header_copy.h"
-#include "core/line_reader.h"
 #include "core/point_codec.h"
 #include "interp/interpolate_point.h"
 #include "interp/merge_sources.h"
@@ -23,10 +22,10 @@ namespace {
 // output's form.
 void WriteMergedOutputHeader(const std::string& mergedHeaderFile, ByteWriter& out,
                              const RawFileInfo& merged, long long count) {
-  CopyMergedHeader(mergedHeaderFile, out, "Values:", [&](std::string& line) {
-    RewritePointCount(line, count);
-    if (FirstWord(line) == "Values:") line = DataMarker(merged);
-  });
+  HeaderEdits edits;
+  edits.pointCount = count;
+  edits.marker = DataMarker(merged);
+  CopyMergedHeader(mergedHeaderFile, out, edits);
 }
 
 // The number of merged points lies between these bounds: every merged point

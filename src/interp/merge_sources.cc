@@ -4,7 +4,6 @@
 #include "cli/routes.h"
 #include "cli/work_files.h"
 #include "core/console.h"
-#include "core/header_copy.h"
 #include "core/raw_input.h"
 #include "interp/interpolate_point.h"
 
@@ -50,11 +49,11 @@ void FinishMerge(const RunState& run) {
 }
 
 void CopyMergedHeader(const std::string& mergedHeaderFile, ByteWriter& out,
-                      std::string_view marker,
-                      const std::function<void(std::string& line)>& rewrite) {
+                      const HeaderEdits& edits) {
   ByteReader in;
   if (!in.Open(mergedHeaderFile, "r")) FailOpen(mergedHeaderFile);
-  CopyHeader(in, out, marker, rewrite);
+  // The merged header holds the lines of two headers: no line limit.
+  CopyHeader(in, out, edits, kNoLineLimit);
 }
 
 MergedPointWriter::MergedPointWriter(ByteWriter& out, const RawFileInfo& info1,

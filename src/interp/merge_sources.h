@@ -9,12 +9,12 @@
 #ifndef TRACEMILL_INTERP_MERGE_SOURCES_H_
 #define TRACEMILL_INTERP_MERGE_SOURCES_H_
 
-#include <functional>
 #include <string>
 #include <string_view>
 
 #include "cli/run_state.h"
 #include "core/byte_io.h"
+#include "core/header_writer.h"
 #include "core/point_codec.h"
 #include "core/raw_file_info.h"
 #include "interp/interpolate_point.h"
@@ -41,11 +41,10 @@ MergeOptions TakeMergeSources(RunState& run, int argc, char** argv, char command
 // Route step 9: the sweeps and point counts, OK, exit code 0.
 [[noreturn]] void FinishMerge(const RunState& run);
 
-// Copies the merged header file into `out` up to and including the line
-// whose first word is `marker` (or to its end), each line through `rewrite`.
+// Copies the merged header file into `out`, up to and including its data
+// marker, with `edits`.
 void CopyMergedHeader(const std::string& mergedHeaderFile, ByteWriter& out,
-                      std::string_view marker,
-                      const std::function<void(std::string& line)>& rewrite = {});
+                      const HeaderEdits& edits = {});
 
 // The fast path of MergedPointWriter for binary output: one merged point,
 // x and source 1's values from `one` under `info1`, source 2's values from

@@ -1,14 +1,12 @@
 #include "interp/merged_header.h"
 
-#include <functional>
-#include <string_view>
+#include <algorithm>
 
 #include "core/byte_io.h"
 #include "core/console.h"
-#include "core/format.h"
-#include "core/header_copy.h"
+#include "core/header_writer.h"
 #include "core/line_reader.h"
-#include "core/variable_line.h"
+#include "core/raw_header.h"
 
 namespace tracemill {
 
@@ -23,76 +21,54 @@ struct MergedForm {
   int noPointsNew;
 };
 
-// Calls `take` with every line up to the first one whose first word is `end`
-// and returns that line, which is not taken; at the end of the file without
-// it, returns an empty line.
-std::string TakeLinesBefore(ByteReader& in, std::string_view end,
-                            const std::function<void(std::string& line)>& take) {
-  std::string line;
-  for (;;) {
-    bool at_end = ReadLine(in, line);
-    if (at_end && line.empty()) return {};
-    if (FirstWord(line) == end) return line;
-    take(line);
-    if (at_end) return {};
-  }
-}
-
-void WriteLine(ByteWriter& out, std::string_view line) {
-  out.Write(line);
-  out.Put('\n');
+void ParseWorkHeader(const std::string& name, RawHeader& header) {
+  ByteReader in;
+  if (!in.Open(name, "r")) FailOpen(name);
+  header.Parse(in);
 }
 
 void WriteHeader(const std::string& cleanedFile1, const std::string& cleanedFile2,
                  const std::string& mergedHeaderFile, const RawFileInfo& info1,
                  const RawFileInfo& info2, RawFileInfo& merged, const MergedForm& form) {
-  ByteReader one, two;
-  if (!one.Open(cleanedFile1, "r")) FailOpen(cleanedFile1);
-  if (!two.Open(cleanedFile2, "r")) FailOpen(cleanedFile2);
+  RawHeader one, two;
+  ParseWorkHeader(cleanedFile1, one);
+  ParseWorkHeader(cleanedFile2, two);
   ByteWriter out;
   if (!out.OpenAnew(mergedHeaderFile, "w")) FailOpen(mergedHeaderFile);
-
-  // 1. The merged counts.
+  HeaderWriter writer(out);
   const int noVariables = info1.noVariables + info2.noVariables - 1;
 
-  // 2. Source 1's header lines, with the merged counts.
-  TakeLinesBefore(one, "Variables:", [&](std::string& line) {
-    if (FirstWord(line) == "No." && NthWord(line, 1) == "Variables:") {
-      line = Format("%s %s %d", FirstWord(line), NthWord(line, 1), noVariables);
+  // Source 1's lines before its "Variables:" line, with the merged counts.
+  const std::size_t variables1 = std::min(one.FindKeyword("Variables:"), one.marker_line());
+  HeaderEdits counts;
+  counts.pointCount = form.count;
+  counts.variableCount = noVariables;
+  writer.Write(one, 0, variables1, counts);
+
+  // Source 2's "Backannotation:" lines, then its "Variables:" line.
+  const std::size_t variables2 = std::min(two.FindKeyword("Variables:"), two.marker_line());
+  for (std::size_t i : two.keyword_lines()) {
+    if (i < variables2 && two.line(i).word == "Backannotation:") {
+      writer.Write(two.line(i), {});
     }
-    RewritePointCount(line, form.count);
-    WriteLine(out, line);
-  });
+  }
+  writer.WriteText(variables2 < two.marker_line() ? two.line(variables2).text : "Variables:");
 
-  // 3. Source 2's "Backannotation:" lines, then its "Variables:" line.
-  std::string variables_line = TakeLinesBefore(two, "Variables:", [&](std::string& line) {
-    if (FirstWord(line) == "Backannotation:") WriteLine(out, line);
-  });
-  WriteLine(out, variables_line.empty() ? "Variables:" : variables_line);
+  // Source 1's variables, numbered from 0; source 2's but its x axis,
+  // numbered on. Lines without a word stay where they are.
+  HeaderEdits renumbered;
+  renumbered.variables = VariableForm::kRenumbered;
+  renumbered.firstIndex = 0;
+  writer.Write(one, std::min(variables1 + 1, one.marker_line()), one.marker_line(), renumbered);
+  const std::size_t x_axis2 = two.variable_count() > 0 ? two.variable(0).line : two.marker_line();
+  renumbered.firstIndex = info1.noVariables - 1;
+  writer.Write(two, std::min(variables2 + 1, two.marker_line()), x_axis2, renumbered);
+  writer.Write(two, std::min(x_axis2 + 1, two.marker_line()), two.marker_line(), renumbered);
 
-  // 4. Source 1's variables, numbered from 0.
-  int index = 0;
-  TakeLinesBefore(one, DataMarker(info1), [&](std::string& line) {
-    RenumberVariableLine(line, Format("%d", index++));
-    WriteLine(out, line);
-  });
+  // The data marker.
+  writer.WriteText(form.lastLine);
 
-  // 5. Source 2's variables but its x axis, numbered on.
-  index = info1.noVariables;
-  bool x_axis = true;
-  TakeLinesBefore(two, DataMarker(info2), [&](std::string& line) {
-    if (x_axis) {
-      x_axis = false;
-      return;
-    }
-    RenumberVariableLine(line, Format("%d", index++));
-    WriteLine(out, line);
-  });
-
-  // 6. The data marker.
-  WriteLine(out, form.lastLine);
-
-  // 7. The merged record.
+  // The merged record.
   merged = info1;
   merged.noVariables = noVariables;
   merged.binary = form.binary;

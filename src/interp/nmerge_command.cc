@@ -25,7 +25,7 @@ void NMergeRawFiles(const std::string& cleanedFile1, const std::string& cleanedF
   SweepReader two(cleanedFile2, info2, sweeps2);
   ByteWriter out;
   if (!out.Open(outputFile, "wb")) FailOpen(outputFile);
-  CopyMergedHeader(mergedHeaderFile, out, DataMarker(merged));
+  CopyMergedHeader(mergedHeaderFile, out);
   MergedPointWriter writer(out, info1, info2, binaryOut != 0 ? 1 : 0);
   if (binaryOut != 0) {
     out.Expect(static_cast<std::uint64_t>(std::max(merged.noPoints, 0)) * writer.BinaryPointSize());

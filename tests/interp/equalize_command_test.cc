@@ -339,6 +339,35 @@ TEST(EqualizeCommand, HeaderWithoutPointCount) {
             "Variables:\n 0 time time\n 1 V(out) voltage\nValues:\n");
 }
 
+// The output header: lines without a word stay as they are, also in the
+// variables section; a "Variables:" line before the "No. Points:" line leaves
+// the variable lines as the cleaned header has them.
+TEST(EqualizeCommand, HeaderLinesAroundTheCount) {
+  TempDir dir;
+  WriteFile(dir.File("in.raw"),
+            "Title: t\nFlags: real forward\nNo. Variables: 2\nNo. Points: 2\n\nVariables:\n"
+            " 0 time time\n\n 1 V(out) voltage  extra\n  \nValues:\n0 0\n 1\n1 1\n 2\n");
+  auto r = RunTool(dir.path(), {"-eoa", "in.raw", "out.raw", "2"});
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_EQ(ReadFile(dir.File("out.raw")),
+            "Title: t\nFlags: real forward\nNo. Variables: 2\nNo. Points: 2\n\nVariables:\n"
+            "\t0\ttime\ttime\n\n\t1\tV(out)\tvoltage\n  \nValues:\n"
+            "0\t  0.000000000000000e+000\n\t  1.000000000000000e+000\n"
+            "1\t  1.000000000000000e+000\n\t  2.000000000000000e+000\n");
+
+  WriteFile(dir.File("in.raw"),
+            "Title: t\nFlags: real forward\nNo. Variables: 2\nVariables:\n 0   time time\n"
+            " 1 V(out)   voltage\nNo. Points: 2\n 2 x y\nValues:\n0 0\n 1\n1 1\n 2\n");
+  r = RunTool(dir.path(), {"-eoa", "in.raw", "out.raw", "2"});
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  // The header scan declares no points (its "No. Points:" is a variable
+  // line), the clean-up pass writes 0 into that line, and equalize gives it
+  // the new count, while every variable line stays as the work copy has it.
+  EXPECT_EQ(ReadFile(dir.File("out.raw")),
+            "Title: t\nFlags: real forward\nNo. Variables: 2\nVariables:\n 0   time time\n"
+            " 1 V(out) voltage\nNo. Points: 0\n 2 x y\nValues:\n");
+}
+
 TEST(EqualizeCommand, ExistingOutput) {
   TempDir dir;
   WriteFile(dir.File("in.raw"), testing::RealRawFile(RawSpec{}, {{0, 0}, {1, 1}}));
