@@ -9,6 +9,7 @@
 #include "core/console.h"
 #include "core/line_reader.h"
 #include "core/point_codec.h"
+#include "core/raw_header.h"
 #include "export/data_row.h"
 
 namespace tracemill {
@@ -116,19 +117,17 @@ void WriteInfoLine(ByteWriter& out, int headerMode, const ExportFormats& formats
 
 // Writes the head text into `head_file` from the header of the open work
 // copy, which is left at its first point.
-void WriteHeadText(ByteReader& in, const std::string& head_file, const RawFileInfo& info,
-                   const VariablesTable& table, std::string_view formList,
-                   const std::vector<std::string>& varNames, std::string_view command_argument,
-                   int columns, int infoLines) {
+void WriteHeadText(ByteReader& in, const std::string& head_file, const VariablesTable& table,
+                   std::string_view formList, const std::vector<std::string>& varNames,
+                   std::string_view command_argument, int columns, int infoLines) {
   ByteWriter head;
   if (!head.OpenAnew(head_file, "w")) FailOpen(head_file);
-  const std::string_view marker = DataMarker(info);
-  std::string line;
-  for (;;) {
-    const bool at_end = ReadLine(in, line);
-    const std::string_view word = FirstWord(line);
-    if (word == "Title:" || word == "Date:" || word == "Plotname:") WriteF(head, "#%s\n", line);
-    if (word == marker || at_end) break;
+  // Title, date and plot name lines, wherever they stand in the header.
+  HeaderParser parser(in, kHeaderLineLimit);
+  while (parser.Next()) {
+    const std::string_view text = parser.line().text;
+    const std::string_view word = FirstWord(text);
+    if (word == "Title:" || word == "Date:" || word == "Plotname:") WriteF(head, "#%s\n", text);
   }
   WriteF(head, "#Variables(%s): ", formList);
   for (std::int32_t n = 0; n < table.noColumns; ++n) {
@@ -186,7 +185,7 @@ int ExportRawData(const std::string& work_copy, const std::string& dest, const s
   // Head text, from the work copy, which then stays open at its first point.
   ByteReader in;
   OpenIn(in, work_copy, "rb");
-  WriteHeadText(in, head_file, info, table, formList, varNames, command_argument,
+  WriteHeadText(in, head_file, table, formList, varNames, command_argument,
                 sweepMode == -1 ? ncolsT : ncols, sweepMode == 1 ? 12 : noSweeps + 11);
 
   // The two transposed work files start as one blank each.

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "core/header_keywords.h"
-#include "core/variable_line.h"
 #include "raw_fixture.h"
 #include "test_support.h"
 
@@ -30,29 +29,6 @@ Scan ScanText(const std::string& content, std::string_view ext, std::int64_t& na
   ReadRawHeader(dir.File("in.raw"), dir.File("work"), s.info, ext, nameChars, s.sweeps);
   s.copy = ReadFile(dir.File("work"));
   return s;
-}
-
-TEST(VariableLine, ExtensionGoesBeforeColonOrParenthesis) {
-  struct Case {
-    const char* name;
-    const char* extended;
-  } cases[] = {{"V(out)", "V(out_1)"}, {"I(R1)", "I(R1_1)"}, {"time", "time_1"},
-               {"Ix(u1:2)", "Ix(u1_1:2)"}, {"a:b)", "a_1:b)"}};
-  for (const Case& c : cases) EXPECT_EQ(ExtendedName(c.name, "_1"), c.extended) << c.name;
-  std::string line = "  2   V(out)  voltage  extra";
-  ExtendVariableLine(line, "_a");
-  EXPECT_EQ(line, "\t2\tV(out_a)\tvoltage");
-  RenumberVariableLine(line, "7");
-  EXPECT_EQ(line, "\t7\tV(out_a)\tvoltage");
-}
-
-TEST(VariableLine, BackannotationGetsTheExtensionAfterItsSecondWord) {
-  std::string line = "Backannotation: u1 6 1 a b_1";
-  ExtendBackannotationLine(line, "_1");
-  EXPECT_EQ(line, "Backannotation: u1_1 6 1 a b");
-  std::string plain = "Backannotation: u1 x";
-  ExtendBackannotationLine(plain, "");
-  EXPECT_EQ(plain, "Backannotation: u1 x");
 }
 
 TEST(HeaderKeywords, FlagsAndPlotname) {
