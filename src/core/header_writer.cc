@@ -7,6 +7,12 @@ namespace tracemill {
 
 namespace {
 
+// Writes `text`. The words of a line are views that may hold no data at all
+// when empty, and such a view must not reach memcpy.
+void Emit(ByteWriter& out, std::string_view text) {
+  if (!text.empty()) out.Write(text);
+}
+
 bool IsPointCountLine(const HeaderLine& line) {
   return line.word == "No." && NthWord(line.text, 1) == "Points:";
 }
@@ -15,11 +21,11 @@ bool IsPointCountLine(const HeaderLine& line) {
 void WriteTabForm(ByteWriter& out, std::string_view index, std::string_view name,
                   std::string_view type) {
   out.Put('\t');
-  out.Write(index);
+  Emit(out, index);
   out.Put('\t');
-  out.Write(name);
+  Emit(out, name);
   out.Put('\t');
-  out.Write(type);
+  Emit(out, type);
 }
 
 // Where a name takes its extension: before its first ':', else before its
@@ -32,9 +38,9 @@ std::size_t ExtensionPoint(std::string_view name) {
 
 void WriteExtendedName(ByteWriter& out, std::string_view name, std::string_view extension) {
   const std::size_t at = ExtensionPoint(name);
-  out.Write(name.substr(0, at));
-  out.Write(extension);
-  out.Write(name.substr(at));
+  Emit(out, name.substr(0, at));
+  Emit(out, extension);
+  Emit(out, name.substr(at));
 }
 
 }  // namespace
@@ -42,10 +48,10 @@ void WriteExtendedName(ByteWriter& out, std::string_view name, std::string_view 
 void HeaderWriter::Write(const HeaderLine& line, const HeaderEdits& edits) {
   switch (line.kind) {
     case HeaderLineKind::kNoWord:
-      out_.Write(line.text);
+      Emit(out_, line.text);
       break;
     case HeaderLineKind::kMarker:
-      out_.Write(edits.marker.empty() ? line.text : edits.marker);
+      Emit(out_, edits.marker.empty() ? line.text : edits.marker);
       break;
     case HeaderLineKind::kKeyword:
       // What the Noise rule and the declared count need to know.
@@ -68,7 +74,7 @@ void HeaderWriter::Write(const RawHeader& header, std::size_t begin, std::size_t
 }
 
 void HeaderWriter::WriteText(std::string_view text) {
-  out_.Write(text);
+  Emit(out_, text);
   out_.Put('\n');
 }
 
@@ -77,7 +83,7 @@ bool HeaderWriter::WritePointCount(const HeaderLine& line, const HeaderEdits& ed
   const long long count = edits.pointCount
                               ? *edits.pointCount
                               : static_cast<long long>(seen_.noPoints) * *edits.declaredPointsTimes;
-  out_.Write(Format("%s %s %ld", "No.", "Points:", count));
+  Emit(out_, Format("%s %s %ld", "No.", "Points:", count));
   return true;
 }
 
@@ -86,27 +92,27 @@ void HeaderWriter::WriteKeywordLine(const HeaderLine& line, const HeaderEdits& e
   const std::string_view text = line.text;
   const std::string_view key = line.word;
   if (edits.variableCount && key == "No." && NthWord(text, 1) == "Variables:") {
-    out_.Write(Format("%s %s %ld", "No.", "Variables:", *edits.variableCount));
+    Emit(out_, Format("%s %s %ld", "No.", "Variables:", *edits.variableCount));
   } else if (edits.offset && key == "Offset:") {
     if (*edits.offset == 0.0) {
-      out_.Write("Offset:   0.0000000000000000e+000");
+      Emit(out_, "Offset:   0.0000000000000000e+000");
     } else {
-      out_.Write(Format("%s   %24.16le", "Offset:", *edits.offset));
+      Emit(out_, Format("%s   %24.16le", "Offset:", *edits.offset));
     }
   } else if (edits.doubleFlag && key == "Flags:") {
-    out_.Write(text);
-    out_.Write(" double");
+    Emit(out_, text);
+    Emit(out_, " double");
   } else if (edits.extension && !edits.extension->empty() && key == "Backannotation:") {
     const std::string_view second = NthWord(text, 1);
     const std::size_t at = second.empty()
                                ? text.size()
                                : static_cast<std::size_t>(second.data() - text.data()) +
                                      second.size();
-    out_.Write(text.substr(0, at));
-    out_.Write(*edits.extension);
-    out_.Write(text.substr(at));
+    Emit(out_, text.substr(0, at));
+    Emit(out_, *edits.extension);
+    Emit(out_, text.substr(at));
   } else {
-    out_.Write(text);
+    Emit(out_, text);
   }
 }
 
@@ -115,28 +121,28 @@ void HeaderWriter::WriteVariableLine(const HeaderLine& line, const HeaderEdits& 
   if (edits.extension) {
     const std::string_view extension = *edits.extension;
     if (line.variable == 0) {
-      out_.Write(text);  // the x axis keeps its line and its name
+      Emit(out_, text);  // the x axis keeps its line and its name
     } else if (line.variable == 1 && seen_.flagSimType == kSimNoise) {
-      out_.Write(NthWord(text, 0));
+      Emit(out_, NthWord(text, 0));
       out_.Put(' ');
-      out_.Write(NthWord(text, 1));
-      out_.Write(extension);
+      Emit(out_, NthWord(text, 1));
+      Emit(out_, extension);
       out_.Put(' ');
-      out_.Write(NthWord(text, 2));
+      Emit(out_, NthWord(text, 2));
       out_.Put(' ');
     } else {
       out_.Put('\t');
-      out_.Write(NthWord(text, 0));
+      Emit(out_, NthWord(text, 0));
       out_.Put('\t');
       WriteExtendedName(out_, NthWord(text, 1), extension);
       out_.Put('\t');
-      out_.Write(NthWord(text, 2));
+      Emit(out_, NthWord(text, 2));
     }
     return;
   }
   switch (edits.variables) {
     case VariableForm::kAsRead:
-      if (!WritePointCount(line, edits)) out_.Write(text);
+      if (!WritePointCount(line, edits)) Emit(out_, text);
       break;
     case VariableForm::kTabForm:
       WriteTabForm(out_, NthWord(text, 0), NthWord(text, 1), NthWord(text, 2));
