@@ -1,5 +1,7 @@
 #include "core/header_writer.h"
 
+#include <string>
+
 #include "core/format.h"
 #include "core/line_reader.h"
 
@@ -28,19 +30,16 @@ void WriteTabForm(ByteWriter& out, std::string_view index, std::string_view name
   Emit(out, type);
 }
 
-// Where a name takes its extension: before its first ':', else before its
-// first ')', else at its end.
-std::size_t ExtensionPoint(std::string_view name) {
+// `name` with `extension` before its first ':', else before its first ')',
+// else at its end.
+std::string ExtendedName(std::string_view name, std::string_view extension) {
   std::size_t at = name.find(':');
   if (at == std::string_view::npos) at = name.find(')');
-  return at == std::string_view::npos ? name.size() : at;
-}
-
-void WriteExtendedName(ByteWriter& out, std::string_view name, std::string_view extension) {
-  const std::size_t at = ExtensionPoint(name);
-  Emit(out, name.substr(0, at));
-  Emit(out, extension);
-  Emit(out, name.substr(at));
+  if (at == std::string_view::npos) at = name.size();
+  std::string out(name.substr(0, at));
+  out += extension;
+  out += name.substr(at);
+  return out;
 }
 
 }  // namespace
@@ -55,10 +54,7 @@ void HeaderWriter::Write(const HeaderLine& line, const HeaderEdits& edits) {
       break;
     case HeaderLineKind::kKeyword:
       // What the Noise rule and the declared count need to know.
-      if ((edits.extension || edits.declaredPointsTimes) &&
-          (line.word == "Plotname:" || line.word == "No.")) {
-        ApplyHeaderFields(line, seen_);
-      }
+      if (line.word == "Plotname:" || line.word == "No.") ApplyHeaderFields(line, seen_);
       WriteKeywordLine(line, edits);
       break;
     case HeaderLineKind::kVariable:
@@ -131,12 +127,8 @@ void HeaderWriter::WriteVariableLine(const HeaderLine& line, const HeaderEdits& 
       Emit(out_, NthWord(text, 2));
       out_.Put(' ');
     } else {
-      out_.Put('\t');
-      Emit(out_, NthWord(text, 0));
-      out_.Put('\t');
-      WriteExtendedName(out_, NthWord(text, 1), extension);
-      out_.Put('\t');
-      Emit(out_, NthWord(text, 2));
+      WriteTabForm(out_, NthWord(text, 0), ExtendedName(NthWord(text, 1), extension),
+                   NthWord(text, 2));
     }
     return;
   }

@@ -27,6 +27,21 @@ void ParseWorkHeader(const std::string& name, RawHeader& header) {
   header.Parse(in);
 }
 
+// Where the parts of a work header lie: its "Variables:" line and the lines
+// of its variables section, up to its marker. Without a "Variables:" line the
+// section is empty and every line before the marker comes before it.
+struct Sections {
+  std::size_t variables_line;
+  std::size_t first_variable_line;
+  std::size_t end;
+};
+
+Sections SectionsOf(const RawHeader& header) {
+  const std::size_t end = header.marker_line();
+  const std::size_t variables = std::min(header.FindKeyword("Variables:"), end);
+  return {variables, std::min(variables + 1, end), end};
+}
+
 void WriteHeader(const std::string& cleanedFile1, const std::string& cleanedFile2,
                  const std::string& mergedHeaderFile, const RawFileInfo& info1,
                  const RawFileInfo& info2, RawFileInfo& merged, const MergedForm& form) {
@@ -37,33 +52,33 @@ void WriteHeader(const std::string& cleanedFile1, const std::string& cleanedFile
   if (!out.OpenAnew(mergedHeaderFile, "w")) FailOpen(mergedHeaderFile);
   HeaderWriter writer(out);
   const int noVariables = info1.noVariables + info2.noVariables - 1;
+  const Sections s1 = SectionsOf(one);
+  const Sections s2 = SectionsOf(two);
 
   // Source 1's lines before its "Variables:" line, with the merged counts.
-  const std::size_t variables1 = std::min(one.FindKeyword("Variables:"), one.marker_line());
   HeaderEdits counts;
   counts.pointCount = form.count;
   counts.variableCount = noVariables;
-  writer.Write(one, 0, variables1, counts);
+  writer.Write(one, 0, s1.variables_line, counts);
 
   // Source 2's "Backannotation:" lines, then its "Variables:" line.
-  const std::size_t variables2 = std::min(two.FindKeyword("Variables:"), two.marker_line());
   for (std::size_t i : two.keyword_lines()) {
-    if (i < variables2 && two.line(i).word == "Backannotation:") {
+    if (i < s2.variables_line && two.line(i).word == "Backannotation:") {
       writer.Write(two.line(i), {});
     }
   }
-  writer.WriteText(variables2 < two.marker_line() ? two.line(variables2).text : "Variables:");
+  writer.WriteText(s2.variables_line < s2.end ? two.line(s2.variables_line).text : "Variables:");
 
   // Source 1's variables, numbered from 0; source 2's but its x axis,
   // numbered on. Lines without a word stay where they are.
   HeaderEdits renumbered;
   renumbered.variables = VariableForm::kRenumbered;
   renumbered.firstIndex = 0;
-  writer.Write(one, std::min(variables1 + 1, one.marker_line()), one.marker_line(), renumbered);
-  const std::size_t x_axis2 = two.variable_count() > 0 ? two.variable(0).line : two.marker_line();
+  writer.Write(one, s1.first_variable_line, s1.end, renumbered);
+  const std::size_t x_axis2 = two.variable_count() > 0 ? two.variable(0).line : s2.end;
   renumbered.firstIndex = info1.noVariables - 1;
-  writer.Write(two, std::min(variables2 + 1, two.marker_line()), x_axis2, renumbered);
-  writer.Write(two, std::min(x_axis2 + 1, two.marker_line()), two.marker_line(), renumbered);
+  writer.Write(two, s2.first_variable_line, x_axis2, renumbered);
+  writer.Write(two, std::min(x_axis2 + 1, s2.end), s2.end, renumbered);
 
   // The data marker.
   writer.WriteText(form.lastLine);
