@@ -97,10 +97,10 @@ class HeaderWriter {
 };
 
 /// Copies the header at `in`'s position to `out` with `edits`, parsed with
-/// `line_limit`, and leaves `in` right after its last line. Returns how the
-/// header ended (HeaderParser).
+/// `line_limit` (none for a work file, RawHeader::Parse), and leaves `in`
+/// right after its last line. Returns how the header ended (HeaderParser).
 HeaderEnd CopyHeader(ByteReader& in, ByteWriter& out, const HeaderEdits& edits = {},
-                     long line_limit = kHeaderLineLimit);
+                     long line_limit = kNoLineLimit);
 
 }  // namespace tracemill
 

@@ -40,7 +40,8 @@
 
 namespace tracemill {
 
-/// The data marker must stand within this many lines of a source.
+/// The data marker must stand within this many lines of a source (a file
+/// the user names, which may be no raw file at all).
 constexpr long kHeaderLineLimit = 2000000;
 /// A line limit of 0: the header ends at its marker or the file's end only.
 constexpr long kNoLineLimit = 0;
@@ -115,8 +116,10 @@ class RawHeader {
  public:
   /// Reads a header from `in`'s position as HeaderParser does, replacing
   /// what this one held, and leaves `in` right after its last line. Returns
-  /// how it ended (kMarker for a valid header).
-  HeaderEnd Parse(ByteReader& in, long line_limit = kHeaderLineLimit);
+  /// how it ended (kMarker for a valid header). A work file's header needs
+  /// no line limit: the scan has found its marker, and the lines it rebuilt
+  /// may have grown past 2047 characters, so that they read as two.
+  HeaderEnd Parse(ByteReader& in, long line_limit = kNoLineLimit);
 
   /// The number of lines, the marker line included.
   std::size_t size() const { return lines_.size(); }

@@ -123,7 +123,7 @@ void WriteHeadText(ByteReader& in, const std::string& head_file, const Variables
   ByteWriter head;
   if (!head.OpenAnew(head_file, "w")) FailOpen(head_file);
   // Title, date and plot name lines, wherever they stand in the header.
-  HeaderParser parser(in, kHeaderLineLimit);
+  HeaderParser parser(in, kNoLineLimit);  // a work file
   while (parser.Next()) {
     const std::string_view text = parser.line().text;
     const std::string_view word = FirstWord(text);

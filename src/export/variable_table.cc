@@ -116,7 +116,7 @@ std::vector<std::string> ReadVariableNames(const std::string& work_file, const R
   ByteReader in;
   if (!in.Open(work_file, "r")) FailOpen(work_file);
   std::vector<std::string> names(info.noVariables > 0 ? info.noVariables : 0);
-  HeaderParser parser(in, kHeaderLineLimit);
+  HeaderParser parser(in, kNoLineLimit);  // a work file
   while (parser.Next()) {
     const HeaderLine& line = parser.line();
     if (line.kind == HeaderLineKind::kVariable && line.variable < info.noVariables) {

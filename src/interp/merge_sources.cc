@@ -52,8 +52,7 @@ void CopyMergedHeader(const std::string& mergedHeaderFile, ByteWriter& out,
                       const HeaderEdits& edits) {
   ByteReader in;
   if (!in.Open(mergedHeaderFile, "r")) FailOpen(mergedHeaderFile);
-  // The merged header holds the lines of two headers: no line limit.
-  CopyHeader(in, out, edits, kNoLineLimit);
+  CopyHeader(in, out, edits);
 }
 
 MergedPointWriter::MergedPointWriter(ByteWriter& out, const RawFileInfo& info1,

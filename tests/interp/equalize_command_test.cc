@@ -368,6 +368,30 @@ TEST(EqualizeCommand, HeaderLinesAroundTheCount) {
             " 1 V(out) voltage\nNo. Points: 0\n 2 x y\nValues:\n");
 }
 
+// A source whose marker stands on line 2,000,000 and whose variable lines
+// grow past 2047 characters with the extension: the work files read those
+// lines as two each, so they hold more than 2,000,000 lines, and their
+// header is still read up to its marker.
+TEST(EqualizeCommand, WorkHeaderBeyondTheSourceLineLimit) {
+  TempDir dir;
+  const std::string name(2042, 'V');  // " 1 <name> v": 2047 characters
+  std::string filler(2 * (2000000 - 8), '\0');
+  for (std::size_t i = 0; i < filler.size(); i += 2) std::memcpy(&filler[i], "*\n", 2);
+  WriteFile(dir.File("in.raw"), "Plotname: DC\nNo. Variables: 3\nNo. Points: 1\n" + filler +
+                                    "Variables:\n 0 v voltage\n 1 " + name + " v\n 2 " + name +
+                                    " w\nValues:\n0 7\n 1\n 2\n");
+  auto r = RunTool(dir.path(), {"-ea", "in.raw", "out.raw", "2", "_e"});
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  const std::string out = ReadFile(dir.File("out.raw"));
+  EXPECT_EQ(out.rfind("Plotname: DC\nNo. Variables: 3\nNo. Points: 2\n*\n", 0), 0u);
+  const std::string points =
+      "\tw\t\t\nValues:\n"
+      "0\t  7.000000000000000e+000\n\t  1.000000000000000e+000\n\t  2.000000000000000e+000\n"
+      "1\t  7.000000000000000e+000\n\t  1.000000000000000e+000\n\t  2.000000000000000e+000\n";
+  ASSERT_GT(out.size(), points.size());
+  EXPECT_EQ(out.substr(out.size() - points.size()), points);
+}
+
 TEST(EqualizeCommand, ExistingOutput) {
   TempDir dir;
   WriteFile(dir.File("in.raw"), testing::RealRawFile(RawSpec{}, {{0, 0}, {1, 1}}));
