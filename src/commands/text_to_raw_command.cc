@@ -45,6 +45,8 @@ bool WriteTextHeader(ByteReader& in, ByteWriter& out, RawFileInfo& info, int bin
   HeaderWriter writer(out);
   while (parser.Next()) {
     const HeaderLine& line = parser.line();
+    // The keyword fields; `binary` stays unset, as the rows are text
+    // whichever marker the source has.
     if (line.kind == HeaderLineKind::kKeyword) ApplyHeaderKeyword(line.word, line.text, info);
     writer.Write(line, edits);
   }
