@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <string_view>
 
 #include "core/byte_io.h"
+#include "core/console.h"
 #include "core/format.h"
 #include "core/header_copy.h"
+#include "core/header_writer.h"
 #include "core/line_reader.h"
 #include "core/output_check.h"
 #include "core/point_codec.h"
 #include "core/run_error.h"
-#include "core/variable_line.h"
 
 namespace tracemill {
 
@@ -20,37 +20,19 @@ namespace {
 
 // ---- output header ----
 
-// The offset line of an output: the offset itself, or zero when there is
-// none or it has moved into the x values.
-std::string OffsetLine(double offset, int zeroOffset) {
-  if (zeroOffset == 1 || offset == 0.0) return "Offset:   0.0000000000000000e+000";
-  return Format("%s   %24.16le", "Offset:", offset);
-}
-
-// Copies the header work file to `out` with the lines of an output header
-// rewritten; `count` is the number of points the output file holds.
+// Copies the header work file to `out` as the header of an output file of
+// `count` points: in the output's data form, its offset line (the offset, or
+// zero when it has moved into the x values), every variable line in tab form.
 void WriteOutputHeader(const std::string& headerFile, ByteWriter& out, const RawFileInfo& info,
                        const RawFileInfo& outInfo, int zeroOffset, long long count) {
   ByteReader in;
   if (!in.Open(headerFile, "r")) FailOpen(headerFile);
-  const std::string_view source_marker = DataMarker(info);
-  const char* output_marker = DataMarker(outInfo);
-  bool in_variables = false;  // after the "Variables:" line
-  CopyHeader(in, out, source_marker, [&](std::string& line) {
-    std::string_view key = FirstWord(line);
-    if (key.empty()) return;
-    if (key == source_marker) {
-      line = output_marker;  // whatever else stood on the line goes
-    } else if (in_variables) {
-      RebuildVariableLine(line);
-    } else if (key == "Offset:") {
-      line = OffsetLine(info.offset, zeroOffset);
-    } else if (key == "No.") {
-      RewritePointCount(line, count);
-    } else if (key == "Variables:") {
-      in_variables = true;
-    }
-  });
+  HeaderEdits edits;
+  edits.pointCount = count;
+  edits.offset = zeroOffset == 1 ? 0.0 : info.offset;
+  edits.marker = DataMarker(outInfo);
+  edits.variables = VariableForm::kTabForm;
+  CopyHeader(in, out, edits);
 }
 
 // ---- points ----

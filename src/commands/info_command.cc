@@ -2,8 +2,8 @@
 
 #include "core/byte_io.h"
 #include "core/console.h"
-#include "core/header_scan.h"
 #include "core/line_reader.h"
+#include "core/raw_header.h"
 #include "core/raw_input.h"
 #include "core/run_error.h"
 #include "core/text_form.h"
@@ -16,15 +16,15 @@ void PrintRawFileInfo(const std::string& source, const RawFileInfo& info,
   PrintF(" File Name: %s \n\n", source);
   ByteReader in;
   if (!OpenRawSource(in, source, "r")) FailOpen(source);
-  std::string line;
-  std::string_view last;
-  for (long n = 0; n < kHeaderLineLimit; ++n) {
-    bool at_end = ReadLine(in, line);
-    std::string_view key = FirstWord(line);
-    last = key;
-    if (key == "Binary:" || key == "Values:") break;
-    if (key == "Title:" || key == "Date:" || key == "Output:" || key == "Plotname:" ||
-        key == "Flags:") {
+  HeaderParser parser(in, kHeaderLineLimit);
+  std::string marker;
+  while (parser.Next()) {
+    const std::string_view line = parser.line().text;
+    const std::string_view key = FirstWord(line);
+    if (parser.line().kind == HeaderLineKind::kMarker) {
+      marker = key;
+    } else if (key == "Title:" || key == "Date:" || key == "Output:" || key == "Plotname:" ||
+               key == "Flags:") {
       PrintF(" %s\n", line);
     } else if (key == "No.") {
       std::string_view what = NthWord(line, 1);
@@ -33,9 +33,7 @@ void PrintRawFileInfo(const std::string& source, const RawFileInfo& info,
     } else if (key == "Offset:") {
       PrintF(" Offset                : %20.14le\n", info.offset);
     }
-    if (at_end) break;
   }
-  std::string marker(last);
   in.Close();
   PrintF(" Start x-axis value    : %20.14e\n", info.xAxisStart);
   PrintF(" End   x-axis value    : %20.14le\n", info.xAxisEnd);

@@ -10,12 +10,12 @@
 #include "core/format.h"
 #include "core/header_copy.h"
 #include "core/header_keywords.h"
-#include "core/header_scan.h"
+#include "core/header_writer.h"
 #include "core/line_reader.h"
 #include "core/output_check.h"
 #include "core/point_codec.h"
+#include "core/raw_header.h"
 #include "core/run_error.h"
-#include "core/variable_line.h"
 
 namespace tracemill {
 
@@ -27,41 +27,29 @@ long long TotalPoints(const RawFileInfo& info) {
   return static_cast<long long>(info.noPoints) * info.noSweeps;
 }
 
-// Writes the rewritten header of the source to `out`, filling `info`, and
-// leaves `in` right after the marker line. False when no marker stands
-// within the line limit; the source's end ends the search at once.
+// Writes the header of the source to `out`, filling `info`, and leaves `in`
+// right after the marker line: every variable line in tab form, the
+// "No. Points:" lines with the declared count times the copies, the offset
+// zero with zeroOffset 1, the marker of the output's form. False when no
+// marker stands within the line limit; the source's end ends the search at
+// once.
 bool WriteTextHeader(ByteReader& in, ByteWriter& out, RawFileInfo& info, int binaryOut,
                      int zeroOffset) {
-  bool in_variables = false;
-  std::string line;
-  for (long lines = 1;; ++lines) {
-    const bool at_end = ReadLine(in, line);
-    if (at_end && line.empty()) return false;
-    const std::string_view key = FirstWord(line);
-    const bool is_marker = IsDataMarker(key);
-    if (is_marker) in_variables = false;
-    if (key.empty()) {
-      // no word: copied unchanged
-    } else if (in_variables) {
-      RebuildVariableLine(line);
-    } else if (is_marker) {
-      line = binaryOut == 1 ? "Binary:" : "Values:";
-    } else {
-      ApplyHeaderKeyword(line, info);
-      if (key == "No.") {
-        RewritePointCount(line, TotalPoints(info));
-      } else if (key == "Offset:") {
-        if (zeroOffset == 1) line = "Offset:   0.0000000000000000e+000";
-      } else if (key == "Variables:") {
-        in_variables = true;
-      }
-    }
-    out.Write(line);
-    out.Put('\n');
-    if (lines > kHeaderLineLimit) return false;
-    if (is_marker) return true;
-    if (at_end) return false;
+  HeaderEdits edits;
+  edits.declaredPointsTimes = info.noSweeps;
+  if (zeroOffset == 1) edits.offset = 0.0;
+  edits.marker = binaryOut == 1 ? "Binary:" : "Values:";
+  edits.variables = VariableForm::kTabForm;
+  HeaderParser parser(in, kHeaderLineLimit);
+  HeaderWriter writer(out);
+  while (parser.Next()) {
+    const HeaderLine& line = parser.line();
+    // The keyword fields; `binary` stays unset, as the rows are text
+    // whichever marker the source has.
+    if (line.kind == HeaderLineKind::kKeyword) ApplyHeaderKeyword(line.word, line.text, info);
+    writer.Write(line, edits);
   }
+  return parser.end() == HeaderEnd::kMarker;
 }
 
 // Refuses a source that is no valid table: the message goes to standard

@@ -6,6 +6,7 @@
 
 #include "core/byte_io.h"
 #include "core/header_copy.h"
+#include "core/header_writer.h"
 #include "core/point_codec.h"
 #include "core/run_error.h"
 #include "core/text_form.h"
@@ -156,7 +157,7 @@ int KeepTextPoints(ByteReader& src, ByteWriter& out, RawFileInfo& info, SweepTab
 void WriteCountedHeader(const std::string& scratch_file, ByteWriter& out, long long count) {
   ByteReader in;
   OpenIn(in, scratch_file, "rb");
-  CopyHeader(in, out, "", [&](std::string& line) { RewritePointCount(line, count); });
+  CopyHeader(in, out, PointCountEdit(count));
   CopyRest(in, out);
 }
 
@@ -234,7 +235,7 @@ int CleanRawPoints(const std::string& source, const std::string& header_file,
   {
     ByteReader header;
     OpenIn(header, header_file, "rb");
-    CopyHeader(header, scratch, marker);
+    CopyHeader(header, scratch);
   }
 
   // Kept points, sweep starts into the table. Binary points go straight
@@ -262,7 +263,7 @@ int CleanRawPoints(const std::string& source, const std::string& header_file,
     OpenIn(in, scratch_file, "rb");
     ByteWriter out;
     OpenOut(out, header_file, "wb");
-    CopyHeader(in, out, "", [&](std::string& line) { RewritePointCount(line, kept); });
+    CopyHeader(in, out, PointCountEdit(kept));
     if (binary) {
       CopyRest(in, out);  // binary points come back byte for byte
     } else {
@@ -280,7 +281,7 @@ int CleanRawPoints(const std::string& source, const std::string& header_file,
     OpenIn(in, header_file, "rb");
     ByteWriter out;
     OpenOut(out, scratch_file, "w");
-    CopyHeader(in, out, "");
+    CopyHeader(in, out);
     out.Close();
   }
   return 0;

@@ -1,7 +1,5 @@
 #include "core/double_width.h"
 
-#include "core/line_reader.h"
-
 namespace tracemill {
 
 bool IsUnflaggedDoubleWidth(const RawFileInfo& info, std::int64_t data_bytes) {
@@ -12,10 +10,6 @@ bool IsUnflaggedDoubleWidth(const RawFileInfo& info, std::int64_t data_bytes) {
   const std::int64_t double_width = points * 8 * values;
   const std::int64_t single_width = points * (8 + 4 * (values - 1));
   return data_bytes == double_width && data_bytes != single_width;
-}
-
-void AddDoubleFlag(std::string& line) {
-  if (FirstWord(line) == "Flags:") line += " double";
 }
 
 }  // namespace tracemill

@@ -14,7 +14,6 @@
 #define TRACEMILL_CORE_DOUBLE_WIDTH_H_
 
 #include <cstdint>
-#include <string>
 
 #include "core/raw_file_info.h"
 
@@ -24,9 +23,6 @@ namespace tracemill {
 // the "double" flag whose `data_bytes` bytes after the marker line are the
 // double-width length and not the single-width one.
 bool IsUnflaggedDoubleWidth(const RawFileInfo& info, std::int64_t data_bytes);
-
-// Appends " double" to a "Flags:" line; other lines stay.
-void AddDoubleFlag(std::string& line);
 
 }  // namespace tracemill
 

@@ -23,27 +23,6 @@ bool SkipHeader(ByteReader& in, std::string_view marker) {
   }
 }
 
-bool CopyHeader(ByteReader& in, ByteWriter& out, std::string_view marker,
-                const std::function<void(std::string& line)>& rewrite) {
-  std::string line;
-  for (;;) {
-    bool at_end = ReadLine(in, line);
-    if (at_end && line.empty()) return false;
-    bool is_marker = IsMarker(FirstWord(line), marker);
-    if (rewrite) rewrite(line);
-    out.Write(line);
-    out.Put('\n');
-    if (is_marker) return true;
-    if (at_end) return false;
-  }
-}
-
-void RewritePointCount(std::string& line, long long count) {
-  std::string_view first = FirstWord(line);
-  std::string_view second = NthWord(line, 1);
-  if (first == "No." && second == "Points:") line = Format("%s %s %ld", first, second, count);
-}
-
 bool SameCountLength(long long a, long long b) {
   return Format("%ld", a).size() == Format("%ld", b).size();
 }

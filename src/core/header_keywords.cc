@@ -54,7 +54,10 @@ void ResetHeaderFields(RawFileInfo& info, bool keep_sweeps) {
 }
 
 void ApplyHeaderKeyword(std::string_view line, RawFileInfo& info) {
-  std::string_view key = FirstWord(line);
+  ApplyHeaderKeyword(FirstWord(line), line, info);
+}
+
+void ApplyHeaderKeyword(std::string_view key, std::string_view line, RawFileInfo& info) {
   if (key == "Plotname:") {
     std::string_view kind = NthWord(line, 1);
     if (!kind.empty()) info.flagSimType = SimTypeOf(kind);

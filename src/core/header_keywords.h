@@ -34,6 +34,8 @@ void ResetHeaderFields(RawFileInfo& info, bool keep_sweeps = false);
 
 // Applies one header line outside the variables section to the record.
 void ApplyHeaderKeyword(std::string_view line, RawFileInfo& info);
+// The same for a line whose first word, `keyword`, is known.
+void ApplyHeaderKeyword(std::string_view keyword, std::string_view line, RawFileInfo& info);
 
 // After the header: a file whose flags name neither real nor complex holds
 // real data.

@@ -6,32 +6,16 @@
 #include "core/double_width.h"
 #include "core/format.h"
 #include "core/header_keywords.h"
+#include "core/header_writer.h"
 #include "core/line_reader.h"
 #include "core/point_codec.h"
+#include "core/raw_header.h"
 #include "core/run_error.h"
 #include "core/text_form.h"
-#include "core/variable_line.h"
 
 namespace tracemill {
 
 namespace {
-
-// Rewrites one line of the variables section and counts its name.
-void ScanVariableLine(std::string& line, bool first_variable, bool first_noise_variable,
-                      std::string_view extension, std::int64_t& nameChars) {
-  if (first_variable) {
-    nameChars += static_cast<std::int64_t>(NthWord(line, 1).size()) + 1;
-    return;  // the x axis keeps its line and its name
-  }
-  if (first_noise_variable) {
-    std::string index(NthWord(line, 0)), name(NthWord(line, 1)), type(NthWord(line, 2));
-    line = index + " " + name + std::string(extension) + " " + type + " ";
-    nameChars += static_cast<std::int64_t>(name.size() + extension.size()) + 1;
-    return;
-  }
-  ExtendVariableLine(line, extension);
-  nameChars += static_cast<std::int64_t>(NthWord(line, 1).size()) + 1;
-}
 
 // Reads the x of the first and the last point. Binary points have a fixed
 // size, so the last one is read at its offset.
@@ -67,60 +51,37 @@ void FindXRange(ByteReader& in, RawFileInfo& info) {
 
 // What one pass over the header lines found.
 struct HeaderLines {
-  bool marker_seen = false;
-  bool limit_passed = false;
-  bool flags_seen = false;  // a "Flags:" line outside the variables section
+  HeaderEnd end = HeaderEnd::kOpen;
+  bool flags_seen = false;  // a "Flags:" keyword line
 };
 
 // Reads the header lines of `in` up to and including the data marker into
-// `info` and writes each, rewritten where the rules say so, into `copy`.
-// With `add_double_flag` every "Flags:" line gets the word "double".
+// `info` and writes each into `copy`: the names but the x axis's extended,
+// and with `add_double_flag` every "Flags:" line with the word "double".
+// Every variable name, as written, adds its length and one to `nameChars`.
 HeaderLines ScanHeaderLines(ByteReader& in, ByteWriter& copy, RawFileInfo& info,
                             std::string_view extension, std::int64_t& nameChars,
                             bool add_double_flag) {
   HeaderLines scan;
   ResetHeaderFields(info);
-  bool in_variables = false;
-  bool first_variable_pending = true;
-  bool noise_variable_pending = true;
-  long lines = 0;
-  std::string line;
-  while (!scan.marker_seen && !scan.limit_passed) {
-    bool at_end = ReadLine(in, line);
-    if (at_end && line.empty()) break;  // the source ended before its marker
-    std::string_view key = FirstWord(line);
-    if (IsDataMarker(key)) in_variables = false;
-    if (in_variables) {
-      if (!key.empty()) {
-        bool noise_first = !first_variable_pending && noise_variable_pending &&
-                           info.flagSimType == kSimNoise;
-        ScanVariableLine(line, first_variable_pending, noise_first, extension, nameChars);
-        if (!first_variable_pending) noise_variable_pending = false;
-        first_variable_pending = false;
-      }
-    } else if (!key.empty()) {
-      if (key == "Flags:") {
-        scan.flags_seen = true;
-        if (add_double_flag) AddDoubleFlag(line);
-        key = FirstWord(line);
-      }
-      ApplyHeaderKeyword(line, info);
-      if (key == "Backannotation:") {
-        line += extension;
-        ExtendBackannotationLine(line, extension);
-      } else if (key == "Variables:") {
-        in_variables = true;
-      }
+  HeaderEdits edits;
+  edits.extension = extension;
+  edits.doubleFlag = add_double_flag;
+  HeaderParser parser(in, kHeaderLineLimit);
+  HeaderWriter writer(copy);
+  while (parser.Next()) {
+    const HeaderLine& line = parser.line();
+    ApplyHeaderFields(line, info);
+    writer.Write(line, edits);
+    if (line.kind == HeaderLineKind::kKeyword && line.word == "Flags:") {
+      scan.flags_seen = true;
+    } else if (line.kind == HeaderLineKind::kVariable) {
+      const std::size_t added = line.variable == 0 ? 0 : extension.size();
+      nameChars += static_cast<std::int64_t>(NthWord(line.text, 1).size() + added) + 1;
     }
-    key = FirstWord(line);  // the line may have grown and moved
-    if (key == "Values:") info.binary = 0;
-    if (key == "Binary:") info.binary = 1;
-    scan.marker_seen = info.binary != -1;
-    copy.Write(line);
-    copy.Put('\n');
-    if (++lines > kHeaderLineLimit) scan.limit_passed = true;
-    if (at_end) break;
   }
+  if (add_double_flag) info.flagValDouble = 1;  // what the edited "Flags:" lines say
+  scan.end = parser.end();
   return scan;
 }
 
@@ -139,7 +100,7 @@ int ReadRawHeader(const std::string& source, const std::string& work_file, RawFi
   // marker, or without variables, is refused.
   const std::int64_t names_before = nameChars;
   HeaderLines scan = ScanHeaderLines(in, copy, info, extension, nameChars, false);
-  if (!scan.marker_seen || scan.limit_passed) {
+  if (scan.end != HeaderEnd::kMarker) {
     FailWithCopy(copy, kExitInputError, "\nERROR 1: Not a vaild raw file\n");
   }
   SettleValueType(info);

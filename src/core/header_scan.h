@@ -22,8 +22,6 @@
 
 namespace tracemill {
 
-constexpr long kHeaderLineLimit = 2000000;
-
 // `variants`, when given, receives what the scan detected: a UTF-16 header
 // (core/text_form.h), binary real data in double width without the "double"
 // flag (core/double_width.h; the work copy's "Flags:" line then ends in

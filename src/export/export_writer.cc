@@ -7,6 +7,7 @@
 #include "core/line_reader.h"
 #include "core/output_check.h"
 #include "core/point_codec.h"
+#include "core/raw_header.h"
 #include "core/run_error.h"
 #include "core/work_files.h"
 #include "export/data_row.h"
@@ -116,19 +117,17 @@ void WriteInfoLine(ByteWriter& out, int headerMode, const ExportFormats& formats
 
 // Writes the head text into `head_file` from the header of the open work
 // copy, which is left at its first point.
-void WriteHeadText(ByteReader& in, const std::string& head_file, const RawFileInfo& info,
-                   const VariablesTable& table, std::string_view formList,
-                   const std::vector<std::string>& varNames, std::string_view command_argument,
-                   int columns, int infoLines) {
+void WriteHeadText(ByteReader& in, const std::string& head_file, const VariablesTable& table,
+                   std::string_view formList, const std::vector<std::string>& varNames,
+                   std::string_view command_argument, int columns, int infoLines) {
   ByteWriter head;
   if (!head.OpenAnew(head_file, "w")) FailOpen(head_file);
-  const std::string_view marker = DataMarker(info);
-  std::string line;
-  for (;;) {
-    const bool at_end = ReadLine(in, line);
-    const std::string_view word = FirstWord(line);
-    if (word == "Title:" || word == "Date:" || word == "Plotname:") WriteF(head, "#%s\n", line);
-    if (word == marker || at_end) break;
+  // Title, date and plot name lines, wherever they stand in the header.
+  HeaderParser parser(in, kNoLineLimit);  // a work file
+  while (parser.Next()) {
+    const std::string_view text = parser.line().text;
+    const std::string_view word = FirstWord(text);
+    if (word == "Title:" || word == "Date:" || word == "Plotname:") WriteF(head, "#%s\n", text);
   }
   WriteF(head, "#Variables(%s): ", formList);
   for (std::int32_t n = 0; n < table.noColumns; ++n) {
@@ -192,7 +191,7 @@ void ExportRawData(const RawInput& input, const ExportOptions& options,
   // Head text, from the work copy, which then stays open at its first point.
   ByteReader in;
   OpenIn(in, input.workFile, "rb");
-  WriteHeadText(in, head_file, info, table, formList, columns.varNames, options.commandArgument,
+  WriteHeadText(in, head_file, table, formList, columns.varNames, options.commandArgument,
                 layout == SweepLayout::kTransposed ? ncolsT : ncols,
                 layout == SweepLayout::kPerSweep ? 12 : noSweeps + 11);
 

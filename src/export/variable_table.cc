@@ -4,9 +4,11 @@
 #include <string_view>
 
 #include "core/byte_io.h"
+#include "core/console.h"
 #include "core/format.h"
 #include "core/line_reader.h"
 #include "core/number_text.h"
+#include "core/raw_header.h"
 #include "core/run_error.h"
 
 namespace tracemill {
@@ -21,7 +23,7 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // The word after the number of a variable line; empty when the line does not
 // scan as "%ld %s".
-std::string NameOnLine(const std::string& line) {
+std::string NameOnLine(std::string_view line) {
   const char* end = line.data() + line.size();
   long long number = 0;
   const char* p = ScanLong(line.data(), end, &number);
@@ -94,17 +96,12 @@ std::vector<std::string> ReadVariableNames(const std::string& work_file, const R
   ByteReader in;
   if (!in.Open(work_file, "r")) FailOpen(work_file);
   std::vector<std::string> names(info.noVariables > 0 ? info.noVariables : 0);
-  const std::string_view marker = DataMarker(info);
-  std::size_t stored = 0;
-  bool in_section = false;
-  std::string line;
-  for (;;) {
-    const bool at_end = ReadLine(in, line);
-    const std::string_view word = FirstWord(line);
-    if (word == marker) break;
-    if (in_section && stored < names.size()) names[stored++] = NameOnLine(line);
-    if (word == "Variables:") in_section = true;
-    if (at_end) break;
+  HeaderParser parser(in, kNoLineLimit);  // a work file
+  while (parser.Next()) {
+    const HeaderLine& line = parser.line();
+    if (line.kind == HeaderLineKind::kVariable && line.variable < info.noVariables) {
+      names[line.variable] = NameOnLine(line.text);
+    }
   }
   return names;
 }

@@ -1,10 +1,11 @@
 // Which variable each export column shows, and the data forms of complex
 // signals.
 //
-// Names: the k-th line after "Variables:" names variable k with the word
-// after its number ("%ld %s"); a line that does not scan, or a missing line,
-// leaves its variable without a name (an empty entry), and such a variable is
-// found by number only.
+// Names: the k-th variable line of the header (core/raw_header.h; a line
+// without any word is none) names variable k with the word after its number
+// ("%ld %s"); a line that does not scan, or a missing line, leaves its
+// variable without a name (an empty entry), and such a variable is found by
+// number only.
 //
 // Signals, in order, one column each:
 //   "3", "007", "5x"  a variable number: the leading decimal digits

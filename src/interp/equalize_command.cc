@@ -6,13 +6,13 @@
 
 #include "core/byte_io.h"
 #include "core/console.h"
-#include "core/header_copy.h"
+#include "core/header_writer.h"
 #include "core/line_reader.h"
 #include "core/output_check.h"
 #include "core/point_codec.h"
+#include "core/raw_header.h"
 #include "core/raw_input.h"
 #include "core/run_error.h"
-#include "core/variable_line.h"
 #include "core/work_files.h"
 #include "interp/interpolate_point.h"
 #include "interp/sweep_reader.h"
@@ -54,33 +54,42 @@ void CheckGrid(const RawFileInfo& info, double start, double end, int stepnum) {
 
 // ---- the output ----
 
-// The output header from the cleaned header: lines up to the "No. Points:"
-// line unchanged but for the new count; behind it, every line after
-// "Variables:" in the tab form of its first three words; the data marker
-// names the output's form, also in a header without a "No. Points:" line.
-void CopyEqualizedHeader(ByteReader& in, ByteWriter& out, const RawFileInfo& info,
-                         long long count, int binaryOut) {
-  const std::string marker = DataMarker(info);
-  bool counted = false;
-  bool in_variables = false;
-  CopyHeader(in, out, marker, [&](std::string& line) {
-    std::string_view first = FirstWord(line);
-    if (first == marker) {
-      line = binaryOut == 0 ? "Values:" : "Binary:";
-      return;
-    }
-    if (!counted) {
-      if (first == "No." && NthWord(line, 1) == "Points:") {
-        RewritePointCount(line, count);
-        counted = true;
-      }
-      return;
-    }
-    // Rebuilding replaces the line, so its first word is looked at before.
-    const bool opens_variables = first == "Variables:";
-    if (in_variables) RebuildVariableLine(line);
-    if (opens_variables) in_variables = true;
-  });
+// The first line of `header` at or after `from` whose first word is
+// `first` and, unless empty, whose second word is `second`, of whatever
+// kind; header.size() when there is none.
+std::size_t FindLine(const RawHeader& header, std::size_t from, std::string_view first,
+                     std::string_view second = {}) {
+  for (std::size_t i = from; i < header.size(); ++i) {
+    const std::string_view text = header.line(i).text;
+    if (FirstWord(text) == first && (second.empty() || NthWord(text, 1) == second)) return i;
+  }
+  return header.size();
+}
+
+// The output header from the cleaned header: its first "No. Points:" line
+// gets the count; the lines after the first "Variables:" line behind that
+// one are written in tab form, all others as read; the data marker names the
+// output's form, also in a header without a "No. Points:" line.
+void CopyEqualizedHeader(ByteReader& in, ByteWriter& out, long long count, int binaryOut) {
+  RawHeader header;
+  header.Parse(in);
+  const std::size_t end = header.size();
+  const std::size_t count_line = FindLine(header, 0, "No.", "Points:");
+  const std::size_t after_count = count_line == end ? end : count_line + 1;
+  const std::size_t variables_line = FindLine(header, after_count, "Variables:");
+  const std::size_t tab_from = variables_line == end ? end : variables_line + 1;
+
+  HeaderEdits as_read;
+  as_read.marker = binaryOut == 0 ? "Values:" : "Binary:";
+  HeaderEdits counted = as_read;
+  counted.pointCount = count;
+  HeaderEdits tab_form = as_read;
+  tab_form.variables = VariableForm::kTabForm;
+  HeaderWriter writer(out);
+  writer.Write(header, 0, count_line, as_read);
+  writer.Write(header, count_line, after_count, counted);
+  writer.Write(header, after_count, tab_from, as_read);
+  writer.Write(header, tab_from, end, tab_form);
 }
 
 // Direction of the sweep: u at or before p.
@@ -122,7 +131,7 @@ void EqualizeRawFile(const std::string& cleanedFile, const std::string& outputFi
   {
     ByteReader header;
     if (!header.Open(headerFile, "r")) FailOpen(headerFile);
-    CopyEqualizedHeader(header, out, info, total, binaryOut);
+    CopyEqualizedHeader(header, out, total, binaryOut);
   }
   if (binaryOut != 0) out.Expect(static_cast<std::uint64_t>(total) * MakeBinaryPointForm(info).size);
 

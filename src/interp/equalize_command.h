@@ -59,10 +59,11 @@ struct EqualizeGrid {
 };
 EqualizeGrid MakeEqualizeGrid(const RawFileInfo& info, int stepnum);
 
-// Writes `outputFile`: the header of `headerFile` with the new point count,
-// the variable lines in tab form and the data marker of the output's form,
-// then stepnum points for every sweep of `cleanedFile`. A stepnum below 2
-// counts as 2. Sets info.noPointsNew.
+// Writes `outputFile`: the header of `headerFile` with the new point count
+// in its first "No. Points:" line, the lines after the first "Variables:"
+// line behind that one in tab form, and the data marker of the output's
+// form; then stepnum points for every sweep of `cleanedFile`. A stepnum
+// below 2 counts as 2. Sets info.noPointsNew.
 void EqualizeRawFile(const std::string& cleanedFile, const std::string& outputFile, int stepnum,
                      const std::string& headerFile, RawFileInfo& info, const SweepTable& sweeps,
                      DataForm outputForm, Interpolation interpolation);

@@ -22,10 +22,10 @@ namespace {
 // output's form.
 void WriteMergedOutputHeader(const std::string& mergedHeaderFile, ByteWriter& out,
                              const RawFileInfo& merged, long long count) {
-  CopyMergedHeader(mergedHeaderFile, out, "Values:", [&](std::string& line) {
-    RewritePointCount(line, count);
-    if (FirstWord(line) == "Values:") line = DataMarker(merged);
-  });
+  HeaderEdits edits;
+  edits.pointCount = count;
+  edits.marker = DataMarker(merged);
+  CopyMergedHeader(mergedHeaderFile, out, edits);
 }
 
 // The number of merged points lies between these bounds: every merged point

@@ -3,6 +3,7 @@
 #include "core/console.h"
 #include "core/format.h"
 #include "core/header_copy.h"
+#include "core/raw_input.h"
 #include "core/run_error.h"
 #include "core/work_files.h"
 #include "interp/interpolate_point.h"
@@ -38,11 +39,10 @@ void FinishMerge(const MergeInputs& inputs, const RawFileInfo& merged) {
 }
 
 void CopyMergedHeader(const std::string& mergedHeaderFile, ByteWriter& out,
-                      std::string_view marker,
-                      const std::function<void(std::string& line)>& rewrite) {
+                      const HeaderEdits& edits) {
   ByteReader in;
   if (!in.Open(mergedHeaderFile, "r")) FailOpen(mergedHeaderFile);
-  CopyHeader(in, out, marker, rewrite);
+  CopyHeader(in, out, edits);
 }
 
 MergedPointWriter::MergedPointWriter(ByteWriter& out, const RawFileInfo& info1,

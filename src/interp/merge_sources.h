@@ -10,12 +10,12 @@
 #ifndef TRACEMILL_INTERP_MERGE_SOURCES_H_
 #define TRACEMILL_INTERP_MERGE_SOURCES_H_
 
-#include <functional>
 #include <string>
 #include <string_view>
 
 #include "core/byte_io.h"
 #include "core/data_form.h"
+#include "core/header_writer.h"
 #include "core/point_codec.h"
 #include "core/raw_file_info.h"
 #include "core/raw_input.h"
@@ -66,11 +66,10 @@ struct MergeOutput {
   Interpolation interpolation = Interpolation::kVector;
 };
 
-// Copies the merged header file into `out` up to and including the line
-// whose first word is `marker` (or to its end), each line through `rewrite`.
+// Copies the merged header file into `out`, up to and including its data
+// marker, with `edits`.
 void CopyMergedHeader(const std::string& mergedHeaderFile, ByteWriter& out,
-                      std::string_view marker,
-                      const std::function<void(std::string& line)>& rewrite = {});
+                      const HeaderEdits& edits = {});
 
 // The fast path of MergedPointWriter for binary output: one merged point,
 // x and source 1's values from `one` under `info1`, source 2's values from

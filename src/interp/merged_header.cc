@@ -1,14 +1,15 @@
 #include "interp/merged_header.h"
 
-#include <functional>
-#include <string_view>
+#include <algorithm>
 
 #include "core/byte_io.h"
+#include "core/console.h"
 #include "core/format.h"
 #include "core/header_copy.h"
+#include "core/header_writer.h"
 #include "core/line_reader.h"
+#include "core/raw_header.h"
 #include "core/run_error.h"
-#include "core/variable_line.h"
 
 namespace tracemill {
 
@@ -23,77 +24,70 @@ struct MergedForm {
   int noPointsNew;
 };
 
-// Calls `take` with every line up to the first one whose first word is `end`
-// and returns that line, which is not taken; at the end of the file without
-// it, returns an empty line.
-std::string TakeLinesBefore(ByteReader& in, std::string_view end,
-                            const std::function<void(std::string& line)>& take) {
-  std::string line;
-  for (;;) {
-    bool at_end = ReadLine(in, line);
-    if (at_end && line.empty()) return {};
-    if (FirstWord(line) == end) return line;
-    take(line);
-    if (at_end) return {};
-  }
+void ParseWorkHeader(const std::string& name, RawHeader& header) {
+  ByteReader in;
+  if (!in.Open(name, "r")) FailOpen(name);
+  header.Parse(in);
 }
 
-void WriteLine(ByteWriter& out, std::string_view line) {
-  out.Write(line);
-  out.Put('\n');
+// Where the parts of a work header lie: its "Variables:" line and the lines
+// of its variables section, up to its marker. Without a "Variables:" line the
+// section is empty and every line before the marker comes before it.
+struct Sections {
+  std::size_t variables_line;
+  std::size_t first_variable_line;
+  std::size_t end;
+};
+
+Sections SectionsOf(const RawHeader& header) {
+  const std::size_t end = header.marker_line();
+  const std::size_t variables = std::min(header.FindKeyword("Variables:"), end);
+  return {variables, std::min(variables + 1, end), end};
 }
 
 void WriteHeader(const std::string& cleanedFile1, const std::string& cleanedFile2,
                  const std::string& mergedHeaderFile, const RawFileInfo& info1,
                  const RawFileInfo& info2, RawFileInfo& merged, const MergedForm& form) {
-  ByteReader one, two;
-  if (!one.Open(cleanedFile1, "r")) FailOpen(cleanedFile1);
-  if (!two.Open(cleanedFile2, "r")) FailOpen(cleanedFile2);
+  RawHeader one, two;
+  ParseWorkHeader(cleanedFile1, one);
+  ParseWorkHeader(cleanedFile2, two);
   ByteWriter out;
   if (!out.OpenAnew(mergedHeaderFile, "w")) FailOpen(mergedHeaderFile);
-
-  // 1. The merged counts.
+  HeaderWriter writer(out);
   const int noVariables = info1.noVariables + info2.noVariables - 1;
+  const Sections s1 = SectionsOf(one);
+  const Sections s2 = SectionsOf(two);
 
-  // 2. Source 1's header lines, with the merged counts.
-  TakeLinesBefore(one, "Variables:", [&](std::string& line) {
-    if (FirstWord(line) == "No." && NthWord(line, 1) == "Variables:") {
-      line = Format("%s %s %d", FirstWord(line), NthWord(line, 1), noVariables);
+  // Source 1's lines before its "Variables:" line, with the merged counts.
+  HeaderEdits counts;
+  counts.pointCount = form.count;
+  counts.variableCount = noVariables;
+  writer.Write(one, 0, s1.variables_line, counts);
+
+  // Source 2's "Backannotation:" lines, then its "Variables:" line.
+  for (std::size_t i : two.keyword_lines()) {
+    if (i < s2.variables_line && two.line(i).word == "Backannotation:") {
+      writer.Write(two.line(i), {});
     }
-    RewritePointCount(line, form.count);
-    WriteLine(out, line);
-  });
+  }
+  writer.WriteText(s2.variables_line < s2.end ? two.line(s2.variables_line).text : "Variables:");
 
-  // 3. Source 2's "Backannotation:" lines, then its "Variables:" line.
-  std::string variables_line = TakeLinesBefore(two, "Variables:", [&](std::string& line) {
-    if (FirstWord(line) == "Backannotation:") WriteLine(out, line);
-  });
-  WriteLine(out, variables_line.empty() ? "Variables:" : variables_line);
+  // Source 1's variables, numbered from 0; source 2's but its x axis,
+  // numbered on. Lines without a word stay where they are.
+  HeaderEdits renumbered;
+  renumbered.variables = VariableForm::kRenumbered;
+  renumbered.firstIndex = 0;
+  writer.Write(one, s1.first_variable_line, s1.end, renumbered);
+  const std::size_t x_axis2 = two.variable_count() > 0 ? two.variable(0).line : s2.end;
+  renumbered.firstIndex = info1.noVariables - 1;
+  writer.Write(two, s2.first_variable_line, x_axis2, renumbered);
+  writer.Write(two, std::min(x_axis2 + 1, s2.end), s2.end, renumbered);
 
-  // 4. Source 1's variables, numbered from 0.
-  int index = 0;
-  TakeLinesBefore(one, DataMarker(info1), [&](std::string& line) {
-    RenumberVariableLine(line, Format("%d", index++));
-    WriteLine(out, line);
-  });
-
-  // 5. Source 2's variables but its x axis, numbered on.
-  index = info1.noVariables;
-  bool x_axis = true;
-  TakeLinesBefore(two, DataMarker(info2), [&](std::string& line) {
-    if (x_axis) {
-      x_axis = false;
-      return;
-    }
-    RenumberVariableLine(line, Format("%d", index++));
-    WriteLine(out, line);
-  });
-
-  // 6. The data marker.
-  WriteLine(out, form.lastLine);
+  // The data marker.
+  writer.WriteText(form.lastLine);
   out.Close();
 
-  // 7. The merged record.
+  // The merged record.
   merged = info1;
   merged.noVariables = noVariables;
   merged.binary = form.binary;

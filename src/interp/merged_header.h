@@ -9,6 +9,8 @@
 //   source 1's variable lines, renumbered from 0, in tab form
 //   source 2's variable lines but its x axis, numbered on from source 1's count
 //   the data marker line
+// Lines without a word keep their place and are no variables. A source
+// without a "Variables:" line gives its lines up to its data marker.
 // The merged record is source 1's with the merged variable count; the data
 // are described by source 1's flags alone.
 //

@@ -25,7 +25,7 @@ void NMergeRawFiles(const RawInput& source1, const RawInput& source2, const Merg
   SweepReader two(source2.workFile, info2, source2.sweeps);
   ByteWriter out;
   if (!out.Open(output.file, "wb")) FailOpen(output.file);
-  CopyMergedHeader(output.headerFile, out, DataMarker(merged));
+  CopyMergedHeader(output.headerFile, out);
   MergedPointWriter writer(out, info1, info2, binaryOut != 0 ? 1 : 0);
   if (binaryOut != 0) {
     out.Expect(static_cast<std::uint64_t>(std::max(merged.noPoints, 0)) * writer.BinaryPointSize());

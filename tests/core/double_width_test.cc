@@ -42,12 +42,6 @@ TEST(DoubleWidth, KnownByTheLengthOfTheDataSection) {
     EXPECT_EQ(IsUnflaggedDoubleWidth(info, c.bytes), c.detected)
         << c.binary << " " << c.type << " " << c.dbl << " " << c.vars << " " << c.bytes;
   }
-  std::string line = "Flags: real forward";
-  AddDoubleFlag(line);
-  EXPECT_EQ(line, "Flags: real forward double");
-  std::string other = "Title: real";
-  AddDoubleFlag(other);
-  EXPECT_EQ(other, "Title: real");
 }
 
 

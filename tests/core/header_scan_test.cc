@@ -4,9 +4,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "core/header_keywords.h"
-#include "core/variable_line.h"
 #include "raw_fixture.h"
 #include "test_support.h"
 
@@ -30,29 +30,6 @@ Scan ScanText(const std::string& content, std::string_view ext, std::int64_t& na
   ReadRawHeader(dir.File("in.raw"), dir.File("work"), s.info, ext, nameChars, s.sweeps);
   s.copy = ReadFile(dir.File("work"));
   return s;
-}
-
-TEST(VariableLine, ExtensionGoesBeforeColonOrParenthesis) {
-  struct Case {
-    const char* name;
-    const char* extended;
-  } cases[] = {{"V(out)", "V(out_1)"}, {"I(R1)", "I(R1_1)"}, {"time", "time_1"},
-               {"Ix(u1:2)", "Ix(u1_1:2)"}, {"a:b)", "a_1:b)"}};
-  for (const Case& c : cases) EXPECT_EQ(ExtendedName(c.name, "_1"), c.extended) << c.name;
-  std::string line = "  2   V(out)  voltage  extra";
-  ExtendVariableLine(line, "_a");
-  EXPECT_EQ(line, "\t2\tV(out_a)\tvoltage");
-  RenumberVariableLine(line, "7");
-  EXPECT_EQ(line, "\t7\tV(out_a)\tvoltage");
-}
-
-TEST(VariableLine, BackannotationGetsTheExtensionAfterItsSecondWord) {
-  std::string line = "Backannotation: u1 6 1 a b_1";
-  ExtendBackannotationLine(line, "_1");
-  EXPECT_EQ(line, "Backannotation: u1_1 6 1 a b");
-  std::string plain = "Backannotation: u1 x";
-  ExtendBackannotationLine(plain, "");
-  EXPECT_EQ(plain, "Backannotation: u1 x");
 }
 
 TEST(HeaderKeywords, FlagsAndPlotname) {
@@ -175,6 +152,31 @@ TEST(HeaderScan, RefusedSources) {
   std::int64_t nameChars = 0;
   testing::ErrorOf([&] { ReadRawHeader(source, work, info, "", nameChars, sweeps); });
   EXPECT_EQ(ReadFile(work), no_marker + "\nERROR 1: Not a vaild raw file\n");
+}
+
+// The data marker may stand on line 2,000,000 of a raw file, not on
+// 2,000,001; the work copy of a refused file holds the lines read, then the
+// message.
+TEST(HeaderScan, MarkerLineLimit) {
+  const std::string head = "Plotname: DC\nNo. Variables: 1\nNo. Points: 1\n";
+  const std::string tail = "Variables:\n 0 v voltage\nValues:\n0 7\n";
+  std::string filler(2 * (2000000 - 6), '\0');  // lines 4 to 1,999,997
+  for (std::size_t i = 0; i < filler.size(); i += 2) std::memcpy(&filler[i], "*\n", 2);
+  std::int64_t nameChars = 0;
+  Scan s = ScanText(head + filler + tail, "_x", nameChars);
+  EXPECT_EQ(s.info.binary, 0);
+  EXPECT_EQ(s.info.xAxisEnd, 7.0);
+  EXPECT_EQ(s.copy.size(), (head + filler + tail).size() - 4);  // the points are not copied
+
+  TempDir dir;
+  WriteFile(dir.File("in.raw"), head + "*\n" + filler + tail);
+  auto r = testing::RunTool(dir.path(), {"-i", "in.raw"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, std::string(testing::kBanner) +
+                       "\n RAW FILE INFO\n\n\nERROR 1: Not a vaild raw file\n");
+  EXPECT_EQ(ReadFile(dir.File("tmp$x$y%z&_1.tmp")),
+            head + "*\n" + filler + "Variables:\n 0 v voltage\nValues:\n"
+                                     "\nERROR 1: Not a vaild raw file\n");
 }
 
 }  // namespace

@@ -353,6 +353,59 @@ TEST(EqualizeCommand, HeaderWithoutPointCount) {
             "Variables:\n 0 time time\n 1 V(out) voltage\nValues:\n");
 }
 
+// The output header: lines without a word stay as they are, also in the
+// variables section; a "Variables:" line before the "No. Points:" line leaves
+// the variable lines as the cleaned header has them.
+TEST(EqualizeCommand, HeaderLinesAroundTheCount) {
+  TempDir dir;
+  WriteFile(dir.File("in.raw"),
+            "Title: t\nFlags: real forward\nNo. Variables: 2\nNo. Points: 2\n\nVariables:\n"
+            " 0 time time\n\n 1 V(out) voltage  extra\n  \nValues:\n0 0\n 1\n1 1\n 2\n");
+  auto r = RunTool(dir.path(), {"-eoa", "in.raw", "out.raw", "2"});
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_EQ(ReadFile(dir.File("out.raw")),
+            "Title: t\nFlags: real forward\nNo. Variables: 2\nNo. Points: 2\n\nVariables:\n"
+            "\t0\ttime\ttime\n\n\t1\tV(out)\tvoltage\n  \nValues:\n"
+            "0\t  0.000000000000000e+000\n\t  1.000000000000000e+000\n"
+            "1\t  1.000000000000000e+000\n\t  2.000000000000000e+000\n");
+
+  WriteFile(dir.File("in.raw"),
+            "Title: t\nFlags: real forward\nNo. Variables: 2\nVariables:\n 0   time time\n"
+            " 1 V(out)   voltage\nNo. Points: 2\n 2 x y\nValues:\n0 0\n 1\n1 1\n 2\n");
+  r = RunTool(dir.path(), {"-eoa", "in.raw", "out.raw", "2"});
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  // The header scan declares no points (its "No. Points:" is a variable
+  // line), the clean-up pass writes 0 into that line, and equalize gives it
+  // the new count, while every variable line stays as the work copy has it.
+  EXPECT_EQ(ReadFile(dir.File("out.raw")),
+            "Title: t\nFlags: real forward\nNo. Variables: 2\nVariables:\n 0   time time\n"
+            " 1 V(out) voltage\nNo. Points: 0\n 2 x y\nValues:\n");
+}
+
+// A source whose marker stands on line 2,000,000 and whose variable lines
+// grow past 2047 characters with the extension: the work files read those
+// lines as two each, so they hold more than 2,000,000 lines, and their
+// header is still read up to its marker.
+TEST(EqualizeCommand, WorkHeaderBeyondTheSourceLineLimit) {
+  TempDir dir;
+  const std::string name(2042, 'V');  // " 1 <name> v": 2047 characters
+  std::string filler(2 * (2000000 - 8), '\0');
+  for (std::size_t i = 0; i < filler.size(); i += 2) std::memcpy(&filler[i], "*\n", 2);
+  WriteFile(dir.File("in.raw"), "Plotname: DC\nNo. Variables: 3\nNo. Points: 1\n" + filler +
+                                    "Variables:\n 0 v voltage\n 1 " + name + " v\n 2 " + name +
+                                    " w\nValues:\n0 7\n 1\n 2\n");
+  auto r = RunTool(dir.path(), {"-ea", "in.raw", "out.raw", "2", "_e"});
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  const std::string out = ReadFile(dir.File("out.raw"));
+  EXPECT_EQ(out.rfind("Plotname: DC\nNo. Variables: 3\nNo. Points: 2\n*\n", 0), 0u);
+  const std::string points =
+      "\tw\t\t\nValues:\n"
+      "0\t  7.000000000000000e+000\n\t  1.000000000000000e+000\n\t  2.000000000000000e+000\n"
+      "1\t  7.000000000000000e+000\n\t  1.000000000000000e+000\n\t  2.000000000000000e+000\n";
+  ASSERT_GT(out.size(), points.size());
+  EXPECT_EQ(out.substr(out.size() - points.size()), points);
+}
+
 TEST(EqualizeCommand, ExistingOutput) {
   TempDir dir;
   WriteFile(dir.File("in.raw"), testing::RealRawFile(RawSpec{}, {{0, 0}, {1, 1}}));

@@ -80,5 +80,35 @@ TEST(MergedHeader, MergeAndNMergeHeaders) {
                 "\t0\ttime\ttime\n\t1\tV(out_1)\tvoltage\nValues:\n");
 }
 
+// Lines without a word in the variables sections stay as they are and are
+// no variables: the numbers follow the variables, and source 2's x axis is
+// dropped, not the blank line before it. A source without a "Variables:"
+// line gives its lines up to its marker, never the data behind it.
+TEST(MergedHeader, BlankLinesAndAMissingVariablesLine) {
+  TempDir dir;
+  const std::string points = "Values:\n0 0\n 1\n1 1\n 2\n";
+  WriteFile(dir.File("a.raw"), "Title: a\nFlags: real forward\nNo. Variables: 2\nNo. Points: 2\n"
+                               "Variables:\n\n 0 time time\n\n 1 V(a) voltage\n" + points);
+  WriteFile(dir.File("x.raw"), "Title: x\nFlags: real forward\nNo. Variables: 1\nNo. Points: 2\n"
+                               "Values:\n0 0\n1 1\n");
+  auto r = RunTool(dir.path(), {"-mc", "a.raw", "a.raw", "out.raw", "_1", "_2"});
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_EQ(ReadFile(dir.File("tmp$x$y%z&_12.tmp")),
+            "Title: a\nFlags: real forward\nNo. Variables: 3\nNo. Points: 4\nVariables:\n"
+            "\n\t0\ttime\ttime\n\n\t1\tV(a_1)\tvoltage\n"
+            "\n\n\t2\tV(a_2)\tvoltage\nValues:\n");
+  r = RunTool(dir.path(), {"-mc", "x.raw", "a.raw", "out.raw", "_1", "_2"});
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_EQ(ReadFile(dir.File("tmp$x$y%z&_12.tmp")),
+            "Title: x\nFlags: real forward\nNo. Variables: 2\nNo. Points: 4\nVariables:\n"
+            "\n\n\t1\tV(a_2)\tvoltage\nValues:\n");
+  // Both ways round: the header of a source 2 without it ends at its marker too.
+  r = RunTool(dir.path(), {"-mc", "a.raw", "x.raw", "out.raw", "_1", "_2"});
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_EQ(ReadFile(dir.File("tmp$x$y%z&_12.tmp")),
+            "Title: a\nFlags: real forward\nNo. Variables: 2\nNo. Points: 4\nVariables:\n"
+            "\n\t0\ttime\ttime\n\n\t1\tV(a_1)\tvoltage\nValues:\n");
+}
+
 }  // namespace
 }  // namespace tracemill
