@@ -64,26 +64,8 @@ void OpenCleanedPoints(ByteReader& in, const std::string& name, const RawFileInf
 // True when the output stores points in the very bytes of the cleaned file:
 // both binary, of the same value type and width.
 bool SameBinaryForm(const RawFileInfo& info, const RawFileInfo& outInfo) {
-  return info.binary == 1 && outInfo.binary == 1 && IsComplex(info) == IsComplex(outInfo) &&
-         info.flagValDouble == outInfo.flagValDouble && info.noVariables == outInfo.noVariables;
-}
-
-// Copies `n` bytes as they are; bytes past the end of the file are 0xFF, as
-// the point reader has them.
-void CopyPointBytes(ByteReader& in, ByteWriter& out, std::uint64_t n) {
-  while (n > 0) {
-    std::size_t avail = in.Available();
-    std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(n, kIoBufferSize));
-    if (avail == 0) {
-      std::memset(out.Reserve(take), 0xFF, take);
-      out.Commit(take);
-    } else {
-      take = std::min(take, avail);
-      out.Write(in.Data(), take);
-      in.Consume(take);
-    }
-    n -= take;
-  }
+  return info.binary == 1 && outInfo.binary == 1 &&
+         SameLayout(MakeBinaryPointForm(info), MakeBinaryPointForm(outInfo));
 }
 
 // Copies `count` points from the cleaned file to the output, text points
@@ -95,7 +77,7 @@ int CopyPoints(ByteReader& in, ByteWriter& out, const RawFileInfo& info,
   if (count <= 0) return number;
   if (outInfo.binary == 1) out.Expect(static_cast<std::uint64_t>(count) * BinaryPointSize(outInfo));
   if (zeroOffset == 0 && SameBinaryForm(info, outInfo)) {
-    CopyPointBytes(in, out, static_cast<std::uint64_t>(count) * BinaryPointSize(info));
+    CopyBinaryPoints(in, out, MakeBinaryPointForm(info), static_cast<std::uint64_t>(count));
     return number + count;
   }
   const int binary = outInfo.binary == 1 ? 1 : 0;

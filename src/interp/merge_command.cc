@@ -209,7 +209,14 @@ void MergeRawFiles(const std::string& cleanedFile1, const std::string& cleanedFi
   ByteReader scratch;
   if (!scratch.Open(scratchFile, "rb")) FailOpen(scratchFile);
   Point point(merged.noVariables);
-  for (int k = 0; k < total;) k = CopyPoint(scratch, out, merged, point, k);
+  if (merged.binary == 1) {
+    const BinaryPointForm form = MakeBinaryPointForm(merged);
+    for (int k = 0; k < total; ++k) {
+      CopyBinaryPoint(scratch, out, form, point.re.data(), point.im.data());
+    }
+  } else {
+    for (int k = 0; k < total;) k = CopyPoint(scratch, out, merged, point, k);
+  }
 }
 
 void RunMerge(RunState& run, int argc, char** argv) {
