@@ -1,6 +1,8 @@
 // The convert command (-c[o][a|b][s][z] source destination): rewrites a raw
 // file in binary or ASCII form, optionally with the x offset folded into the
 // x values (z) and as one file per sweep (s).
+#include <memory>
+
 #include "cli/option_block.h"
 #include "cli/output_check.h"
 #include "cli/routes.h"
@@ -23,9 +25,7 @@ void RunConvert(RunState& run, int argc, char** argv) {
   // 3. Header scan and clean-up pass of the source. A binary source
   // written as one new binary file without z gets its output in the same
   // pass: the output's points are the kept points as they are.
-  ByteWriter direct;
-  bool directWay = false;
-  int declared = 0;  // the point count the direct output's header first gives
+  std::unique_ptr<CountedOutput> direct;  // the output made in the same pass
   TakeRawInput(argv[2], kWorkFile1, kWorkFile0, run.info1, "", run.nameChars, run.sweeps1,
                nullptr, [&](const RawFileInfo& info) -> ByteWriter* {
                  RawFileInfo outInfo = info;
@@ -34,10 +34,8 @@ void RunConvert(RunState& run, int argc, char** argv) {
                      FileExists(argv[3]) != 0 || IsWorkFile(argv[3])) {
                    return nullptr;
                  }
-                 StartDirectOutput(direct, argv[3], kWorkFile1, info, outInfo);
-                 declared = info.noPoints;
-                 directWay = true;
-                 return &direct;
+                 direct = StartDirectOutput(argv[3], kWorkFile1, info, outInfo);
+                 return &direct->points();
                });
   // 4. The output keeps the source's description but for its data form.
   run.info2 = run.info1;
@@ -53,9 +51,9 @@ void RunConvert(RunState& run, int argc, char** argv) {
   if (sweepMode == 1) run.info2.noSweeps = 1;
   // 7-8. The conversion; unless it was made in step 3, the output is first
   // refused if it exists and o is not given.
-  if (directWay) {
-    FinishDirectOutput(direct, kWorkFile1, argv[3], kWorkFile0, run.info1, run.info2, run.sweeps1,
-                       declared);
+  if (direct != nullptr) {
+    FinishDirectOutput(*direct, kWorkFile1, argv[3], kWorkFile0, run.info1, run.info2,
+                       run.sweeps1);
   } else {
     CheckOutput('c', OutputFilesExist(argv[3], run.info1.noSweeps, sweepMode),
                 HasOption(block, 'o', 2, 5));

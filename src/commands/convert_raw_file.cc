@@ -1,8 +1,6 @@
 #include "commands/convert_raw_file.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
 #include "cli/output_check.h"
@@ -104,27 +102,24 @@ bool CanConvertDirectly(const RawFileInfo& info, const RawFileInfo& outInfo, int
   return sweepMode == 0 && zeroOffset == 0 && SameBinaryForm(info, outInfo);
 }
 
-void StartDirectOutput(ByteWriter& out, const std::string& outputFile,
-                       const std::string& headerFile, const RawFileInfo& info,
-                       const RawFileInfo& outInfo) {
-  CreateOutput(out, outputFile);
-  WriteOutputHeader(headerFile, out, info, outInfo, 0, info.noPoints);
+std::unique_ptr<CountedOutput> StartDirectOutput(const std::string& outputFile,
+                                                 const std::string& headerFile,
+                                                 const RawFileInfo& info,
+                                                 const RawFileInfo& outInfo) {
+  return std::make_unique<CountedOutput>(
+      outputFile, CountedOutput::Creation::kNamedFile, info.noPoints,
+      [headerFile, info, outInfo](ByteWriter& out, long long count) {
+        WriteOutputHeader(headerFile, out, info, outInfo, 0, count);
+      });
 }
 
-void FinishDirectOutput(ByteWriter& out, const std::string& cleanedFile,
-                        const std::string& outputFile, const std::string& headerFile,
+void FinishDirectOutput(CountedOutput& out, const std::string& cleanedFile,
+                        const std::string& outputFile, const std::string& cleanedHeaderFile,
                         const RawFileInfo& info, const RawFileInfo& outInfo,
-                        const SweepTable& sweeps, int declared) {
-  out.Close();
-  const int kept = outInfo.noPointsNew;
-  if (kept == declared) return;
-  if (SameCountLength(kept, declared)) {
-    ByteWriter again;
-    if (!again.Open(outputFile, "r+b")) FailOpen(outputFile);  // the same bytes over the header
-    WriteOutputHeader(headerFile, again, info, outInfo, 0, kept);
-    return;
-  }
-  ConvertRawFile(cleanedFile, outputFile, headerFile, info, outInfo, sweeps, 0, 0);
+                        const SweepTable& sweeps) {
+  out.Finish(outInfo.noPointsNew, [&] {
+    ConvertRawFile(cleanedFile, outputFile, cleanedHeaderFile, info, outInfo, sweeps, 0, 0);
+  });
 }
 
 void ConvertRawFile(const std::string& cleanedFile, const std::string& outputFile,

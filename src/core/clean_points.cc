@@ -6,6 +6,7 @@
 
 #include "core/byte_io.h"
 #include "core/console.h"
+#include "core/counted_output.h"
 #include "core/header_copy.h"
 #include "core/point_codec.h"
 #include "core/text_form.h"
@@ -152,49 +153,41 @@ void WriteCountedHeader(const std::string& scratch_file, ByteWriter& out, long l
   CopyRest(in, out);
 }
 
-// Binary data are written straight after the header of the header work
-// file, whose count is first taken to be the declared one. When the kept
-// count differs, the header is written again in place if the count has as
-// many characters; else the points are appended to the scratch file behind
-// its header, as if they had been written there, and the plain steps follow.
-// Returns true when the header work file is complete.
-bool CleanBinaryInPlace(ByteReader& src, const std::string& header_file,
-                        const std::string& scratch_file, RawFileInfo& info, SweepTable& sweeps,
-                        ByteWriter* mirror, int* kept) {
+// Binary points are written straight behind the header of the header work
+// file, which first gives the declared count (CountedOutput). When the kept
+// count cannot take its place there, the points are appended to the scratch
+// file behind its header, as if they had been written there, and the header
+// work file is written again from it. Returns the kept count.
+int CleanBinaryPoints(ByteReader& src, const std::string& header_file,
+                      const std::string& scratch_file, RawFileInfo& info, SweepTable& sweeps,
+                      ByteWriter* mirror) {
   const int declared = info.noPoints;
-  std::uint64_t points_at = 0;
-  {
-    ByteWriter out;
-    OpenOut(out, header_file, "wb");
-    WriteCountedHeader(scratch_file, out, declared);
-    points_at = out.Written();
-    // Room for the points, at most the declared ones the source can hold.
-    const std::int64_t size = src.Size();
-    const std::uint64_t left = size > 0 && static_cast<std::uint64_t>(size) > src.Position()
-                                   ? static_cast<std::uint64_t>(size) - src.Position()
-                                   : 0;
-    const std::uint64_t room =
-        std::min<std::uint64_t>(left, static_cast<std::uint64_t>(std::max(declared, 0)) *
-                                          BinaryPointSize(info));
-    out.Expect(room);
-    if (mirror != nullptr) mirror->Expect(room);
-    out.SetMirror(mirror);
-    *kept = KeepBinaryPoints(src, out, info, sweeps);
-  }
-  if (*kept == declared) return true;
-  if (SameCountLength(*kept, declared)) {
-    ByteWriter out;
-    OpenOut(out, header_file, "r+b");  // the same number of bytes over the old header
-    WriteCountedHeader(scratch_file, out, *kept);
-    return true;
-  }
-  ByteReader in;
-  OpenIn(in, header_file, "rb");
-  if (!in.Seek(points_at)) FailOpen(header_file);
-  ByteWriter scratch;
-  OpenOut(scratch, scratch_file, "ab");
-  CopyRest(in, scratch);
-  return false;
+  CountedOutput out(header_file, CountedOutput::Creation::kWorkFile, declared,
+                    [&](ByteWriter& to, long long count) {
+                      WriteCountedHeader(scratch_file, to, count);
+                    });
+  // Room for the points, at most the declared ones the source can hold.
+  const std::int64_t size = src.Size();
+  const std::uint64_t left = size > 0 && static_cast<std::uint64_t>(size) > src.Position()
+                                 ? static_cast<std::uint64_t>(size) - src.Position()
+                                 : 0;
+  const std::uint64_t room = std::min<std::uint64_t>(
+      left, static_cast<std::uint64_t>(std::max(declared, 0)) * BinaryPointSize(info));
+  out.points().Expect(room);
+  if (mirror != nullptr) mirror->Expect(room);
+  out.points().SetMirror(mirror);
+  const int kept = KeepBinaryPoints(src, out.points(), info, sweeps);
+  out.Finish(kept, [&] {
+    ByteWriter scratch;
+    OpenOut(scratch, scratch_file, "ab");
+    out.CopyPointsTo(scratch);
+    scratch.Close();
+    ByteWriter again;
+    OpenOut(again, header_file, "wb");
+    WriteCountedHeader(scratch_file, again, kept);
+    again.Close();
+  });
+  return kept;
 }
 
 }  // namespace
@@ -225,16 +218,15 @@ int CleanRawPoints(const std::string& source, const std::string& header_file,
     CopyHeader(header, scratch, marker);
   }
 
-  // 3-5. Kept points, sweep starts into the table. Binary points go straight
+  // The kept points, sweep starts into the table. Binary points go straight
   // into the header work file; text points into the scratch file, from
-  // which the header work file gets the header with the new count and the
-  // points.
+  // which the header work file then gets the header with the kept count and
+  // the points.
   sweeps.clear();
   int kept = 0;
-  bool complete = false;
   if (binary) {
     scratch.Close();
-    complete = CleanBinaryInPlace(src, header_file, scratch_file, info, sweeps, mirror, &kept);
+    kept = CleanBinaryPoints(src, header_file, scratch_file, info, sweeps, mirror);
   } else {
     kept = KeepTextPoints(src, scratch, info, sweeps);
     scratch.Close();
@@ -244,21 +236,18 @@ int CleanRawPoints(const std::string& source, const std::string& header_file,
   src.Close();
   info.noPointsNew = info.noPoints = kept;
 
-  if (!complete) {
+  if (!binary) {
     Point p(info.noVariables);
     ByteReader in;
     OpenIn(in, scratch_file, "rb");
     ByteWriter out;
     OpenOut(out, header_file, "wb");
     CopyHeader(in, out, "", [&](std::string& line) { RewritePointCount(line, kept); });
-    if (binary) {
-      CopyRest(in, out);  // binary points come back byte for byte
-    } else {
-      for (int k = 0; k < kept;) {
-        ReadPoint(in, info, p, k);
-        k = WritePoint(out, info, p, k, binary);
-      }
+    for (int k = 0; k < kept;) {
+      ReadPoint(in, info, p, k);
+      k = WritePoint(out, info, p, k, 0);
     }
+    out.Close();
   }
 
   // 6. Scratch file: the cleaned header alone.
@@ -268,6 +257,7 @@ int CleanRawPoints(const std::string& source, const std::string& header_file,
     ByteWriter out;
     OpenOut(out, scratch_file, "w");
     CopyHeader(in, out, "");
+    out.Close();
   }
   return 0;
 }

@@ -44,8 +44,4 @@ void RewritePointCount(std::string& line, long long count) {
   if (first == "No." && second == "Points:") line = Format("%s %s %ld", first, second, count);
 }
 
-bool SameCountLength(long long a, long long b) {
-  return Format("%ld", a).size() == Format("%ld", b).size();
-}
-
 }  // namespace tracemill

@@ -26,10 +26,6 @@ bool CopyHeader(ByteReader& in, ByteWriter& out, std::string_view marker,
 // Rewrites a "No. Points: n" line to "No. Points: <count>"; other lines stay.
 void RewritePointCount(std::string& line, long long count);
 
-// True when counts a and b are written with as many characters, so that a
-// header carrying one can be written again in place with the other.
-bool SameCountLength(long long a, long long b);
-
 }  // namespace tracemill
 
 #endif  // TRACEMILL_CORE_HEADER_COPY_H_
