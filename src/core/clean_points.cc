@@ -33,11 +33,12 @@ void OpenOut(ByteWriter& out, const std::string& name, const char* mode) {
 // One loop per form, the form's tests chosen once: the transient keep rule
 // (x grows, or returns to the first x) or the other one (x changes), and
 // the parts of the round-trip test the form needs (BinaryPointForm). A NaN
-// x fails both rules.
+// x fails both rules. The loop is a function of its own, called once per
+// run, so that it has the registers to itself.
 template <bool kTransientRule, bool kSignedX, bool kSingles>
-std::size_t KeptByteRunOf(const char* bytes, std::size_t count, const BinaryPointForm& of,
-                          double start, double& previous, int kept, SweepTable& sweeps) {
-  const BinaryPointForm form = of;  // a local copy: the table's growth cannot touch it
+[[gnu::noinline]] std::size_t KeptByteRunOf(const char* bytes, std::size_t count,
+                                            const BinaryPointForm form, double start,
+                                            double& previous, int kept, SweepTable& sweeps) {
   double last = previous;
   std::size_t run = 0;
   for (; run < count; ++run, bytes += form.size) {
