@@ -11,12 +11,16 @@ bool SameCountLength(long long a, long long b) {
   return Format("%ld", a).size() == Format("%ld", b).size();
 }
 
-CountedOutput::CountedOutput(std::string name, Creation creation, long long guess,
+CountedOutput::CountedOutput(const std::string& name, Creation creation, long long guess,
                              HeaderWriter header)
-    : name_(std::move(name)), guess_(guess), header_(std::move(header)) {
+    : guess_(guess), header_(std::move(header)) {
   const bool opened =
-      creation == Creation::kWorkFile ? out_.OpenAnew(name_, "wb") : out_.Open(name_, "wb");
-  if (!opened) FailOpen(name_);
+      creation == Creation::kWorkFile ? out_.OpenAnew(name, "wb") : out_.Open(name, "wb");
+  if (!opened) FailOpen(name);
+  // Kept only now: a small block taken before the writer's buffer stays
+  // between the large buffers of the run and keeps them from being reused,
+  // a megabyte more of resident memory.
+  name_ = name;
   header_(out_, guess_);
   points_at_ = out_.Written();
 }

@@ -34,7 +34,7 @@ class CountedOutput {
 
   /// Creates `name` ("wb") and writes its header for `guess` points. A file
   /// that cannot be created ends the run (FailOpen).
-  CountedOutput(std::string name, Creation creation, long long guess, HeaderWriter header);
+  CountedOutput(const std::string& name, Creation creation, long long guess, HeaderWriter header);
   CountedOutput(const CountedOutput&) = delete;
   CountedOutput& operator=(const CountedOutput&) = delete;
 
@@ -53,7 +53,7 @@ class CountedOutput {
   void CopyPointsTo(ByteWriter& to) const;
 
  private:
-  const std::string name_;
+  std::string name_;
   const long long guess_;
   const HeaderWriter header_;
   ByteWriter out_;
