@@ -1,5 +1,7 @@
 #include "commands/convert_command.h"
 
+#include <memory>
+
 #include "commands/convert_raw_file.h"
 #include "core/byte_io.h"
 #include "core/console.h"
@@ -23,9 +25,7 @@ void RunConvert(const ConvertOptions& options) {
   // one new binary file without z gets its output in the same pass: the
   // output's points are the kept points as they are. Its title comes before
   // the output is opened, on this way as on the plain one.
-  ByteWriter direct;
-  bool directWay = false;
-  int declared = 0;  // the point count the direct output's header first gives
+  std::unique_ptr<CountedOutput> direct;  // the output made in the same pass
   const RawInput input = TakeRawInput(
       options.source, kWorkFile1, kWorkFile0, "", [&](const RawFileInfo& info) -> ByteWriter* {
         RawFileInfo outInfo = info;
@@ -35,12 +35,10 @@ void RunConvert(const ConvertOptions& options) {
           return nullptr;
         }
         PrintTitle(options.form);
-        StartDirectOutput(direct, options.destination, kWorkFile1, info, outInfo);
-        declared = info.noPoints;
-        directWay = true;
-        return &direct;
+        direct = StartDirectOutput(options.destination, kWorkFile1, info, outInfo);
+        return &direct->points();
       });
-  if (!directWay) PrintTitle(options.form);
+  if (direct == nullptr) PrintTitle(options.form);
 
   // The output keeps the source's description but for its data form; a
   // file of one sweep holds one sweep.
@@ -50,9 +48,9 @@ void RunConvert(const ConvertOptions& options) {
 
   // The conversion; unless it was made with the clean-up pass, the output is
   // first refused if it exists and o is not given.
-  if (directWay) {
-    FinishDirectOutput(direct, kWorkFile1, options.destination, kWorkFile0, input.info, outInfo,
-                       input.sweeps, declared);
+  if (direct != nullptr) {
+    FinishDirectOutput(*direct, kWorkFile1, options.destination, kWorkFile0, input.info, outInfo,
+                       input.sweeps);
   } else {
     CheckOutput(OutputFilesExist(options.destination, input.info.noSweeps, options.perSweep),
                 options.overwrite);

@@ -1,8 +1,8 @@
 #include "commands/convert_raw_file.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "core/byte_io.h"
 #include "core/console.h"
@@ -46,26 +46,8 @@ void OpenCleanedPoints(ByteReader& in, const std::string& name, const RawFileInf
 // True when the output stores points in the very bytes of the cleaned file:
 // both binary, of the same value type and width.
 bool SameBinaryForm(const RawFileInfo& info, const RawFileInfo& outInfo) {
-  return info.binary == 1 && outInfo.binary == 1 && IsComplex(info) == IsComplex(outInfo) &&
-         info.flagValDouble == outInfo.flagValDouble && info.noVariables == outInfo.noVariables;
-}
-
-// Copies `n` bytes as they are; bytes past the end of the file are 0xFF, as
-// the point reader has them.
-void CopyPointBytes(ByteReader& in, ByteWriter& out, std::uint64_t n) {
-  while (n > 0) {
-    std::size_t avail = in.Available();
-    std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(n, kIoBufferSize));
-    if (avail == 0) {
-      std::memset(out.Reserve(take), 0xFF, take);
-      out.Commit(take);
-    } else {
-      take = std::min(take, avail);
-      out.Write(in.Data(), take);
-      in.Consume(take);
-    }
-    n -= take;
-  }
+  return info.binary == 1 && outInfo.binary == 1 &&
+         SameLayout(MakeBinaryPointForm(info), MakeBinaryPointForm(outInfo));
 }
 
 // Copies `count` points from the cleaned file to the output, text points
@@ -77,7 +59,7 @@ int CopyPoints(ByteReader& in, ByteWriter& out, const RawFileInfo& info,
   if (count <= 0) return number;
   if (outInfo.binary == 1) out.Expect(static_cast<std::uint64_t>(count) * BinaryPointSize(outInfo));
   if (!zeroOffset && SameBinaryForm(info, outInfo)) {
-    CopyPointBytes(in, out, static_cast<std::uint64_t>(count) * BinaryPointSize(info));
+    CopyBinaryPoints(in, out, MakeBinaryPointForm(info), static_cast<std::uint64_t>(count));
     return number + count;
   }
   const int binary = outInfo.binary == 1 ? 1 : 0;
@@ -104,28 +86,24 @@ bool CanConvertDirectly(const RawFileInfo& info, const RawFileInfo& outInfo, boo
   return !perSweep && !zeroOffset && SameBinaryForm(info, outInfo);
 }
 
-void StartDirectOutput(ByteWriter& out, const std::string& outputFile,
-                       const std::string& headerFile, const RawFileInfo& info,
-                       const RawFileInfo& outInfo) {
-  CreateOutput(out, outputFile);
-  WriteOutputHeader(headerFile, out, info, outInfo, 0, info.noPoints);
+std::unique_ptr<CountedOutput> StartDirectOutput(const std::string& outputFile,
+                                                 const std::string& headerFile,
+                                                 const RawFileInfo& info,
+                                                 const RawFileInfo& outInfo) {
+  return std::make_unique<CountedOutput>(
+      outputFile, CountedOutput::Creation::kNamedFile, info.noPoints,
+      [headerFile, info, outInfo](ByteWriter& out, long long count) {
+        WriteOutputHeader(headerFile, out, info, outInfo, 0, count);
+      });
 }
 
-void FinishDirectOutput(ByteWriter& out, const std::string& cleanedFile,
-                        const std::string& outputFile, const std::string& headerFile,
+void FinishDirectOutput(CountedOutput& out, const std::string& cleanedFile,
+                        const std::string& outputFile, const std::string& cleanedHeaderFile,
                         const RawFileInfo& info, const RawFileInfo& outInfo,
-                        const SweepTable& sweeps, int declared) {
-  out.Close();
-  const int kept = outInfo.noPointsNew;
-  if (kept == declared) return;
-  if (SameCountLength(kept, declared)) {
-    ByteWriter again;
-    if (!again.Open(outputFile, "r+b")) FailOpen(outputFile);  // the same bytes over the header
-    WriteOutputHeader(headerFile, again, info, outInfo, 0, kept);
-    again.Close();
-    return;
-  }
-  ConvertRawFile(cleanedFile, outputFile, headerFile, info, outInfo, sweeps, false, false);
+                        const SweepTable& sweeps) {
+  out.Finish(outInfo.noPointsNew, [&] {
+    ConvertRawFile(cleanedFile, outputFile, cleanedHeaderFile, info, outInfo, sweeps, false, false);
+  });
 }
 
 void ConvertRawFile(const std::string& cleanedFile, const std::string& outputFile,

@@ -15,9 +15,10 @@
 #ifndef TRACEMILL_COMMANDS_CONVERT_RAW_FILE_H_
 #define TRACEMILL_COMMANDS_CONVERT_RAW_FILE_H_
 
+#include <memory>
 #include <string>
 
-#include "core/byte_io.h"
+#include "core/counted_output.h"
 #include "core/raw_file_info.h"
 #include "core/sweep_table.h"
 
@@ -36,20 +37,23 @@ void ConvertRawFile(const std::string& cleanedFile, const std::string& outputFil
 
 // The direct way for a binary source written as one binary file without z,
 // whose points are the cleaned points as they are: StartDirectOutput creates
-// `outputFile` with the header of the scanned source (`headerFile`, the
-// header work file before the clean-up pass) for its declared count, and the
-// clean-up pass mirrors the kept points into `out`; FinishDirectOutput then
-// sets the kept count, in place when it has as many digits as the declared
-// one, else it writes the output again from the cleaned work file.
+// `outputFile` with the output header for the declared count of the scanned
+// source (`headerFile`, the header work file, holds the same header before
+// and after the clean-up pass), and the clean-up pass mirrors the kept
+// points into its points(); FinishDirectOutput then gives the header the
+// kept count (CountedOutput), or, when that cannot be written in place,
+// converts again the plain way (ConvertRawFile of `cleanedFile` and
+// `cleanedHeaderFile`). Either throws a RunError when a file cannot be opened.
 bool CanConvertDirectly(const RawFileInfo& info, const RawFileInfo& outInfo, bool zeroOffset,
                         bool perSweep);
-void StartDirectOutput(ByteWriter& out, const std::string& outputFile,
-                       const std::string& headerFile, const RawFileInfo& info,
-                       const RawFileInfo& outInfo);
-void FinishDirectOutput(ByteWriter& out, const std::string& cleanedFile,
-                        const std::string& outputFile, const std::string& headerFile,
+std::unique_ptr<CountedOutput> StartDirectOutput(const std::string& outputFile,
+                                                 const std::string& headerFile,
+                                                 const RawFileInfo& info,
+                                                 const RawFileInfo& outInfo);
+void FinishDirectOutput(CountedOutput& out, const std::string& cleanedFile,
+                        const std::string& outputFile, const std::string& cleanedHeaderFile,
                         const RawFileInfo& info, const RawFileInfo& outInfo,
-                        const SweepTable& sweeps, int declared);
+                        const SweepTable& sweeps);
 
 }  // namespace tracemill
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "core/byte_io.h"
+#include "core/console.h"
+#include "core/counted_output.h"
 #include "core/header_copy.h"
 #include "core/header_writer.h"
 #include "core/point_codec.h"
@@ -24,36 +26,31 @@ void OpenOut(ByteWriter& out, const std::string& name, const char* mode) {
   if (!opened) FailOpen(name);
 }
 
-
-
-// The run of points at the front of `count` whole binary points at `bytes`
-// that are kept and can be copied as their bytes: it ends before the first
-// point that is dropped or has to go through the point codec. `previous` is
-// the x of the last kept point; sweep starts among the run go into `sweeps`,
-// numbered from `kept`. Returns the run's length.
+// The run of points at the front of `count` whole binary points of `form`
+// at `bytes` that are kept and can be copied as their bytes: it ends before
+// the first point that is dropped or has to go through the point codec.
+// `previous` is the x of the last kept point; sweep starts among the run go
+// into `sweeps`, numbered from `kept`. Returns the run's length.
 //
 // One loop per form, the form's tests chosen once: the transient keep rule
-// (x grows, or returns to the first x) or the other one (x changes); a real
-// transient x stored negative, which the codec reads as its absolute value;
-// single-width values that are signalling NaNs. A NaN x fails both rules.
+// (x grows, or returns to the first x) or the other one (x changes), and
+// the parts of the round-trip test the form needs (BinaryPointForm). A NaN
+// x fails both rules. The loop is a function of its own, called once per
+// run, so that it has the registers to itself.
 template <bool kTransientRule, bool kSignedX, bool kSingles>
-std::size_t KeptByteRunOf(const char* bytes, std::size_t count, std::size_t size, int singles,
-                          double start, double& previous, int kept, SweepTable& sweeps) {
+[[gnu::noinline]] std::size_t KeptByteRunOf(const char* bytes, std::size_t count,
+                                            const BinaryPointForm form, double start,
+                                            double& previous, int kept, SweepTable& sweeps) {
   double last = previous;
   std::size_t run = 0;
-  for (; run < count; ++run, bytes += size) {
-    const double x = LoadLittle<double>(bytes);
-    if constexpr (kSignedX) {
-      if (std::signbit(x)) break;
-    }
+  for (; run < count; ++run, bytes += form.size) {
+    const double x = BinaryPointForm::StoredX(bytes);
     if constexpr (kTransientRule) {
       if (!(x > last) && !(x == start && x != last)) break;
     } else {
       if (std::isnan(x) || x == last) break;
     }
-    if constexpr (kSingles) {
-      if (HasSignallingSingle(bytes + 8, singles)) break;
-    }
+    if (!form.RoundTripsAs<kSignedX, kSingles>(bytes)) break;
     last = x;
     if (x == start) sweeps.push_back(kept + static_cast<int>(run));
   }
@@ -61,55 +58,56 @@ std::size_t KeptByteRunOf(const char* bytes, std::size_t count, std::size_t size
   return run;
 }
 
-std::size_t KeptByteRun(const char* bytes, std::size_t count, const RawFileInfo& info,
-                        double& previous, int kept, SweepTable& sweeps) {
-  const std::size_t size = BinaryPointSize(info);
+std::size_t KeptByteRun(const char* bytes, std::size_t count, const BinaryPointForm& form,
+                        const RawFileInfo& info, double& previous, int kept, SweepTable& sweeps) {
   const double start = info.xAxisStart;
   const bool transient = info.flagSimType == kSimTransient;
-  if (IsComplex(info)) {
-    return transient ? KeptByteRunOf<true, false, false>(bytes, count, size, 0, start, previous,
-                                                         kept, sweeps)
-                     : KeptByteRunOf<false, false, false>(bytes, count, size, 0, start,
-                                                          previous, kept, sweeps);
-  }
-  const int singles = info.flagValDouble == 1 ? 0 : info.noVariables - 1;
+  const bool singles = form.singles() > 0;
   if (transient) {
-    return singles > 0 ? KeptByteRunOf<true, true, true>(bytes, count, size, singles, start,
-                                                         previous, kept, sweeps)
-                       : KeptByteRunOf<true, true, false>(bytes, count, size, 0, start,
-                                                          previous, kept, sweeps);
+    if (form.absoluteX) {
+      return singles ? KeptByteRunOf<true, true, true>(bytes, count, form, start, previous, kept,
+                                                       sweeps)
+                     : KeptByteRunOf<true, true, false>(bytes, count, form, start, previous,
+                                                        kept, sweeps);
+    }
+    return KeptByteRunOf<true, false, false>(bytes, count, form, start, previous, kept, sweeps);
   }
-  return singles > 0 ? KeptByteRunOf<false, false, true>(bytes, count, size, singles, start,
-                                                         previous, kept, sweeps)
-                     : KeptByteRunOf<false, false, false>(bytes, count, size, 0, start, previous,
-                                                          kept, sweeps);
+  return singles ? KeptByteRunOf<false, false, true>(bytes, count, form, start, previous, kept,
+                                                     sweeps)
+                 : KeptByteRunOf<false, false, false>(bytes, count, form, start, previous, kept,
+                                                      sweeps);
 }
 
 // Binary points: the kept ones go into `out` as they are, as bytes, in runs
 // taken straight from the reader's buffer, unless decoding and encoding
-// would change them; those go through the point codec, as every point of a
-// text file does. Returns the kept count.
+// would change them; those are decoded and encoded. Returns the kept count.
 int KeepBinaryPoints(ByteReader& src, ByteWriter& out, RawFileInfo& info, SweepTable& sweeps) {
-  const std::size_t size = BinaryPointSize(info);
+  const BinaryPointForm form = MakeBinaryPointForm(info);
+  const std::size_t size = form.size;
   Point p(info.noVariables);
   double previous = -1.1e100;
   int kept = 0;
+  // A point that is kept but not as its bytes.
+  auto keep_decoded = [&] {
+    previous = p.re[0];
+    if (previous == info.xAxisStart) sweeps.push_back(kept);
+    WriteBinaryPoint(out, form, p.re.data(), p.im.data());
+    ++kept;
+  };
   for (int k = 0; k < info.noPoints;) {
     if (src.Available(size) < size) {
       // The last bytes of the file: a short point, read as the codec pads it.
       if (src.AtEnd()) break;  // every point past the end would be dropped
-      ReadPoint(src, info, p, k++);
-      if (!KeepPoint(info, p.re[0], previous)) continue;
-      previous = p.re[0];
-      if (previous == info.xAxisStart) sweeps.push_back(kept);
-      kept = WritePoint(out, info, p, kept, 1);
+      ReadBinaryPoint(src, form, p.re.data(), p.im.data());
+      ++k;
+      if (KeepPoint(info, p.re[0], previous)) keep_decoded();
       continue;
     }
     // The whole points in the buffer, at most the ones still to come.
     std::size_t count = std::min<std::size_t>(src.Available() / size,
                                               static_cast<std::size_t>(info.noPoints - k));
     while (count > 0) {
-      const std::size_t run = KeptByteRun(src.Data(), count, info, previous, kept, sweeps);
+      const std::size_t run = KeptByteRun(src.Data(), count, form, info, previous, kept, sweeps);
       if (run > 0) {
         out.Write(src.Data(), run * size);
         src.Consume(run * size);
@@ -118,18 +116,15 @@ int KeepBinaryPoints(ByteReader& src, ByteWriter& out, RawFileInfo& info, SweepT
         count -= run;
         continue;
       }
-      // The point that ended the run: dropped, or through the codec.
-      const double x = BinaryPointX(src.Data(), info);
+      // The point that ended the run: dropped, or decoded and encoded.
       --count;
-      if (!KeepPoint(info, x, previous)) {
+      ++k;
+      if (!KeepPoint(info, form.X(src.Data()), previous)) {
         src.Consume(size);
-        ++k;
         continue;
       }
-      previous = x;
-      if (x == info.xAxisStart) sweeps.push_back(kept);
-      ReadPoint(src, info, p, k++);
-      kept = WritePoint(out, info, p, kept, 1);
+      ReadBinaryPoint(src, form, p.re.data(), p.im.data());
+      keep_decoded();
     }
   }
   return kept;
@@ -161,52 +156,41 @@ void WriteCountedHeader(const std::string& scratch_file, ByteWriter& out, long l
   CopyRest(in, out);
 }
 
-// Binary data are written straight after the header of the header work
-// file, whose count is first taken to be the declared one. When the kept
-// count differs, the header is written again in place if the count has as
-// many characters; else the points are appended to the scratch file behind
-// its header, as if they had been written there, and the plain steps follow.
-// Returns true when the header work file is complete.
-bool CleanBinaryInPlace(ByteReader& src, const std::string& header_file,
-                        const std::string& scratch_file, RawFileInfo& info, SweepTable& sweeps,
-                        ByteWriter* mirror, int* kept) {
+// Binary points are written straight behind the header of the header work
+// file, which first gives the declared count (CountedOutput). When the kept
+// count cannot take its place there, the points are appended to the scratch
+// file behind its header, as if they had been written there, and the header
+// work file is written again from it. Returns the kept count.
+int CleanBinaryPoints(ByteReader& src, const std::string& header_file,
+                      const std::string& scratch_file, RawFileInfo& info, SweepTable& sweeps,
+                      ByteWriter* mirror) {
   const int declared = info.noPoints;
-  std::uint64_t points_at = 0;
-  {
-    ByteWriter out;
-    OpenOut(out, header_file, "wb");
-    WriteCountedHeader(scratch_file, out, declared);
-    points_at = out.Written();
-    // Room for the points, at most the declared ones the source can hold.
-    const std::int64_t size = src.Size();
-    const std::uint64_t left = size > 0 && static_cast<std::uint64_t>(size) > src.Position()
-                                   ? static_cast<std::uint64_t>(size) - src.Position()
-                                   : 0;
-    const std::uint64_t room =
-        std::min<std::uint64_t>(left, static_cast<std::uint64_t>(std::max(declared, 0)) *
-                                          BinaryPointSize(info));
-    out.Expect(room);
-    if (mirror != nullptr) mirror->Expect(room);
-    out.SetMirror(mirror);
-    *kept = KeepBinaryPoints(src, out, info, sweeps);
-    out.Close();
-  }
-  if (*kept == declared) return true;
-  if (SameCountLength(*kept, declared)) {
-    ByteWriter out;
-    OpenOut(out, header_file, "r+b");  // the same number of bytes over the old header
-    WriteCountedHeader(scratch_file, out, *kept);
-    out.Close();
-    return true;
-  }
-  ByteReader in;
-  OpenIn(in, header_file, "rb");
-  if (!in.Seek(points_at)) FailOpen(header_file);
-  ByteWriter scratch;
-  OpenOut(scratch, scratch_file, "ab");
-  CopyRest(in, scratch);
-  scratch.Close();
-  return false;
+  CountedOutput out(header_file, CountedOutput::Creation::kWorkFile, declared,
+                    [&](ByteWriter& to, long long count) {
+                      WriteCountedHeader(scratch_file, to, count);
+                    });
+  // Room for the points, at most the declared ones the source can hold.
+  const std::int64_t size = src.Size();
+  const std::uint64_t left = size > 0 && static_cast<std::uint64_t>(size) > src.Position()
+                                 ? static_cast<std::uint64_t>(size) - src.Position()
+                                 : 0;
+  const std::uint64_t room = std::min<std::uint64_t>(
+      left, static_cast<std::uint64_t>(std::max(declared, 0)) * BinaryPointSize(info));
+  out.points().Expect(room);
+  if (mirror != nullptr) mirror->Expect(room);
+  out.points().SetMirror(mirror);
+  const int kept = KeepBinaryPoints(src, out.points(), info, sweeps);
+  out.Finish(kept, [&] {
+    ByteWriter scratch;
+    OpenOut(scratch, scratch_file, "ab");
+    out.CopyPointsTo(scratch);
+    scratch.Close();
+    ByteWriter again;
+    OpenOut(again, header_file, "wb");
+    WriteCountedHeader(scratch_file, again, kept);
+    again.Close();
+  });
+  return kept;
 }
 
 }  // namespace
@@ -238,16 +222,15 @@ int CleanRawPoints(const std::string& source, const std::string& header_file,
     CopyHeader(header, scratch);
   }
 
-  // Kept points, sweep starts into the table. Binary points go straight
+  // The kept points, sweep starts into the table. Binary points go straight
   // into the header work file; text points into the scratch file, from
-  // which the header work file gets the header with the new count and the
-  // points.
+  // which the header work file then gets the header with the kept count and
+  // the points.
   sweeps.clear();
   int kept = 0;
-  bool complete = false;
   if (binary) {
     scratch.Close();
-    complete = CleanBinaryInPlace(src, header_file, scratch_file, info, sweeps, mirror, &kept);
+    kept = CleanBinaryPoints(src, header_file, scratch_file, info, sweeps, mirror);
   } else {
     kept = KeepTextPoints(src, scratch, info, sweeps);
     scratch.Close();
@@ -257,20 +240,16 @@ int CleanRawPoints(const std::string& source, const std::string& header_file,
   src.Close();
   info.noPointsNew = info.noPoints = kept;
 
-  if (!complete) {
+  if (!binary) {
     Point p(info.noVariables);
     ByteReader in;
     OpenIn(in, scratch_file, "rb");
     ByteWriter out;
     OpenOut(out, header_file, "wb");
     CopyHeader(in, out, PointCountEdit(kept));
-    if (binary) {
-      CopyRest(in, out);  // binary points come back byte for byte
-    } else {
-      for (int k = 0; k < kept;) {
-        ReadPoint(in, info, p, k);
-        k = WritePoint(out, info, p, k, binary);
-      }
+    for (int k = 0; k < kept;) {
+      ReadPoint(in, info, p, k);
+      k = WritePoint(out, info, p, k, 0);
     }
     out.Close();
   }

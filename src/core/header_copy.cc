@@ -23,8 +23,4 @@ bool SkipHeader(ByteReader& in, std::string_view marker) {
   }
 }
 
-bool SameCountLength(long long a, long long b) {
-  return Format("%ld", a).size() == Format("%ld", b).size();
-}
-
 }  // namespace tracemill

@@ -1,4 +1,4 @@
-// Moving past a header, and the in-place rewriting of a header's count.
+// Moving past a header to the data behind it.
 #ifndef TRACEMILL_CORE_HEADER_COPY_H_
 #define TRACEMILL_CORE_HEADER_COPY_H_
 
@@ -12,10 +12,6 @@ namespace tracemill {
 // marker) and writes nothing; stops at the end of the file. Returns true when
 // the marker was found.
 bool SkipHeader(ByteReader& in, std::string_view marker);
-
-// True when counts a and b are written with as many characters, so that a
-// header carrying one can be written again in place with the other.
-bool SameCountLength(long long a, long long b);
 
 }  // namespace tracemill
 

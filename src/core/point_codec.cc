@@ -18,61 +18,12 @@ namespace {
 
 constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
 
-// Bytes of one value of the given kind in binary form.
-std::size_t BinaryValueSize(const RawFileInfo& info, ValueKind kind) {
-  switch (kind) {
-    case ValueKind::kRealX: return 8;
-    case ValueKind::kRealVariable: return info.flagValDouble == 1 ? 8 : 4;
-    default: return 16;
-  }
-}
+bool IsXKind(ValueKind kind) { return kind == ValueKind::kRealX || kind == ValueKind::kComplexX; }
 
-// Decodes one value from its bytes.
-void DecodeValue(const char* p, const RawFileInfo& info, ValueKind kind, double* re, double* im) {
-  switch (kind) {
-    case ValueKind::kRealX:
-      *re = LoadLittle<double>(p);
-      *im = 0.0;
-      break;
-    case ValueKind::kRealVariable:
-      *re = info.flagValDouble == 1 ? LoadLittle<double>(p) : LoadLittle<float>(p);
-      *im = 0.0;
-      break;
-    default:
-      *re = LoadLittle<double>(p);
-      *im = LoadLittle<double>(p + 8);
-      break;
-  }
-}
-
-std::size_t EncodeValue(char* p, const RawFileInfo& info, ValueKind kind, double re, double im) {
-  switch (kind) {
-    case ValueKind::kRealX:
-      StoreLittle<double>(p, re);
-      return 8;
-    case ValueKind::kRealVariable:
-      if (info.flagValDouble == 1) {
-        StoreLittle<double>(p, re);
-        return 8;
-      }
-      StoreLittle<float>(p, static_cast<float>(re));
-      return 4;
-    default:
-      StoreLittle<double>(p, re);
-      StoreLittle<double>(p + 8, im);
-      return 16;
-  }
-}
-
-// Values `first` to noVariables - 1 of a point in binary form, in one
-// reserved stretch of the writer: the fast path of WritePoint and
-// WritePointValues, the same bytes as a WriteValue per value.
-void WriteBinaryValues(ByteWriter& out, const RawFileInfo& info, const double* re,
-                       const double* im, int first) {
-  const std::size_t size = BinaryValuesSize(info, first);
-  if (size == 0) return;
-  EncodeBinaryValues(out.Reserve(size), info, re, im, first);
-  out.Commit(size);
+// How a value of `kind` is stored in the binary points of `info`.
+BinaryNumber BinaryNumberOf(const RawFileInfo& info, ValueKind kind) {
+  const BinaryPointForm form = MakeBinaryPointForm(info);
+  return IsXKind(kind) ? form.x() : form.values;
 }
 
 // Reads `n` bytes; bytes past the end of the file read as 0xFF.
@@ -145,44 +96,13 @@ void WriteTextValues(ByteWriter& out, const RawFileInfo& info, long long index, 
 
 }  // namespace
 
-std::size_t BinaryPointSize(const RawFileInfo& info) {
-  std::size_t n = info.noVariables > 0 ? static_cast<std::size_t>(info.noVariables) : 0;
-  if (n == 0) return 0;
-  if (IsComplex(info)) return 16 * n;
-  return 8 + (info.flagValDouble == 1 ? 8 : 4) * (n - 1);
-}
-
-std::size_t BinaryValuesSize(const RawFileInfo& info, int first) {
-  const int n = info.noVariables;
-  if (first >= n) return 0;
-  const bool complex = IsComplex(info);
-  const std::size_t x_size = first == 0 ? (complex ? 16 : 8) : 0;
-  const std::size_t step = complex ? 16 : (info.flagValDouble == 1 ? 8 : 4);
-  const int from = first == 0 ? 1 : first;
-  return x_size + step * static_cast<std::size_t>(n - from);
-}
-
-char* EncodeBinaryValues(char* p, const RawFileInfo& info, const double* re, const double* im,
-                         int first) {
-  const int n = info.noVariables;
-  if (first >= n) return p;
-  if (first == 0) {
-    EncodeBinaryPoint(p, MakeBinaryPointForm(info), re, im);
-    return p + BinaryValuesSize(info, 0);
-  }
-  const bool complex = IsComplex(info);
-  const std::size_t step = complex ? 16 : (info.flagValDouble == 1 ? 8 : 4);
-  EncodeBinaryVariables(p, complex, step, re + first, im + first, n - first);
-  return p + step * static_cast<std::size_t>(n - first);
-}
-
 void ReadValue(ByteReader& in, const RawFileInfo& info, double* re, double* im, long long* index,
                ValueKind kind) {
   if (info.binary != 0) {
+    const BinaryNumber number = BinaryNumberOf(info, kind);
     char bytes[16];
-    std::size_t n = BinaryValueSize(info, kind);
-    ReadPadded(in, bytes, n);
-    DecodeValue(bytes, info, kind, re, im);
+    ReadPadded(in, bytes, BinaryNumberSize(number));
+    DecodeBinaryNumber(bytes, number, re, im);
     return;
   }
   static std::string line;
@@ -196,8 +116,9 @@ void ReadValue(ByteReader& in, const RawFileInfo& info, double* re, double* im, 
 void WriteValue(ByteWriter& out, const RawFileInfo& info, long long index, double re, double im,
                 int binary, ValueKind kind) {
   if (binary != 0) {
-    char* p = out.Reserve(16);
-    out.Commit(EncodeValue(p, info, kind, re, im));
+    const BinaryNumber number = BinaryNumberOf(info, kind);
+    EncodeBinaryNumber(out.Reserve(16), number, re, im);
+    out.Commit(BinaryNumberSize(number));
     return;
   }
   char* start = out.Reserve(32 + 2 * 32);
@@ -222,18 +143,7 @@ int ReadPoint(ByteReader& in, const RawFileInfo& info, double* re, double* im, l
   const ValueKind x_kind = complex ? ValueKind::kComplexX : ValueKind::kRealX;
   const ValueKind v_kind = complex ? ValueKind::kComplexVariable : ValueKind::kRealVariable;
   if (info.binary != 0 && n > 0) {
-    std::size_t size = BinaryPointSize(info);
-    const char* p;
-    static std::vector<char> scratch;
-    if (in.Available() >= size) {
-      p = in.Data();
-      in.Consume(size);
-    } else {
-      scratch.resize(size);
-      ReadPadded(in, scratch.data(), size);
-      p = scratch.data();
-    }
-    DecodeBinaryPoint(p, MakeBinaryPointForm(info), re, im);
+    ReadBinaryPoint(in, MakeBinaryPointForm(info), re, im);
     return previous + 1;
   }
   if (n > 0) {
@@ -244,21 +154,11 @@ int ReadPoint(ByteReader& in, const RawFileInfo& info, double* re, double* im, l
   return previous + 1;
 }
 
-BinaryPointForm MakeBinaryPointForm(const RawFileInfo& info) {
-  BinaryPointForm form;
-  form.size = BinaryPointSize(info);
-  form.noVariables = info.noVariables > 0 ? info.noVariables : 0;
-  form.complex = IsComplex(info);
-  form.wide = info.flagValDouble == 1;
-  form.absoluteX = !form.complex && info.flagSimType == kSimTransient;
-  return form;
-}
-
 int WritePoint(ByteWriter& out, const RawFileInfo& info, const double* re, const double* im,
                int number, int binary) {
   if (info.noVariables <= 0) return number + 1;
   if (binary != 0) {
-    WriteBinaryValues(out, info, re, im, 0);
+    WriteBinaryPoint(out, MakeBinaryPointForm(info), re, im);
     return number + 1;
   }
   WriteTextValues(out, info, number, re, im, 0);
@@ -268,7 +168,7 @@ int WritePoint(ByteWriter& out, const RawFileInfo& info, const double* re, const
 int WritePointValues(ByteWriter& out, const RawFileInfo& info, const double* re, const double* im,
                      int number, int binary) {
   if (binary != 0) {
-    WriteBinaryValues(out, info, re, im, 1);
+    WriteBinaryValues(out, MakeBinaryPointForm(info), re, im, 1);
     return number + 1;
   }
   WriteTextValues(out, info, number, re, im, 1);
@@ -276,15 +176,12 @@ int WritePointValues(ByteWriter& out, const RawFileInfo& info, const double* re,
 }
 
 int CopyPoint(ByteReader& in, ByteWriter& out, const RawFileInfo& info, Point& p, int number) {
-  const int binary = info.binary != 0 ? 1 : 0;
-  const std::size_t size = BinaryPointSize(info);
-  if (binary && size > 0 && in.Available(size) >= size && BinaryPointRoundTrips(in.Data(), info)) {
-    out.Write(in.Data(), size);
-    in.Consume(size);
+  if (info.binary != 0) {
+    CopyBinaryPoint(in, out, MakeBinaryPointForm(info), p.re.data(), p.im.data());
     return number + 1;
   }
   ReadPoint(in, info, p, number);
-  return WritePoint(out, info, p, number, binary);
+  return WritePoint(out, info, p, number, 0);
 }
 
 }  // namespace tracemill

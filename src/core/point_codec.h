@@ -13,23 +13,16 @@
 // simulators write an empty line after every point); at the end of the file,
 // and where a line does not scan, a value reads as not a number.
 //
-// Binary form ("Binary:"), little-endian IEEE 754, no separators:
-//   real            x 8-byte double, each further value a 4-byte single
-//   real, "double"  every value an 8-byte double
-//   complex         every value 16 bytes: double real, double imaginary
-// Past the end of the file every byte reads as 0xFF, a value that is not a
-// number.
+// Binary form ("Binary:"): the layout of core/binary_point.h, in the form
+// the record gives (MakeBinaryPointForm).
 #ifndef TRACEMILL_CORE_POINT_CODEC_H_
 #define TRACEMILL_CORE_POINT_CODEC_H_
 
-#include <algorithm>
-#include <cmath>
 #include <cstddef>
-#include <cstdint>
 #include <vector>
 
+#include "core/binary_point.h"
 #include "core/byte_io.h"
-#include "core/little_endian.h"
 #include "core/raw_file_info.h"
 
 namespace tracemill {
@@ -50,7 +43,9 @@ struct Point {
 enum class ValueKind { kRealX, kRealVariable, kComplexX, kComplexVariable };
 
 // Bytes one point takes in binary form.
-std::size_t BinaryPointSize(const RawFileInfo& info);
+inline std::size_t BinaryPointSize(const RawFileInfo& info) {
+  return MakeBinaryPointForm(info).size;
+}
 
 // One value, in the form of the record (real or complex, single or double)
 // and, for reading, the record's data form (`binary`), for writing the
@@ -74,127 +69,6 @@ int WritePoint(ByteWriter& out, const RawFileInfo& info, const double* re, const
 // Writes values 1 to noVariables - 1 of a point, without its x value.
 int WritePointValues(ByteWriter& out, const RawFileInfo& info, const double* re, const double* im,
                      int number, int binary);
-
-// Values `first` to noVariables - 1 of a point in binary form (the x value
-// too when `first` is 0), as WritePoint and WritePointValues write them:
-// their size in bytes, and their encoding at `p`, which returns the end.
-// For passes that fill one reserved stretch of a writer with several parts.
-std::size_t BinaryValuesSize(const RawFileInfo& info, int first);
-char* EncodeBinaryValues(char* p, const RawFileInfo& info, const double* re, const double* im,
-                         int first);
-
-// Whether any of the `count` single-width values at `bytes` is a signalling
-// NaN: its exponent bits all set, its quiet bit clear, the rest of its
-// mantissa not zero. Widening such a value to a double makes it quiet.
-inline bool HasSignallingSingle(const char* bytes, int count) {
-  auto test = [](std::uint32_t word) {
-    return static_cast<std::uint32_t>((word & 0x7FFFFFFFu) - 0x7F800001u < 0x003FFFFFu);
-  };
-  std::uint32_t signalling = 0;
-  int i = 0;
-  // Eight words at a time, in a form the compiler takes as vector operations.
-  for (; i + 8 <= count; i += 8) {
-    std::uint32_t words[8];
-    for (int j = 0; j < 8; ++j) words[j] = LoadLittle<std::uint32_t>(bytes + 4 * (i + j));
-    for (int j = 0; j < 8; ++j) signalling |= test(words[j]);
-  }
-  for (; i < count; ++i) signalling |= test(LoadLittle<std::uint32_t>(bytes + 4 * i));
-  return signalling != 0;
-}
-
-// Fast paths over the bytes of one binary point (BinaryPointSize bytes at
-// `bytes`), for passes that keep points unchanged:
-// BinaryPointX is the x value ReadPoint gives the point;
-// BinaryPointRoundTrips is true when ReadPoint followed by WritePoint would
-// write back the very same bytes, so the point can be copied as it is. It is
-// false for a real transient point whose stored x is negative (its x is
-// read as the absolute value) and for a single-width value that is a
-// signalling NaN (widening it to a double makes it quiet).
-inline double BinaryPointX(const char* bytes, const RawFileInfo& info) {
-  const double x = LoadLittle<double>(bytes);
-  return !IsComplex(info) && info.flagSimType == kSimTransient ? std::fabs(x) : x;
-}
-inline bool BinaryPointRoundTrips(const char* bytes, const RawFileInfo& info) {
-  if (IsComplex(info)) return true;  // doubles only, stored as they are read
-  if (info.flagSimType == kSimTransient && std::signbit(LoadLittle<double>(bytes))) return false;
-  if (info.flagValDouble == 1) return true;
-  return !HasSignallingSingle(bytes + 8, info.noVariables - 1);
-}
-
-// The shape of a binary point, worked out once for passes that decode many
-// points of one file: its size in bytes (BinaryPointSize), its value count,
-// and how its values are stored and read.
-struct BinaryPointForm {
-  std::size_t size = 0;
-  int noVariables = 0;
-  bool complex = false;   // every value 16 bytes
-  bool wide = false;      // real variables as 8-byte doubles, not 4-byte singles
-  bool absoluteX = false;  // real transient: x read as its absolute value
-};
-BinaryPointForm MakeBinaryPointForm(const RawFileInfo& info);
-
-// Decodes the form.size bytes of one binary point at `p` as ReadPoint
-// reads them (ReadPoint's binary path; for passes that find the whole point
-// in the reader's buffer).
-inline void DecodeBinaryPoint(const char* p, const BinaryPointForm& form, double* re, double* im) {
-  const int n = form.noVariables;
-  if (n <= 0) return;
-  // x, then the variables, one loop per width.
-  if (form.complex) {
-    for (int i = 0; i < n; ++i, p += 16) {
-      re[i] = LoadLittle<double>(p);
-      im[i] = LoadLittle<double>(p + 8);
-    }
-    return;
-  }
-  re[0] = LoadLittle<double>(p);
-  im[0] = 0.0;
-  if (form.absoluteX) re[0] = std::fabs(re[0]);
-  p += 8;
-  if (form.wide) {
-    for (int i = 1; i < n; ++i, p += 8) re[i] = LoadLittle<double>(p);
-  } else {
-    for (int i = 1; i < n; ++i, p += 4) re[i] = LoadLittle<float>(p);
-  }
-  std::fill(im + 1, im + n, 0.0);
-}
-
-// `count` variables of a point in binary form, `step` bytes each (16:
-// complex, 8: doubles, 4: singles).
-inline void EncodeBinaryVariables(char* p, bool complex, std::size_t step, const double* re,
-                                  const double* im, int count) {
-  if (complex) {
-    for (int i = 0; i < count; ++i, p += 16) {
-      StoreLittle<double>(p, re[i]);
-      StoreLittle<double>(p + 8, im[i]);
-    }
-  } else if (step == 8) {
-    for (int i = 0; i < count; ++i, p += 8) StoreLittle<double>(p, re[i]);
-  } else {
-    for (int i = 0; i < count; ++i, p += 4) StoreLittle<float>(p, static_cast<float>(re[i]));
-  }
-}
-
-// Encodes one whole point into the form.size bytes at `p`, the same bytes
-// as WritePoint in binary form; WriteBinaryPoint does it straight into one
-// reserved stretch of the writer.
-inline void EncodeBinaryPoint(char* p, const BinaryPointForm& form, const double* re,
-                              const double* im) {
-  const int n = form.noVariables;
-  if (n <= 0) return;
-  // x, then the variables (a complex x is a value like the others).
-  if (form.complex) {
-    EncodeBinaryVariables(p, true, 16, re, im, n);
-    return;
-  }
-  StoreLittle<double>(p, re[0]);
-  EncodeBinaryVariables(p + 8, false, form.wide ? 8 : 4, re + 1, im + 1, n - 1);
-}
-inline void WriteBinaryPoint(ByteWriter& out, const BinaryPointForm& form, const double* re,
-                             const double* im) {
-  EncodeBinaryPoint(out.Reserve(form.size), form, re, im);
-  out.Commit(form.size);
-}
 
 // Reads one point of `info`'s form and writes it, numbered `number`, in the
 // same form; returns number + 1. A binary point that round-trips goes over

@@ -1,8 +1,12 @@
 #include "interp/merge_command.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 
 #include "core/byte_io.h"
+#include "core/console.h"
+#include "core/counted_output.h"
 #include "core/header_copy.h"
 #include "core/line_reader.h"
 #include "core/output_check.h"
@@ -50,42 +54,6 @@ MergedCountBounds MergedPointBounds(const SweepTable& sweeps1, const SweepTable&
   return b;
 }
 
-// The fast path for binary output: the output is opened before the merge
-// with the header counted as `guess` points, and the merged points go
-// straight into it, so they need not wait in the scratch file.
-// Returns where the points start.
-std::uint64_t OpenDirectOutput(const std::string& outputFile, const std::string& mergedHeaderFile,
-                               const RawFileInfo& merged, long long guess, ByteWriter& out) {
-  if (!out.Open(outputFile, "wb")) FailOpen(outputFile);
-  WriteMergedOutputHeader(mergedHeaderFile, out, merged, guess);
-  return out.Written();
-}
-
-// After the merge: when the real count is written with as many characters
-// as the guess (always, by the bounds), the header is written again in
-// place over the old one and the output is complete (true). Otherwise
-// (false) the points move into the scratch file, from which the plain
-// way writes the output again.
-bool FinishDirectOutput(const std::string& outputFile, const std::string& mergedHeaderFile,
-                        const std::string& scratchFile, const RawFileInfo& merged,
-                        long long guess, long long total, std::uint64_t points_at) {
-  if (total == guess) return true;
-  if (SameCountLength(total, guess)) {
-    ByteWriter out;
-    if (!out.Open(outputFile, "r+b")) FailOpen(outputFile);
-    WriteMergedOutputHeader(mergedHeaderFile, out, merged, total);
-    out.Close();
-    return true;
-  }
-  ByteReader in;
-  if (!in.Open(outputFile, "rb") || !in.Seek(points_at)) FailOpen(outputFile);
-  ByteWriter scratch;
-  if (!scratch.OpenAnew(scratchFile, "wb")) FailOpen(scratchFile);
-  CopyRest(in, scratch);
-  scratch.Close();
-  return false;
-}
-
 }  // namespace
 
 void MergeRawFiles(const RawInput& source1, const RawInput& source2, const MergeOutput& output,
@@ -100,31 +68,32 @@ void MergeRawFiles(const RawInput& source1, const RawInput& source2, const Merge
   const int interpMode = InterpCode(output.interpolation);
   // Both sources at their points; the merged points go to the scratch file
   // in the output's form. Binary points go straight into the output
-  // instead, behind a header counted in advance (OpenDirectOutput,
-  // FinishDirectOutput), when both bounds of the count have as many digits,
-  // so that the real count can be written in place of the guess; the
-  // scratch file is then not written.
+  // instead, behind a header counted in advance as the most points the
+  // merge can give (CountedOutput), when the fewest it can give have as
+  // many digits, so that the real count can be written in place of the
+  // guess; the scratch file is then not written.
   merged.binary = binaryOut != 0 ? 1 : 0;
   int total = 0;
-  ByteWriter direct;
-  std::uint64_t points_at = 0;
+  std::optional<CountedOutput> direct;
   const MergedCountBounds bounds = MergedPointBounds(sweeps1, sweeps2, info1.noSweeps);
   const long long guess = bounds.most;
-  const bool direct_way =
-      merged.binary == 1 && SameCountLength(bounds.least, guess);
+  const bool direct_way = merged.binary == 1 && SameCountLength(bounds.least, guess);
   {
     SweepReader one(source1.workFile, info1, sweeps1);
     SweepReader two(source2.workFile, info2, sweeps2);
     ByteWriter scratch;
     if (direct_way) {
-      points_at = OpenDirectOutput(outputFile, mergedHeaderFile, merged, guess, direct);
+      direct.emplace(outputFile, CountedOutput::Creation::kNamedFile, guess,
+                     [&](ByteWriter& out, long long count) {
+                       WriteMergedOutputHeader(mergedHeaderFile, out, merged, count);
+                     });
     } else if (!scratch.OpenAnew(scratchFile, "wb")) {
       FailOpen(scratchFile);
     }
-    MergedPointWriter writer(direct_way ? direct : scratch, info1, info2, merged.binary);
+    ByteWriter& points = direct_way ? direct->points() : scratch;
+    MergedPointWriter writer(points, info1, info2, merged.binary);
     if (merged.binary == 1) {
-      (direct_way ? direct : scratch)
-          .Expect(static_cast<std::uint64_t>(guess) * writer.BinaryPointSize());
+      points.Expect(static_cast<std::uint64_t>(guess) * writer.BinaryPointSize());
     }
     Point at1(info1.noVariables);  // source 1 interpolated
     Point at2(info2.noVariables);  // source 2 interpolated
@@ -198,26 +167,41 @@ void MergeRawFiles(const RawInput& source1, const RawInput& source2, const Merge
 
   // The number of merged points.
   merged.noPoints = merged.noPointsNew = total;
-  if (direct_way) {
-    direct.Close();
-    if (FinishDirectOutput(outputFile, mergedHeaderFile, scratchFile, merged, guess, total,
-                           points_at)) {
-      return;
+
+  // The output the plain way: the merged header with the real count and the
+  // data marker of the output's form, then the merged points from the
+  // scratch file.
+  auto write_from_scratch = [&] {
+    ByteWriter out;
+    if (!out.Open(outputFile, "wb")) FailOpen(outputFile);
+    WriteMergedOutputHeader(mergedHeaderFile, out, merged, total);
+    ByteReader points;
+    if (!points.Open(scratchFile, "rb")) FailOpen(scratchFile);
+    Point point(merged.noVariables);
+    if (merged.binary == 1) {
+      const BinaryPointForm form = MakeBinaryPointForm(merged);
+      for (int k = 0; k < total; ++k) {
+        CopyBinaryPoint(points, out, form, point.re.data(), point.im.data());
+      }
+    } else {
+      for (int k = 0; k < total;) k = CopyPoint(points, out, merged, point, k);
     }
+    out.Close();
+  };
+  if (!direct_way) {
+    write_from_scratch();
+    return;
   }
-
-  // The output: the merged header with the real count and the data marker
-  // of the output's form.
-  ByteWriter out;
-  if (!out.Open(outputFile, "wb")) FailOpen(outputFile);
-  WriteMergedOutputHeader(mergedHeaderFile, out, merged, total);
-
-  // The merged points from the scratch file.
-  ByteReader scratch;
-  if (!scratch.Open(scratchFile, "rb")) FailOpen(scratchFile);
-  Point point(merged.noVariables);
-  for (int k = 0; k < total;) k = CopyPoint(scratch, out, merged, point, k);
-  out.Close();
+  // The direct way: the header gets the real count; when it does not fit in
+  // place of the guess, the points move into the scratch file and the output
+  // is written again from there.
+  direct->Finish(total, [&] {
+    ByteWriter points;
+    if (!points.OpenAnew(scratchFile, "wb")) FailOpen(scratchFile);
+    direct->CopyPointsTo(points);
+    points.Close();
+    write_from_scratch();
+  });
 }
 
 void RunMerge(const MergeOptions& options) {

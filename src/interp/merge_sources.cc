@@ -49,12 +49,12 @@ MergedPointWriter::MergedPointWriter(ByteWriter& out, const RawFileInfo& info1,
                                      const RawFileInfo& info2, int binary)
     : out_(out), info1_(info1), info2_(info2), binary_(binary), at_(info1.noVariables) {
   info2_.flagValDouble = info1.flagValDouble;
-  sizes_ = MergedBinaryPointSizes(info1_, info2_);
+  form_ = MakeMergedBinaryForm(info1_, info2_);
 }
 
 void MergedPointWriter::Write(const Point& one, const Point& two) {
   if (binary_ != 0) {
-    WriteMergedBinaryPoint(out_, sizes_, one, two);
+    WriteMergedBinaryPoint(out_, form_, one, two);
     ++number_;
     return;
   }
@@ -62,25 +62,21 @@ void MergedPointWriter::Write(const Point& one, const Point& two) {
   number_ = WritePointValues(out_, info2_, two.re.data(), two.im.data(), number_, binary_);
 }
 
-MergedBinarySizes MergedBinaryPointSizes(const RawFileInfo& info1, const RawFileInfo& info2) {
-  MergedBinarySizes sizes;
-  sizes.one = BinaryValuesSize(info1, 0);
-  sizes.total = sizes.one + BinaryValuesSize(info2, 1);
-  sizes.form1 = MakeBinaryPointForm(info1);
-  sizes.complex2 = IsComplex(info2);
-  sizes.step2 = sizes.complex2 ? 16 : (info2.flagValDouble == 1 ? 8 : 4);
-  sizes.count2 = info2.noVariables > 1 ? info2.noVariables - 1 : 0;
-  return sizes;
+MergedBinaryForm MakeMergedBinaryForm(const RawFileInfo& info1, const RawFileInfo& info2) {
+  MergedBinaryForm form;
+  form.one = MakeBinaryPointForm(info1);
+  form.two = MakeBinaryPointForm(info2);
+  form.size = form.one.size + form.two.ValuesSize(1);
+  return form;
 }
 
-void WriteMergedBinaryPoint(ByteWriter& out, const MergedBinarySizes& sizes, const Point& one,
+void WriteMergedBinaryPoint(ByteWriter& out, const MergedBinaryForm& form, const Point& one,
                             const Point& two) {
-  if (sizes.total == 0) return;
-  char* const p = out.Reserve(sizes.total);
-  EncodeBinaryPoint(p, sizes.form1, one.re.data(), one.im.data());
-  EncodeBinaryVariables(p + sizes.one, sizes.complex2, sizes.step2, two.re.data() + 1,
-                        two.im.data() + 1, sizes.count2);
-  out.Commit(sizes.total);
+  if (form.size == 0) return;
+  char* const p = out.Reserve(form.size);
+  char* const rest = form.one.Encode(p, one.re.data(), one.im.data());
+  form.two.EncodeFrom(rest, two.re.data(), two.im.data(), 1);
+  out.Commit(form.size);
 }
 
 void MergedPointWriter::WriteAt(double x, const Point& one, const Point& two) {

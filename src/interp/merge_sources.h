@@ -72,20 +72,17 @@ void CopyMergedHeader(const std::string& mergedHeaderFile, ByteWriter& out,
                       const HeaderEdits& edits = {});
 
 // The fast path of MergedPointWriter for binary output: one merged point,
-// x and source 1's values from `one` under `info1`, source 2's values from
-// `two` under `info2` (already in source 1's width), encoded into one
-// reserved stretch of `out`; the same bytes as WritePoint followed by
-// WritePointValues. The sizes and forms of its parts are taken once per pass.
-struct MergedBinarySizes {
-  std::size_t one = 0;    // x and source 1's values
-  std::size_t total = 0;  // the whole merged point
-  BinaryPointForm form1;  // x and source 1's values
-  bool complex2 = false;  // source 2's values: complex, 16 bytes each
-  std::size_t step2 = 0;  // bytes per value of source 2
-  int count2 = 0;         // source 2's values (its x is not written)
+// x and source 1's values from `one` in `form.one`, source 2's values from
+// `two` in `form.two` (source 2's form in source 1's number width), encoded
+// into one reserved stretch of `out`; the same bytes as WritePoint followed
+// by WritePointValues. The form is worked out once per pass.
+struct MergedBinaryForm {
+  BinaryPointForm one;    // x and source 1's values
+  BinaryPointForm two;    // source 2's values; its x is not written
+  std::size_t size = 0;   // the whole merged point
 };
-MergedBinarySizes MergedBinaryPointSizes(const RawFileInfo& info1, const RawFileInfo& info2);
-void WriteMergedBinaryPoint(ByteWriter& out, const MergedBinarySizes& sizes, const Point& one,
+MergedBinaryForm MakeMergedBinaryForm(const RawFileInfo& info1, const RawFileInfo& info2);
+void WriteMergedBinaryPoint(ByteWriter& out, const MergedBinaryForm& form, const Point& one,
                             const Point& two);
 
 // Writes merged points numbered from 0 in the form `binary` selects.
@@ -102,14 +99,14 @@ class MergedPointWriter {
   // Points written so far.
   int count() const { return number_; }
   // Bytes of one merged point in binary form.
-  std::size_t BinaryPointSize() const { return sizes_.total; }
+  std::size_t BinaryPointSize() const { return form_.size; }
 
  private:
   ByteWriter& out_;
   RawFileInfo info1_;
   RawFileInfo info2_;  // source 2's record in source 1's number width
   int binary_;
-  MergedBinarySizes sizes_;
+  MergedBinaryForm form_;
   Point at_;  // source 1's values at a given x
   int number_ = 0;
 };

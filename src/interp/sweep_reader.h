@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "core/binary_point.h"
 #include "core/byte_io.h"
 #include "core/point_codec.h"
 #include "core/raw_file_info.h"
@@ -36,10 +37,8 @@ class SweepReader {
   // A binary point found whole in the reader's buffer is decoded in place.
   void ReadNext() {
     if (AtSweepEnd()) return;
-    if (form_.size > 0 && in_.Available() >= form_.size) {
-      currentBytes_ = in_.Data();
-      DecodeBinaryPoint(currentBytes_, form_, current.re.data(), current.im.data());
-      in_.Consume(form_.size);
+    if (form_.size > 0) {
+      currentBytes_ = ReadBinaryPoint(in_, form_, current.re.data(), current.im.data());
       ++next_;
       return;
     }

@@ -111,9 +111,8 @@ TEST(PointCodec, BinaryPastTheEndIsNotANumber) {
 
 // The binary fast paths against the value-by-value codec on random points:
 // WritePoint's one-stretch encoding and WriteBinaryPoint against a
-// WriteValue per value,
-// BinaryPointX against ReadPoint's x, and BinaryPointRoundTrips and
-// CopyPoint against decoding and encoding. The points are random bits with
+// WriteValue per value, the form's X against ReadPoint's x, and its
+// RoundTrips and CopyPoint against decoding and encoding. The points are random bits with
 // x values of both signs and single-width values that are often NaNs,
 // quiet and signalling.
 TEST(PointCodec, BinaryFastPathsMatchTheValueCodec) {
@@ -158,7 +157,7 @@ TEST(PointCodec, BinaryFastPathsMatchTheValueCodec) {
     for (int k = 0; k < 2000; ++k) {
       const char* at = bytes.data() + k * size;
       ReadPoint(in, info, p, k);
-      const double x = BinaryPointX(at, info);
+      const double x = form.X(at);
       EXPECT_TRUE(std::memcmp(&x, &p.re[0], sizeof x) == 0 || (std::isnan(x) && std::isnan(p.re[0])));
       const std::uint64_t before = plain.Written();
       WriteValue(plain, info, k, p.re[0], complex ? p.im[0] : 0.0, 1,
@@ -171,7 +170,7 @@ TEST(PointCodec, BinaryFastPathsMatchTheValueCodec) {
       const std::string encoded = ReadFile(dir.File("plain")).substr(before);
       ASSERT_EQ(encoded.size(), size);
       const bool same = encoded == std::string(at, size);
-      EXPECT_EQ(BinaryPointRoundTrips(at, info), same) << "point " << k;
+      EXPECT_EQ(form.RoundTrips(at), same) << "point " << k;
       round_trips += same ? 1 : 0;
       WritePoint(fast, info, p, k, 1);
       WriteBinaryPoint(direct, form, p.re.data(), p.im.data());

@@ -61,14 +61,14 @@ TEST(MergeSources, BinaryMergedPointMatchesThePointCodec) {
       MergedPointWriter writer(writer_out, info1, info2, 1);
       RawFileInfo info2_wide = info2;
       info2_wide.flagValDouble = info1.flagValDouble;
-      const MergedBinarySizes sizes = MergedBinaryPointSizes(info1, info2_wide);
+      const MergedBinaryForm form = MakeMergedBinaryForm(info1, info2_wide);
       Point one(f.vars1), two(f.vars2);
       for (int k = 0; k < 3000; ++k) {
         Fill(one, complex, rng);
         Fill(two, complex, rng);
         WritePoint(plain, info1, one, k, 1);
         WritePointValues(plain, info2_wide, two.re.data(), two.im.data(), k, 1);
-        WriteMergedBinaryPoint(fast, sizes, one, two);
+        WriteMergedBinaryPoint(fast, form, one, two);
         writer.Write(one, two);
       }
       EXPECT_EQ(writer.count(), 3000);

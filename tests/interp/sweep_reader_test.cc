@@ -217,8 +217,7 @@ TEST(SweepReader, CurrentBytesAreTheEncodedPoint) {
         ++points;
         if (reader.CurrentBytes() == nullptr) continue;
         ++with_bytes;
-        EncodeBinaryPoint(encoded.data(), form, reader.current.re.data(),
-                          reader.current.im.data());
+        form.Encode(encoded.data(), reader.current.re.data(), reader.current.im.data());
         ASSERT_EQ(std::memcmp(encoded.data(), reader.CurrentBytes(), form.size), 0)
             << flags << " point " << points;
       }
