@@ -139,7 +139,9 @@ class ByteWriter {
     }
     WriteLong(data, n);
   }
-  void Write(std::string_view text) { Write(text.data(), text.size()); }
+  void Write(std::string_view text) {
+    if (!text.empty()) Write(text.data(), text.size());  // an empty view may have no data
+  }
 
   // Room for n bytes written in place: fill at most n bytes from the
   // returned pointer, then Commit the count actually written.

@@ -11,8 +11,6 @@
 #include <string_view>
 
 #include "core/format.h"
-// The errors that end a run come with the console: a command prints and fails.
-#include "core/run_error.h"
 
 namespace tracemill {
 

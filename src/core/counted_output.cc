@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "core/console.h"
 #include "core/format.h"
+#include "core/run_error.h"
 
 namespace tracemill {
 
