@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "core/byte_io.h"
 #include "core/little_endian.h"
@@ -30,7 +31,7 @@ namespace tracemill {
 enum class BinaryNumber : std::uint8_t { kSingle = 4, kDouble = 8, kComplex = 16 };
 
 /// Bytes of one value stored as `number`.
-inline std::size_t BinaryNumberSize(BinaryNumber number) {
+constexpr std::size_t BinaryNumberSize(BinaryNumber number) {
   return static_cast<std::size_t>(number);
 }
 
@@ -94,6 +95,15 @@ struct BinaryPointForm {
   /// The number of single-width values of a point (those after x), else 0.
   int singles() const {
     return values == BinaryNumber::kSingle && noVariables > 1 ? noVariables - 1 : 0;
+  }
+
+  /// Bytes of the x value.
+  std::size_t XSize() const { return BinaryNumberSize(x()); }
+  /// Encodes `value` as the x of a point written at a given x (imaginary
+  /// part 0) at `p`; returns the end of it.
+  char* EncodeX(char* p, double value) const {
+    EncodeBinaryNumber(p, x(), value, 0.0);
+    return p + XSize();
   }
 
   /// Bytes of values `first` to noVariables - 1 (first 0: the whole point).
@@ -204,6 +214,25 @@ inline BinaryPointForm MakeBinaryPointForm(const RawFileInfo& info) {
   const std::size_t n = static_cast<std::size_t>(form.noVariables);
   form.size = n == 0 ? 0 : BinaryNumberSize(form.x()) + BinaryNumberSize(form.values) * (n - 1);
   return form;
+}
+
+/// Stores the `count` values stored as `from` at `in` as `to` at `out`: as
+/// they are when the forms agree, else each decoded and encoded (a single
+/// widened, a double rounded). Returns the end of the values written.
+inline char* ConvertBinaryValues(char* out, BinaryNumber to, const char* in, BinaryNumber from,
+                                 int count) {
+  if (count <= 0) return out;
+  if (to == from) {
+    const std::size_t n = BinaryNumberSize(to) * static_cast<std::size_t>(count);
+    std::memcpy(out, in, n);
+    return out + n;
+  }
+  for (int i = 0; i < count; ++i, in += BinaryNumberSize(from), out += BinaryNumberSize(to)) {
+    double re = 0.0, im = 0.0;
+    DecodeBinaryNumber(in, from, &re, &im);
+    EncodeBinaryNumber(out, to, re, im);
+  }
+  return out;
 }
 
 /// True when points of forms `a` and `b` are stored in the same bytes.

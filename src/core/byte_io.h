@@ -72,6 +72,9 @@ class ByteReader {
   }
   const char* Data() const { return buffer_.data() + pos_; }
   void Consume(std::size_t n) { pos_ += n; }
+  // How many bytes Data() holds now. Available(n) reads nothing for an n up
+  // to this many, so pointers into the buffer stay valid across it.
+  std::size_t Buffered() const { return end_ - pos_; }
   // The same for a few bytes at once: makes at least n (at most the buffer
   // size) available unless the file ends first; returns how many Data() holds.
   std::size_t Available(std::size_t n) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "core/byte_io.h"
@@ -95,6 +96,118 @@ void CopyEqualizedHeader(ByteReader& in, ByteWriter& out, long long count, int b
 // Direction of the sweep: u at or before p.
 bool AtOrBefore(double u, double p, bool reverse) { return reverse ? u >= p : u <= p; }
 
+// Writes the equalized points, numbered from 0 in the form `binaryOut`
+// selects, from the points the sweep reader stands at.
+//
+// The fastest way, for binary output from a binary work file: points written
+// as they are go over as the reader's bytes, held values likewise behind
+// their grid x, and interpolated ones are computed from the bytes
+// (BinaryInterpolator); only the vector mode of complex data goes
+// through the decoded points. The plain way decodes every point and encodes
+// what it writes.
+class EqualizedPointWriter {
+ public:
+  EqualizedPointWriter(ByteWriter& out, SweepReader& source, int binaryOut, int interpMode,
+                       PointPath path)
+      : out_(out),
+        source_(source),
+        info_(source.info()),
+        binary_(binaryOut != 0 ? 1 : 0),
+        interpMode_(interpMode),
+        form_(MakeBinaryPointForm(info_)),
+        bytes_(binary_ != 0 && source.binary() && path == PointPath::kFastest),
+        kernel_(bytes_ && InterpolatesBinary(info_, interpMode)),
+        interpolate_(form_.values, form_.values, interpMode),
+        point_(info_.noVariables) {}
+
+  // At grid value x: the current point's values.
+  void Held(double x) {
+    if (bytes_) {
+      char* p = form_.EncodeX(out_.Reserve(form_.size), x);
+      std::memcpy(p, source_.currentBytes() + form_.XSize(), form_.ValuesSize(1));
+      Commit();
+      return;
+    }
+    const Point& values = source_.current();
+    point_.re = values.re;
+    point_.im = values.im;
+    point_.re[0] = x;
+    point_.im[0] = 0.0;
+    Write(point_);
+  }
+  // The current point as it was read.
+  void Current() {
+    if (bytes_) {
+      std::memcpy(out_.Reserve(form_.size), source_.currentBytes(), form_.size);
+      Commit();
+      return;
+    }
+    Write(source_.current());
+  }
+  // The previous and the current point become the pair Between interpolates in.
+  void TakePair() {
+    if (kernel_) return;
+    const Point& a = source_.previous();
+    const Point& b = source_.current();
+    linear_ = span_.Set(a, b, interpMode_, info_);
+    vector_ = !linear_ && polar_.SetPair(a, b, interpMode_, info_);
+  }
+  // At grid value x: interpolated in the pair.
+  void Between(double x) {
+    if (kernel_) {
+      char* p = form_.EncodeX(out_.Reserve(form_.size), x);
+      const std::size_t skip = form_.XSize();
+      interpolate_(p, source_.previousBytes() + skip, source_.currentBytes() + skip,
+                   form_.noVariables - 1, {x, source_.previousX(), source_.x()});
+      Commit();
+      return;
+    }
+    point_.re[0] = x;
+    if (linear_) {
+      span_.At(point_);
+    } else if (vector_) {
+      polar_.AtPair(point_);
+    } else {
+      polar_.Interpolate(point_, interpMode_, source_.previous(), source_.current(), info_);
+    }
+    if (bytes_) {
+      form_.Encode(out_.Reserve(form_.size), point_.re.data(), point_.im.data());
+      Commit();
+      return;
+    }
+    Write(point_);
+  }
+
+ private:
+  void Commit() {
+    out_.Commit(form_.size);
+    ++number_;
+  }
+  void Write(const Point& p) {
+    if (binary_ != 0) {
+      WriteBinaryPoint(out_, form_, p.re.data(), p.im.data());
+      ++number_;
+    } else {
+      number_ = WritePoint(out_, info_, p, number_, binary_);
+    }
+  }
+
+  ByteWriter& out_;
+  SweepReader& source_;
+  const RawFileInfo& info_;
+  const int binary_;
+  const int interpMode_;
+  const BinaryPointForm form_;
+  const bool bytes_;   // binary points as the reader's bytes
+  const bool kernel_;  // interpolated from the bytes
+  const BinaryInterpolator interpolate_;
+  Point point_;  // a point written at a grid value
+  PolarCache polar_;
+  LinearSpan span_;
+  bool linear_ = false, vector_ = false;  // the pair's way through decoded points
+  int number_ = 0;
+};
+
 }  // namespace
 
 double EqualizeGrid::At(int k) const {
@@ -116,9 +229,8 @@ EqualizeGrid MakeEqualizeGrid(const RawFileInfo& info, int stepnum) {
 
 void EqualizeRawFile(const std::string& cleanedFile, const std::string& outputFile, int stepnum,
                      const std::string& headerFile, RawFileInfo& info, const SweepTable& sweeps,
-                     DataForm outputForm, Interpolation interpolation) {
+                     DataForm outputForm, Interpolation interpolation, PointPath path) {
   const int binaryOut = BinaryField(outputForm);
-  const int interpMode = InterpCode(interpolation);
   // Points per sweep, and in all.
   const EqualizeGrid grid = MakeEqualizeGrid(info, stepnum);
   const long long total = static_cast<long long>(info.noSweeps) * grid.stepnum;
@@ -133,84 +245,43 @@ void EqualizeRawFile(const std::string& cleanedFile, const std::string& outputFi
     if (!header.Open(headerFile, "r")) FailOpen(headerFile);
     CopyEqualizedHeader(header, out, total, binaryOut);
   }
-  if (binaryOut != 0) out.Expect(static_cast<std::uint64_t>(total) * MakeBinaryPointForm(info).size);
+  if (binaryOut != 0) {
+    out.Expect(static_cast<std::uint64_t>(total) * MakeBinaryPointForm(info).size);
+  }
 
   // Every sweep onto the grid.
   const bool reverse = IsReverse(info);
-  const int binary = binaryOut != 0 ? 1 : 0;
-  const BinaryPointForm form = MakeBinaryPointForm(info);
-  Point point(info.noVariables);
-  PolarCache polar;
-  LinearSpan span;
-  int number = 0;
-  // One output point; a binary one straight into the writer.
-  auto write = [&](const Point& p) {
-    if (binary != 0) {
-      WriteBinaryPoint(out, form, p.re.data(), p.im.data());
-      ++number;
-    } else {
-      number = WritePoint(out, info, p, number, binary);
-    }
-  };
-  // The source's current point as it is: a binary one as its bytes, when the
-  // reader still has them.
-  auto write_current = [&] {
-    const char* bytes = source.CurrentBytes();
-    if (binary != 0 && bytes != nullptr) {
-      out.Write(bytes, form.size);
-      ++number;
-    } else {
-      write(source.current);
-    }
-  };
-  // A point at grid value x with the values of `values`.
-  auto write_at = [&](double x, const Point& values) {
-    point.re = values.re;
-    point.im = values.im;
-    point.re[0] = x;
-    point.im[0] = 0.0;
-    write(point);
-  };
+  EqualizedPointWriter writer(out, source, binaryOut, InterpCode(interpolation), path);
   for (int s = 0; s < info.noSweeps; ++s) {
     // The first point; grid values up to it hold its values.
     source.StartSweep(s);
     int k = 0;
     double x = grid.At(0);
-    while (k < grid.stepnum && AtOrBefore(x, source.current.re[0], reverse)) {
-      write_at(x, source.current);
+    while (k < grid.stepnum && AtOrBefore(x, source.x(), reverse)) {
+      writer.Held(x);
       x = grid.At(++k);
     }
     // Each further point: an exact hit as it is, passed grid values
     // interpolated between it and the point before.
     while (!source.AtSweepEnd()) {
       source.Advance();
-      const double xc = source.current.re[0];
+      const double xc = source.x();
       if (xc == x) {
         if (k < grid.stepnum) {
-          write_current();
+          writer.Current();
           x = grid.At(++k);
         }
       } else if (!AtOrBefore(xc, x, reverse) && k < grid.stepnum) {
-        const bool linear = span.Set(source.previous, source.current, interpMode, info);
-        const bool vector =
-            !linear && polar.SetPair(source.previous, source.current, interpMode, info);
+        writer.TakePair();
         do {
-          point.re[0] = x;
-          if (linear) {
-            span.At(point);
-          } else if (vector) {
-            polar.AtPair(point);
-          } else {
-            polar.Interpolate(point, interpMode, source.previous, source.current, info);
-          }
-          write(point);
+          writer.Between(x);
           x = grid.At(++k);
         } while (k < grid.stepnum && AtOrBefore(x, xc, reverse));
       }
     }
     // Grid values beyond the last point hold its values.
     while (k < grid.stepnum) {
-      write_at(x, source.current);
+      writer.Held(x);
       x = grid.At(++k);
     }
   }

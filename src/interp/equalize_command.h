@@ -17,6 +17,7 @@
 #include "core/raw_file_info.h"
 #include "core/sweep_table.h"
 #include "interp/interpolate_point.h"
+#include "interp/point_path.h"
 
 namespace tracemill {
 
@@ -62,11 +63,13 @@ EqualizeGrid MakeEqualizeGrid(const RawFileInfo& info, int stepnum);
 // Writes `outputFile`: the header of `headerFile` with the new point count
 // in its first "No. Points:" line, the lines after the first "Variables:"
 // line behind that one in tab form, and the data marker of the output's
-// form; then stepnum points for every sweep of `cleanedFile`. A stepnum
-// below 2 counts as 2. Sets info.noPointsNew.
+// form; then stepnum points for every sweep of `cleanedFile`, the fastest
+// way or the plain one (the same bytes). A stepnum below 2 counts as 2. Sets
+// info.noPointsNew.
 void EqualizeRawFile(const std::string& cleanedFile, const std::string& outputFile, int stepnum,
                      const std::string& headerFile, RawFileInfo& info, const SweepTable& sweeps,
-                     DataForm outputForm, Interpolation interpolation);
+                     DataForm outputForm, Interpolation interpolation,
+                     PointPath path = PointPath::kFastest);
 
 }  // namespace tracemill
 

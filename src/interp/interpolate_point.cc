@@ -87,6 +87,62 @@ void InterpolateVector(double* resultRe, double* resultIm, double t, const doubl
   }
 }
 
+bool InterpolatesBinary(const RawFileInfo& info, int interpMode) {
+  return info.flagValType == kValReal || (info.flagValType == kValComplex && interpMode != 0);
+}
+
+namespace {
+
+// The values of InterpolatePoint, one number form to another chosen at
+// compile time, so that the loops take no decision per value: linear in t
+// (real data, complex by a code > 0), or by the two-point formula (complex,
+// code < 0). Real data leave the imaginary parts, which the encoding
+// ignores. A and B at the same x give B's values, as InterpolatePoint does.
+template <BinaryNumber kFrom, BinaryNumber kTo, bool kTwoPoint>
+char* InterpolateValuesAs(char* __restrict out, const char* __restrict a, const char* __restrict b,
+                          int count, const BinarySpan& span) {
+  constexpr std::size_t from_size = BinaryNumberSize(kFrom);
+  constexpr std::size_t to_size = BinaryNumberSize(kTo);
+  if (count <= 0) return out;
+  const double xq = span.xq, xa = span.xa, xb = span.xb;
+  if (xa == xb) return ConvertBinaryValues(out, kTo, b, kFrom, count);
+  if constexpr (kTwoPoint) {
+    const double dx = xb - xa;
+    for (int i = 0; i < count; ++i) {
+      double aRe, aIm, bRe, bIm;
+      DecodeBinaryNumber(a + i * from_size, kFrom, &aRe, &aIm);
+      DecodeBinaryNumber(b + i * from_size, kFrom, &bRe, &bIm);
+      EncodeBinaryNumber(out + i * to_size, kTo, ((bRe - aRe) * xq + aRe * xb - bRe * xa) / dx,
+                         ((bIm - aIm) * xq + aIm * xb - bIm * xa) / dx);
+    }
+  } else {
+    const double t = (xq - xa) / (xb - xa);
+    for (int i = 0; i < count; ++i) {
+      double aRe, aIm, bRe, bIm;
+      DecodeBinaryNumber(a + i * from_size, kFrom, &aRe, &aIm);
+      DecodeBinaryNumber(b + i * from_size, kFrom, &bRe, &bIm);
+      EncodeBinaryNumber(out + i * to_size, kTo, (bRe - aRe) * t + aRe, (bIm - aIm) * t + aIm);
+    }
+  }
+  return out + to_size * static_cast<std::size_t>(count);
+}
+
+}  // namespace
+
+BinaryInterpolator::BinaryInterpolator(BinaryNumber from, BinaryNumber to, int interpMode) {
+  using N = BinaryNumber;
+  if (from == N::kComplex) {
+    kernel_ = interpMode < 0 ? InterpolateValuesAs<N::kComplex, N::kComplex, true>
+                             : InterpolateValuesAs<N::kComplex, N::kComplex, false>;
+  } else if (from == N::kSingle) {
+    kernel_ = to == N::kSingle ? InterpolateValuesAs<N::kSingle, N::kSingle, false>
+                               : InterpolateValuesAs<N::kSingle, N::kDouble, false>;
+  } else {
+    kernel_ = to == N::kSingle ? InterpolateValuesAs<N::kDouble, N::kSingle, false>
+                               : InterpolateValuesAs<N::kDouble, N::kDouble, false>;
+  }
+}
+
 bool LinearSpan::Set(const Point& a, const Point& b, int interpMode, const RawFileInfo& info) {
   complex_ = info.flagValType != kValReal;
   if ((complex_ && interpMode <= 0) || a.re[0] == b.re[0]) return false;

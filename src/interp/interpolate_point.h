@@ -18,6 +18,7 @@
 
 #include <vector>
 
+#include "core/binary_point.h"
 #include "core/point_codec.h"
 #include "core/raw_file_info.h"
 
@@ -104,6 +105,43 @@ class LinearSpan {
   std::vector<double> dRe_, dIm_;  // B - A
   bool complex_ = false;
   int n_ = 0;
+};
+
+/// True when a BinaryInterpolator serves data of `info` by `interpMode`:
+/// real data, and complex data by a code other than 0 (the vector mode
+/// needs the decoded points, PolarCache).
+bool InterpolatesBinary(const RawFileInfo& info, int interpMode);
+
+// Where a BinaryInterpolator asks: at xq, between A at xa and B at xb.
+struct BinarySpan {
+  double xq = 0.0;
+  double xa = 0.0;
+  double xb = 0.0;
+};
+
+// The interpolation on points in their binary form (core/binary_point.h),
+// for passes that take points as their bytes: values of A and of B stored
+// as `from`, interpolated and stored as `to`; the bits that decoding,
+// InterpolatePoint and encoding give. The number forms and the mode are
+// chosen once, so that no choice is made per point.
+class BinaryInterpolator {
+ public:
+  /// REQUIRES: from and to both complex or both not; complex values only by
+  /// a code other than 0 (InterpolatesBinary).
+  BinaryInterpolator(BinaryNumber from, BinaryNumber to, int interpMode);
+
+  /// Writes `count` values at `out`, interpolated between those of A at `a`
+  /// and of B at `b` at span.xq; returns the end of them.
+  char* operator()(char* out, const char* a, const char* b, int count,
+                   const BinarySpan& span) const {
+    return kernel_(out, a, b, count, span);
+  }
+
+  using Kernel = char* (*)(char* out, const char* a, const char* b, int count,
+                           const BinarySpan& span);
+
+ private:
+  Kernel kernel_;
 };
 
 // The vector interpolation of `count` values at t from the magnitudes and

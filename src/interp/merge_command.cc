@@ -54,33 +54,130 @@ MergedCountBounds MergedPointBounds(const SweepTable& sweeps1, const SweepTable&
   return b;
 }
 
+// The merge's walk over the sweeps of both sources: which merged points it
+// writes, in order, told to `points` (MergedPointWriter, or a counter);
+// x is compared in source 1's direction, falling when kReverse.
+template <bool kReverse, typename Points>
+void MergeSweepsIn(SweepReader& one, SweepReader& two, int noSweeps, Points& points) {
+  auto before = [](double u, double p) { return kReverse ? u > p : u < p; };
+  auto at_or_before = [](double u, double p) { return kReverse ? u >= p : u <= p; };
+  for (int s = 0; s < noSweeps; ++s) {
+    // The first point of each source's sweep.
+    one.StartSweep(s);
+    two.StartSweep(s);
+    const int n2 = two.SweepPoints();
+    int used2 = 0;
+    double x1 = one.x();
+    double x2 = two.x();
+    // Source 2's current point has been written: on to its next one.
+    auto next2 = [&] {
+      two.Advance();
+      ++used2;
+      x2 = two.x();
+    };
+
+    // Source 2's points up to source 1's first, with source 1's first
+    // values held; then source 1's first point unless source 2 had one at
+    // its x.
+    if (at_or_before(x2, x1)) {
+      double last = x2;
+      do {
+        last = x2;
+        points.HoldOne(x2);
+        next2();
+      } while (at_or_before(x2, x1) && used2 < n2);
+      if (before(last, x1)) points.OneWithTwoAt();
+    } else {
+      points.Both();
+    }
+
+    // Each further point of source 1.
+    while (!one.AtSweepEnd()) {
+      one.Advance();
+      x1 = one.x();
+      if (x1 == x2 && used2 < n2) {
+        // Both at the same x: both exact.
+        points.Both();
+        next2();
+        continue;
+      }
+      if (before(x2, x1) && used2 < n2) {
+        // Source 2's points up to x1, source 1 interpolated at each.
+        do {
+          points.BetweenOne(x2);
+          next2();
+        } while (at_or_before(x2, x1) && used2 < n2);
+      }
+      // Source 1's point, source 2 at its x.
+      points.OneWithTwoAt();
+    }
+
+    // Source 2's points beyond source 1's last, its last values held.
+    while (used2 < n2) {
+      points.HoldOne(x2);
+      next2();
+    }
+  }
+}
+
+template <typename Points>
+void MergeSweeps(SweepReader& one, SweepReader& two, int noSweeps, bool reverse, Points& points) {
+  if (reverse) {
+    MergeSweepsIn<true>(one, two, noSweeps, points);
+  } else {
+    MergeSweepsIn<false>(one, two, noSweeps, points);
+  }
+}
+
+// Counts what MergeSweeps writes.
+struct MergedPointCounter {
+  long long count = 0;
+  void Both() { ++count; }
+  void HoldOne(double) { ++count; }
+  void OneWithTwoAt() { ++count; }
+  void BetweenOne(double) { ++count; }
+};
+
+// The number of merged points, from a walk over both cleaned sources that
+// reads only their x values.
+long long CountMergedPoints(const RawInput& source1, const RawInput& source2) {
+  SweepReader one(source1.workFile, source1.info, source1.sweeps);
+  SweepReader two(source2.workFile, source2.info, source2.sweeps);
+  MergedPointCounter counter;
+  MergeSweeps(one, two, source1.info.noSweeps, IsReverse(source1.info), counter);
+  return counter.count;
+}
+
 }  // namespace
 
 void MergeRawFiles(const RawInput& source1, const RawInput& source2, const MergeOutput& output,
                    const std::string& scratchFile, RawFileInfo& merged) {
   const RawFileInfo& info1 = source1.info;
   const RawFileInfo& info2 = source2.info;
-  const SweepTable& sweeps1 = source1.sweeps;
-  const SweepTable& sweeps2 = source2.sweeps;
   const std::string& outputFile = output.file;
   const std::string& mergedHeaderFile = output.headerFile;
   const int binaryOut = BinaryField(output.form);
   const int interpMode = InterpCode(output.interpolation);
   // Both sources at their points; the merged points go to the scratch file
   // in the output's form. Binary points go straight into the output
-  // instead, behind a header counted in advance as the most points the
-  // merge can give (CountedOutput), when the fewest it can give have as
-  // many digits, so that the real count can be written in place of the
-  // guess; the scratch file is then not written.
+  // instead, behind a header counted in advance (CountedOutput), so that
+  // the real count can be written in place of the guess; the scratch file
+  // is then not written. The guess is the most points the merge can give
+  // when the fewest it can give have as many digits; else, for binary
+  // sources, whose x values a walk reads at little cost, the count itself.
   merged.binary = binaryOut != 0 ? 1 : 0;
   int total = 0;
   std::optional<CountedOutput> direct;
-  const MergedCountBounds bounds = MergedPointBounds(sweeps1, sweeps2, info1.noSweeps);
-  const long long guess = bounds.most;
-  const bool direct_way = merged.binary == 1 && SameCountLength(bounds.least, guess);
+  const MergedCountBounds bounds =
+      MergedPointBounds(source1.sweeps, source2.sweeps, info1.noSweeps);
+  const bool same_length = SameCountLength(bounds.least, bounds.most);
+  const bool countable = info1.binary != 0 && info2.binary != 0;
+  const bool direct_way = merged.binary == 1 && (same_length || countable);
+  const long long guess =
+      same_length || !direct_way ? bounds.most : CountMergedPoints(source1, source2);
   {
-    SweepReader one(source1.workFile, info1, sweeps1);
-    SweepReader two(source2.workFile, info2, sweeps2);
+    SweepReader one(source1.workFile, info1, source1.sweeps);
+    SweepReader two(source2.workFile, info2, source2.sweeps);
     ByteWriter scratch;
     if (direct_way) {
       direct.emplace(outputFile, CountedOutput::Creation::kNamedFile, guess,
@@ -91,76 +188,11 @@ void MergeRawFiles(const RawInput& source1, const RawInput& source2, const Merge
       FailOpen(scratchFile);
     }
     ByteWriter& points = direct_way ? direct->points() : scratch;
-    MergedPointWriter writer(points, info1, info2, merged.binary);
+    MergedPointWriter writer(points, one, two, merged.binary, interpMode, output.path);
     if (merged.binary == 1) {
       points.Expect(static_cast<std::uint64_t>(guess) * writer.BinaryPointSize());
     }
-    Point at1(info1.noVariables);  // source 1 interpolated
-    Point at2(info2.noVariables);  // source 2 interpolated
-    PolarCache polar1, polar2;
-    const bool reverse = IsReverse(info1);
-    auto before = [reverse](double u, double p) { return reverse ? u > p : u < p; };
-    auto at_or_before = [reverse](double u, double p) { return reverse ? u >= p : u <= p; };
-
-    for (int s = 0; s < info1.noSweeps; ++s) {
-      // The first point of each source's sweep.
-      one.StartSweep(s);
-      two.StartSweep(s);
-      const int n2 = two.SweepPoints();
-      int used2 = 0;
-      double x1 = one.current.re[0];
-      double x2 = two.current.re[0];
-      // Source 2's current point has been written: on to its next one.
-      auto next2 = [&] {
-        two.Advance();
-        ++used2;
-        x2 = two.current.re[0];
-      };
-
-      // Source 2's points up to source 1's first, with source 1's first
-      // values held; then source 1's first point unless source 2 had one at
-      // its x.
-      if (at_or_before(x2, x1)) {
-        double last = x2;
-        do {
-          last = x2;
-          writer.WriteAt(x2, one.current, two.current);
-          next2();
-        } while (at_or_before(x2, x1) && used2 < n2);
-        if (before(last, x1)) writer.Write(one.current, ValuesAt(x1, two, at2, interpMode, polar2));
-      } else {
-        writer.Write(one.current, two.current);
-      }
-
-      // Each further point of source 1.
-      while (!one.AtSweepEnd()) {
-        one.Advance();
-        x1 = one.current.re[0];
-        if (x1 == x2 && used2 < n2) {
-          // Both at the same x: both exact.
-          writer.Write(one.current, two.current);
-          next2();
-          continue;
-        }
-        if (before(x2, x1) && used2 < n2) {
-          // Source 2's points up to x1, source 1 interpolated at each.
-          do {
-            at1.re[0] = x2;
-            polar1.Interpolate(at1, interpMode, one.previous, one.current, info1);
-            writer.Write(at1, two.current);
-            next2();
-          } while (at_or_before(x2, x1) && used2 < n2);
-        }
-        // Source 1's point, source 2 at its x.
-        writer.Write(one.current, ValuesAt(x1, two, at2, interpMode, polar2));
-      }
-
-      // Source 2's points beyond source 1's last, its last values held.
-      while (used2 < n2) {
-        writer.WriteAt(x2, one.current, two.current);
-        next2();
-      }
-    }
+    MergeSweeps(one, two, info1.noSweeps, IsReverse(info1), writer);
     total = writer.count();
     scratch.Close();
   }

@@ -6,9 +6,11 @@
 // The count is known only at the end, so the merged points wait in a scratch
 // file; the output then gets the merged header with the real count, and the
 // points. Binary points are written straight into the output instead, behind
-// a header counted in advance and fixed in place afterwards, when the count's
-// bounds (the longer source, both sources) have as many digits; the scratch
-// work file then keeps what it held before (the cleaned header of source 2).
+// a header counted in advance and fixed in place afterwards: counted as the
+// most points the merge can give when the count's bounds (the longer source,
+// both sources) have as many digits, else, for binary sources, by a walk over
+// their x values alone. The scratch work file then keeps what it held before
+// (the cleaned header of source 2).
 #ifndef TRACEMILL_INTERP_MERGE_COMMAND_H_
 #define TRACEMILL_INTERP_MERGE_COMMAND_H_
 

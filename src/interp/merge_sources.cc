@@ -1,5 +1,7 @@
 #include "interp/merge_sources.h"
 
+#include <cstring>
+
 #include "core/console.h"
 #include "core/format.h"
 #include "core/header_copy.h"
@@ -45,23 +47,6 @@ void CopyMergedHeader(const std::string& mergedHeaderFile, ByteWriter& out,
   CopyHeader(in, out, edits);
 }
 
-MergedPointWriter::MergedPointWriter(ByteWriter& out, const RawFileInfo& info1,
-                                     const RawFileInfo& info2, int binary)
-    : out_(out), info1_(info1), info2_(info2), binary_(binary), at_(info1.noVariables) {
-  info2_.flagValDouble = info1.flagValDouble;
-  form_ = MakeMergedBinaryForm(info1_, info2_);
-}
-
-void MergedPointWriter::Write(const Point& one, const Point& two) {
-  if (binary_ != 0) {
-    WriteMergedBinaryPoint(out_, form_, one, two);
-    ++number_;
-    return;
-  }
-  WritePoint(out_, info1_, one, number_, binary_);
-  number_ = WritePointValues(out_, info2_, two.re.data(), two.im.data(), number_, binary_);
-}
-
 MergedBinaryForm MakeMergedBinaryForm(const RawFileInfo& info1, const RawFileInfo& info2) {
   MergedBinaryForm form;
   form.one = MakeBinaryPointForm(info1);
@@ -79,21 +64,157 @@ void WriteMergedBinaryPoint(ByteWriter& out, const MergedBinaryForm& form, const
   out.Commit(form.size);
 }
 
-void MergedPointWriter::WriteAt(double x, const Point& one, const Point& two) {
-  at_.re = one.re;
-  at_.im = one.im;
-  at_.re[0] = x;
-  at_.im[0] = 0.0;
-  Write(at_, two);
+namespace {
+
+// `info` in the number width of `width`.
+RawFileInfo WidthOf(RawFileInfo info, const RawFileInfo& width) {
+  info.flagValDouble = width.flagValDouble;
+  return info;
 }
 
-const Point& ValuesAt(double x, const SweepReader& source, Point& result, int interpMode,
-                      PolarCache& polar) {
-  const double xc = source.current.re[0];
-  if (xc == x || source.previous.re[0] == xc) return source.current;
-  result.re[0] = x;
-  polar.Interpolate(result, interpMode, source.previous, source.current, source.info());
-  return result;
+}  // namespace
+
+MergedPointWriter::MergedPointWriter(ByteWriter& out, SweepReader& one, SweepReader& two,
+                                     int binary, int interpMode, PointPath path)
+    : out_(out),
+      one_(one),
+      two_(two),
+      info1_(one.info()),
+      info2_(WidthOf(two.info(), one.info())),
+      binary_(binary),
+      interpMode_(interpMode),
+      form_(MakeMergedBinaryForm(info1_, info2_)),
+      fast_(binary_ != 0 && path == PointPath::kFastest),
+      bytes1_(one_.binary() && InterpolatesBinary(one_.info(), interpMode_)),
+      bytes2_(two_.binary() && InterpolatesBinary(two_.info(), interpMode_)),
+      interpolate1_(one_.form().values, form_.one.values, interpMode_),
+      interpolate2_(two_.form().values, form_.two.values, interpMode_),
+      at_(info1_.noVariables),
+      at1_(info1_.noVariables),
+      at2_(info2_.noVariables) {}
+
+void MergedPointWriter::WritePoints(const Point& one, const Point& two) {
+  if (binary_ != 0) {
+    WriteMergedBinaryPoint(out_, form_, one, two);
+    ++number_;
+    return;
+  }
+  WritePoint(out_, info1_, one, number_, binary_);
+  number_ = WritePointValues(out_, info2_, two.re.data(), two.im.data(), number_, binary_);
+}
+
+const Point& MergedPointWriter::TwoAt(double x) {
+  if (two_.x() == x || two_.previousX() == two_.x()) return two_.current();
+  at2_.re[0] = x;
+  polar2_.Interpolate(at2_, interpMode_, two_.previous(), two_.current(), two_.info());
+  return at2_;
+}
+
+void MergedPointWriter::Both() {
+  if (!fast_) return WritePoints(one_.current(), two_.current());
+  char* p = out_.Reserve(form_.size);
+  PutTwo(PutOne(p));
+  out_.Commit(form_.size);
+  ++number_;
+}
+
+void MergedPointWriter::HoldOne(double x) {
+  if (!fast_) {
+    const Point& one = one_.current();
+    at_.re = one.re;
+    at_.im = one.im;
+    at_.re[0] = x;
+    at_.im[0] = 0.0;
+    return WritePoints(at_, two_.current());
+  }
+  char* p = out_.Reserve(form_.size);
+  PutTwo(PutOneHeld(p, x));
+  out_.Commit(form_.size);
+  ++number_;
+}
+
+void MergedPointWriter::OneWithTwoAt() {
+  if (!fast_) return WritePoints(one_.current(), TwoAt(one_.x()));
+  char* p = out_.Reserve(form_.size);
+  PutTwoAt(PutOne(p), one_.x());
+  out_.Commit(form_.size);
+  ++number_;
+}
+
+void MergedPointWriter::BetweenOne(double x) {
+  if (!fast_) {
+    at1_.re[0] = x;
+    polar1_.Interpolate(at1_, interpMode_, one_.previous(), one_.current(), one_.info());
+    return WritePoints(at1_, two_.current());
+  }
+  char* p = out_.Reserve(form_.size);
+  PutTwo(PutOneBetween(p, x));
+  out_.Commit(form_.size);
+  ++number_;
+}
+
+char* MergedPointWriter::PutOne(char* p) {
+  const BinaryPointForm& form = form_.one;
+  if (one_.binary()) {
+    std::memcpy(p, one_.currentBytes(), form.size);
+    return p + form.size;
+  }
+  const Point& one = one_.current();
+  return form.Encode(p, one.re.data(), one.im.data());
+}
+
+char* MergedPointWriter::PutOneHeld(char* p, double x) {
+  const BinaryPointForm& form = form_.one;
+  p = form.EncodeX(p, x);
+  if (one_.binary()) {
+    const std::size_t values = form.ValuesSize(1);
+    std::memcpy(p, one_.currentBytes() + form.XSize(), values);
+    return p + values;
+  }
+  const Point& one = one_.current();
+  return form.EncodeFrom(p, one.re.data(), one.im.data(), 1);
+}
+
+char* MergedPointWriter::PutOneBetween(char* p, double x) {
+  const BinaryPointForm& form = form_.one;
+  p = form.EncodeX(p, x);
+  if (bytes1_) {
+    const std::size_t skip = form.XSize();
+    return interpolate1_(p, one_.previousBytes() + skip, one_.currentBytes() + skip,
+                         form.noVariables - 1, {x, one_.previousX(), one_.x()});
+  }
+  at1_.re[0] = x;
+  polar1_.Interpolate(at1_, interpMode_, one_.previous(), one_.current(), one_.info());
+  return form.EncodeFrom(p, at1_.re.data(), at1_.im.data(), 1);
+}
+
+char* MergedPointWriter::PutTwo(char* p) {
+  const BinaryPointForm& form = form_.two;
+  if (two_.binary()) {
+    const BinaryPointForm& read = two_.form();
+    return ConvertBinaryValues(p, form.values, two_.currentBytes() + read.XSize(), read.values,
+                               form.noVariables - 1);
+  }
+  const Point& two = two_.current();
+  return form.EncodeFrom(p, two.re.data(), two.im.data(), 1);
+}
+
+char* MergedPointWriter::PutTwoAt(char* p, double x) {
+  if (two_.x() == x || two_.previousX() == two_.x()) return PutTwo(p);
+  return PutTwoBetween(p, x);
+}
+
+char* MergedPointWriter::PutTwoBetween(char* p, double x) {
+  const BinaryPointForm& form = form_.two;
+  if (bytes2_) {
+    const BinaryPointForm& read = two_.form();
+    const std::size_t skip = read.XSize();
+    return interpolate2_(p, two_.previousBytes() + skip, two_.currentBytes() + skip,
+                         form.noVariables - 1, {x, two_.previousX(), two_.x()});
+  }
+  at2_.re[0] = x;
+  polar2_.Interpolate(at2_, interpMode_, two_.previous(), two_.current(), two_.info());
+  return form.EncodeFrom(p, at2_.re.data(), at2_.im.data(), 1);
 }
 
 }  // namespace tracemill

@@ -1,7 +1,7 @@
 // What merge (-m) and n-merge (-n) share: their options, the taking in of
-// both sources and the report at the end, the writer of merged points, the
-// values of source 2 at an x of source 1, and the copy of the merged header
-// into the output.
+// both sources and the report at the end, the writer of merged points (with
+// the values of source 2 at an x of source 1), and the copy of the merged
+// header into the output.
 //
 // A merged point is x and source 1's variables (written under source 1's
 // record), then source 2's variables without its x (written under source 2's
@@ -20,6 +20,7 @@
 #include "core/raw_file_info.h"
 #include "core/raw_input.h"
 #include "interp/interpolate_point.h"
+#include "interp/point_path.h"
 #include "interp/sweep_reader.h"
 
 namespace tracemill {
@@ -30,8 +31,8 @@ struct MergeOptions {
   std::string source1;
   std::string source2;
   std::string destination;
-  std::string extension1;  // added to the variable names of source 1
-  std::string extension2;  // and of source 2
+  std::string extension1;                                // added to the variable names of source 1
+  std::string extension2;                                // and of source 2
   DataForm form = DataForm::kBinary;                     // a: ASCII
   Interpolation interpolation = Interpolation::kVector;  // l, v, ...
   bool skipMerge = false;  // c, d, s, t: the header and the check only
@@ -58,12 +59,14 @@ void CheckMergeSources(const RawFileInfo& info1, const RawFileInfo& info2);
 void FinishMerge(const MergeInputs& inputs, const RawFileInfo& merged);
 
 // Where a merge writes: the destination and the merged header it starts
-// with (work file _12), in the output's form, by the interpolation asked for.
+// with (work file _12), in the output's form, by the interpolation asked for,
+// the fastest way or the plain one.
 struct MergeOutput {
   std::string file;
   std::string headerFile;
   DataForm form = DataForm::kBinary;
   Interpolation interpolation = Interpolation::kVector;
+  PointPath path = PointPath::kFastest;
 };
 
 // Copies the merged header file into `out`, up to and including its data
@@ -71,51 +74,87 @@ struct MergeOutput {
 void CopyMergedHeader(const std::string& mergedHeaderFile, ByteWriter& out,
                       const HeaderEdits& edits = {});
 
-// The fast path of MergedPointWriter for binary output: one merged point,
+// The plain way of MergedPointWriter for binary output: one merged point,
 // x and source 1's values from `one` in `form.one`, source 2's values from
 // `two` in `form.two` (source 2's form in source 1's number width), encoded
 // into one reserved stretch of `out`; the same bytes as WritePoint followed
 // by WritePointValues. The form is worked out once per pass.
 struct MergedBinaryForm {
-  BinaryPointForm one;    // x and source 1's values
-  BinaryPointForm two;    // source 2's values; its x is not written
-  std::size_t size = 0;   // the whole merged point
+  BinaryPointForm one;   // x and source 1's values
+  BinaryPointForm two;   // source 2's values; its x is not written
+  std::size_t size = 0;  // the whole merged point
 };
 MergedBinaryForm MakeMergedBinaryForm(const RawFileInfo& info1, const RawFileInfo& info2);
 void WriteMergedBinaryPoint(ByteWriter& out, const MergedBinaryForm& form, const Point& one,
                             const Point& two);
 
-// Writes merged points numbered from 0 in the form `binary` selects.
+// Writes merged points numbered from 0 in the form `binary` selects, from
+// the points the two sweep readers stand at. A merged point is x and source
+// 1's values, then source 2's values; each of its calls names where they
+// come from.
+//
+// The fastest way, for binary output: a source's values that are written as
+// they are go over as the reader's bytes (source 2's changed to source 1's
+// number width where that differs), interpolated ones are computed from the
+// bytes (BinaryInterpolator), and only the vector mode of complex data
+// and points read as text go through decoded points. The plain way decodes
+// and encodes every point (WritePoint, WritePointValues).
 class MergedPointWriter {
  public:
-  MergedPointWriter(ByteWriter& out, const RawFileInfo& info1, const RawFileInfo& info2,
-                    int binary);
+  MergedPointWriter(ByteWriter& out, SweepReader& one, SweepReader& two, int binary, int interpMode,
+                    PointPath path = PointPath::kFastest);
 
-  // x and source 1's values from `one`, source 2's values from `two`.
-  void Write(const Point& one, const Point& two);
-  // The same at x taken from source 2 (its imaginary part 0).
-  void WriteAt(double x, const Point& one, const Point& two);
+  /// At source 1's x: both current points' values.
+  void Both();
+  /// At x (source 2's; its imaginary part 0): source 1's current values,
+  /// held, and source 2's current values.
+  void HoldOne(double x);
+  /// At source 1's x: its current values, and source 2's at that x: its
+  /// current values where they lie at that x or where its previous point
+  /// has the same x as its current one (nothing to interpolate between),
+  /// else interpolated between the two.
+  void OneWithTwoAt();
+  /// At x (source 2's; its imaginary part 0): source 1 interpolated between
+  /// its previous and current point, and source 2's current values.
+  void BetweenOne(double x);
 
-  // Points written so far.
+  /// Points written so far.
   int count() const { return number_; }
-  // Bytes of one merged point in binary form.
+  /// Bytes of one merged point in binary form.
   std::size_t BinaryPointSize() const { return form_.size; }
 
  private:
+  // Both pieces of a merged point in the plain way.
+  void WritePoints(const Point& one, const Point& two);
+  // Source 2 at x as OneWithTwoAt takes it, through the decoded points.
+  const Point& TwoAt(double x);
+  // The fastest way's pieces, each written at `p`, returning their end:
+  // x and source 1's values as read, held at x, interpolated at x; source
+  // 2's values as read, at x as OneWithTwoAt takes it, interpolated at x.
+  char* PutOne(char* p);
+  char* PutOneHeld(char* p, double x);
+  char* PutOneBetween(char* p, double x);
+  char* PutTwo(char* p);
+  char* PutTwoAt(char* p, double x);
+  char* PutTwoBetween(char* p, double x);
+
   ByteWriter& out_;
+  SweepReader& one_;
+  SweepReader& two_;
   RawFileInfo info1_;
   RawFileInfo info2_;  // source 2's record in source 1's number width
   int binary_;
+  int interpMode_;
   MergedBinaryForm form_;
-  Point at_;  // source 1's values at a given x
+  bool fast_;             // binary output the fastest way
+  bool bytes1_, bytes2_;  // interpolated from the bytes, source 1 and 2
+  BinaryInterpolator interpolate1_, interpolate2_;
+  Point at_;   // source 1's values at a given x
+  Point at1_;  // source 1 interpolated
+  Point at2_;  // source 2 interpolated
+  PolarCache polar1_, polar2_;
   int number_ = 0;
 };
-
-// Source 2's values at x: its current point where that lies at x, or where
-// its previous point has the same x (it has not started yet, or it has
-// ended); else interpolated between the two into `result`, through `polar`.
-const Point& ValuesAt(double x, const SweepReader& source, Point& result, int interpMode,
-                      PolarCache& polar);
 
 }  // namespace tracemill
 

@@ -26,12 +26,10 @@ void NMergeRawFiles(const RawInput& source1, const RawInput& source2, const Merg
   ByteWriter out;
   if (!out.Open(output.file, "wb")) FailOpen(output.file);
   CopyMergedHeader(output.headerFile, out);
-  MergedPointWriter writer(out, info1, info2, binaryOut != 0 ? 1 : 0);
+  MergedPointWriter writer(out, one, two, binaryOut != 0 ? 1 : 0, interpMode, output.path);
   if (binaryOut != 0) {
     out.Expect(static_cast<std::uint64_t>(std::max(merged.noPoints, 0)) * writer.BinaryPointSize());
   }
-  Point at2(info2.noVariables);  // source 2 interpolated
-  PolarCache polar2;
   const bool reverse = IsReverse(merged);
   auto before = [reverse](double u, double p) { return reverse ? u > p : u < p; };
 
@@ -40,18 +38,18 @@ void NMergeRawFiles(const RawInput& source1, const RawInput& source2, const Merg
     one.StartSweep(s);
     two.StartSweep(s);
     for (;;) {
-      const double x1 = one.current.re[0];
+      const double x1 = one.x();
       // Source 2 on to its first point at or beyond x1, or to its last.
-      while (before(two.current.re[0], x1)) {
+      while (before(two.x(), x1)) {
         if (two.AtSweepEnd()) {
           two.KeepCurrent();
           break;
         }
         two.Advance();
       }
-      writer.Write(one.current, ValuesAt(x1, two, at2, interpMode, polar2));
+      writer.OneWithTwoAt();
       if (one.AtSweepEnd()) break;
-      one.ReadNext();
+      one.Advance();
     }
     // What is left of source 2's sweep is skipped by the next StartSweep.
   }

@@ -4,9 +4,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <random>
 
+#include "core/raw_input.h"
 #include "interp/ascii_points.h"
 #include "interp/interpolate_point.h"
+#include "interp/random_raw.h"
 #include "raw_fixture.h"
 #include "test_support.h"
 
@@ -85,7 +88,7 @@ TEST(EqualizeCommand, RangeInsideTheDataAndArgumentForms) {
   WriteFile(dir.File("in.raw"), testing::RealRawFile(RawSpec{}, {{0, 0}, {1, 10}, {2, 20}}));
   struct Form {
     std::vector<std::string> args;
-    const char* name;      // the variable's name in the output
+    const char* name;  // the variable's name in the output
     std::vector<double> xs;
   };
   const Form forms[] = {
@@ -202,8 +205,7 @@ TEST(EqualizeCommand, ReverseDataWalkDownward) {
     r = RunTool(dir.path(), {"-eoa", "in.raw", "out.raw", "4", "6", "0"});
     EXPECT_EQ(r.exit_code, 0) << r.out;
     points = ReadAsciiPoints(ReadFile(dir.File("out.raw")), 2);
-    EXPECT_EQ(points.rows,
-              (std::vector<std::vector<double>>{{6, 50}, {4, 40}, {2, 20}, {0, 10}}))
+    EXPECT_EQ(points.rows, (std::vector<std::vector<double>>{{6, 50}, {4, 40}, {2, 20}, {0, 10}}))
         << flags;
   }
 }
@@ -216,8 +218,9 @@ TEST(EqualizeCommand, ExactHitWritesThePointAsRead) {
   TempDir dir;
   RawSpec spec = Ac("complex forward linear");
   spec.binary = true;
-  WriteFile(dir.File("in.raw"), testing::ComplexRawFile(spec, {{0, 1, 1}, {0.6, a_re, a_im},
-                                                               {1, v_re, v_im}, {2, 2, -1}}));
+  WriteFile(
+      dir.File("in.raw"),
+      testing::ComplexRawFile(spec, {{0, 1, 1}, {0.6, a_re, a_im}, {1, v_re, v_im}, {2, 2, -1}}));
   auto r = RunTool(dir.path(), {"-eo", "in.raw", "out.raw", "3"});
   EXPECT_EQ(r.exit_code, 0) << r.out;
   // Per point: x re, x im, value re, value im.
@@ -239,8 +242,9 @@ TEST(EqualizeCommand, SteppedSweepsShareOneGrid) {
   WriteFile(dir.File("in.raw"), testing::RealRawFile(spec, rows));
   auto r = RunTool(dir.path(), {"-eoa", "in.raw", "out.raw", "101"});
   EXPECT_EQ(r.exit_code, 0) << r.out;
-  EXPECT_NE(r.out.find("\n  X-axis    sweeps: 3\n\n  9 points equalized(interpolated) to 303 points.\n"),
-            std::string::npos)
+  EXPECT_NE(
+      r.out.find("\n  X-axis    sweeps: 3\n\n  9 points equalized(interpolated) to 303 points.\n"),
+      std::string::npos)
       << r.out;
   auto points = ReadAsciiPoints(ReadFile(dir.File("out.raw")), 2);
   EXPECT_NE(points.header.find("\nNo. Points: 303\n"), std::string::npos);
@@ -248,8 +252,10 @@ TEST(EqualizeCommand, SteppedSweepsShareOneGrid) {
   for (int k = 0; k < 303; ++k) EXPECT_EQ(points.index[k], k);
   for (int k = 0; k < 101; ++k) {
     const double x = points.rows[k][0];
-    if (k == 100) EXPECT_EQ(x, 2.0);  // the last exactly the range end
-    else EXPECT_DOUBLE_EQ(x, k * 0.02);
+    if (k == 100)
+      EXPECT_EQ(x, 2.0);  // the last exactly the range end
+    else
+      EXPECT_DOUBLE_EQ(x, k * 0.02);
     for (int j = 0; j < 3; ++j) {
       EXPECT_EQ(points.rows[101 * j + k][0], x);
       EXPECT_NEAR(points.rows[101 * j + k][1], (j + 1) * x, 1e-12);
@@ -417,6 +423,72 @@ TEST(EqualizeCommand, ExistingOutput) {
   EXPECT_EQ(ReadFile(dir.File("out.raw")), "old");
   EXPECT_EQ(RunTool(dir.path(), {"-eo", "in.raw", "out.raw", "3"}).exit_code, 0);
   EXPECT_NE(ReadFile(dir.File("out.raw")), "old");
+}
+
+// The fastest way (points copied as bytes, values interpolated from the
+// bytes) against the plain way (every point decoded and encoded) on random
+// files of every number form and direction, linear and log axes, stepped
+// ones too, by every interpolation mode, with the file's own range, one
+// inside it, one beyond it and a grid that meets the points' lattice: the
+// same bytes.
+TEST(EqualizeCommand, FastestWayWritesThePlainBytes) {
+  using testing::RandomRawSpec;
+  RandomRawSpec single, dbl, dc, ac, stepped, noise, text;
+  dbl.dbl = true;
+  dbl.variables = 3;
+  dc.sim = kSimDc;
+  dc.reverse = true;
+  dc.dbl = true;
+  ac.type = kValComplex;
+  ac.sim = kSimAc;
+  ac.log = true;
+  ac.variables = 3;
+  stepped.sweeps = 3;
+  stepped.variables = 6;
+  noise.sim = kSimNoise;
+  noise.variables = 1;
+  text.binary = false;
+  RandomRawSpec ac_linear = ac;
+  ac_linear.log = false;
+  std::mt19937_64 rng(31);
+  int compared = 0, form = 0;
+  for (const RandomRawSpec& spec : {single, dbl, dc, ac, ac_linear, stepped, noise, text}) {
+    ++form;
+    TempDir dir;
+    WriteFile(dir.File("in.raw"), testing::RandomRawFile(spec, rng));
+    RawInput input = TakeRawInput(dir.File("in.raw"), dir.File("w1"), dir.File("w0"), "");
+    RawFileInfo& info = input.info;
+    const double lo = info.xAxisStart, hi = info.xAxisEnd;
+    const double span = hi - lo;
+    struct Range {
+      double start, end;
+      int stepnum;
+    };
+    const Range ranges[] = {{lo, hi, 250},
+                            {lo + span / 4, hi - span / 3, 77},
+                            {lo - span / 5, hi + span / 5, 1000},
+                            {lo, lo + (spec.reverse ? -16.0 : 16.0), 65},  // quarters: hits
+                            {lo, hi, 2}};
+    for (const Range& range : ranges) {
+      if (spec.log && (range.start <= 0 || range.end <= 0)) continue;
+      info.xAxisEqStart = range.start;
+      info.xAxisEqEnd = range.end;
+      for (const Interpolation mode :
+           {Interpolation::kVector, Interpolation::kLinear, Interpolation::kTwoPoint}) {
+        for (const PointPath path : {PointPath::kPlain, PointPath::kFastest}) {
+          EqualizeRawFile(input.workFile, dir.File(path == PointPath::kPlain ? "plain" : "fast"),
+                          range.stepnum, dir.File("w0"), info, input.sweeps, DataForm::kBinary,
+                          mode, path);
+        }
+        const std::string plain = ReadFile(dir.File("plain"));
+        EXPECT_EQ(ReadFile(dir.File("fast")), plain)
+            << "form " << form << " range " << range.start << " " << range.end;
+        EXPECT_NE(plain.find("\nBinary:\n"), std::string::npos);
+        ++compared;
+      }
+    }
+  }
+  EXPECT_GE(compared, 100);
 }
 
 }  // namespace

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace tracemill {
 namespace {
@@ -27,14 +31,16 @@ std::complex<double> Between(std::complex<double> a, std::complex<double> b, dou
   Point result(2);
   result.re[0] = x;
   result.im[0] = 99.0;
-  InterpolatePoint(result.re.data(), result.im.data(), mode, At(0, a).re.data(),
-                   At(0, a).im.data(), At(1, b).re.data(), At(1, b).im.data(), 2, valType);
+  InterpolatePoint(result.re.data(), result.im.data(), mode, At(0, a).re.data(), At(0, a).im.data(),
+                   At(1, b).re.data(), At(1, b).im.data(), 2, valType);
   EXPECT_EQ(result.re[0], x);    // the requested x stays
   EXPECT_EQ(result.im[0], 0.0);  // the x's imaginary part is cleared
   return {result.re[1], result.im[1]};
 }
 
-std::complex<double> Polar(double mag, double degrees) { return std::polar(mag, degrees * kPi / 180); }
+std::complex<double> Polar(double mag, double degrees) {
+  return std::polar(mag, degrees * kPi / 180);
+}
 
 TEST(InterpolatePoint, VectorTakesTheShortArc) {
   // 170 degrees to -170 degrees passes 180 degrees, not 0.
@@ -139,7 +145,11 @@ TEST(InterpolatePoint, ManyVariablesAndOneVariable) {
 TEST(InterpolatePoint, FastPathsGiveThePlainValues) {
   std::mt19937_64 rng(5);
   std::uniform_real_distribution<double> unit(-1.0, 1.0);
-  const double specials[] = {0.0, -0.0, 1e-310, 1e300, std::numeric_limits<double>::infinity(),
+  const double specials[] = {0.0,
+                             -0.0,
+                             1e-310,
+                             1e300,
+                             std::numeric_limits<double>::infinity(),
                              std::numeric_limits<double>::quiet_NaN()};
   const int n = 4;
   auto random_point = [&](double x) {
@@ -201,16 +211,100 @@ TEST(InterpolatePoint, FastPathsGiveThePlainValues) {
           }
         }
         switch (rng() % 8) {
-          case 0: std::swap(a, b); break;              // a pair seen before, turned round
-          case 1: b.re[0] += 1.0; break;               // the same values at another x
-          case 2: a = b; b = random_point(b.re[0]); break;  // the same x: B's values
-          case 3: b.im = random_point(0.0).im; break;      // only the imaginary parts new
-          default: a = b; b = random_point(a.re[0] + 1.0); break;  // on along the file
+          case 0:
+            std::swap(a, b);
+            break;  // a pair seen before, turned round
+          case 1:
+            b.re[0] += 1.0;
+            break;  // the same values at another x
+          case 2:
+            a = b;
+            b = random_point(b.re[0]);
+            break;  // the same x: B's values
+          case 3:
+            b.im = random_point(0.0).im;
+            break;  // only the imaginary parts new
+          default:
+            a = b;
+            b = random_point(a.re[0] + 1.0);
+            break;  // on along the file
         }
       }
     }
   }
   EXPECT_EQ(faults, 0);
+}
+
+// The interpolation on binary values against the plain kernel on decoded
+// points followed by the encoding, bit for bit, for every pair of number
+// forms a pass uses (a single source value into a double output and back
+// too) and every mode binary values take, on random values of every kind,
+// asked inside, at and beyond both ends, and with A and B at the same x.
+TEST(InterpolatePoint, BinaryValuesGiveThePlainBits) {
+  using N = BinaryNumber;
+  const std::pair<N, N> forms[] = {{N::kSingle, N::kSingle},
+                                   {N::kSingle, N::kDouble},
+                                   {N::kDouble, N::kSingle},
+                                   {N::kDouble, N::kDouble},
+                                   {N::kComplex, N::kComplex}};
+  std::mt19937_64 rng(17);
+  auto random_value = [&]() {
+    switch (rng() % 6) {
+      case 0:
+        return std::bit_cast<double>(rng());
+      case 1:
+        return std::ldexp(static_cast<double>(rng() % 2001) - 1000.0,
+                          -static_cast<int>(rng() % 150));
+      case 2:
+        return rng() % 2 == 0 ? 0.0 : std::numeric_limits<double>::infinity();
+      default:
+        return static_cast<double>(static_cast<std::int64_t>(rng() % 20001) - 10000) / 3.0;
+    }
+  };
+  const int n = 6;
+  int faults = 0, cases = 0;
+  for (const auto& [from, to] : forms) {
+    const bool complex = from == N::kComplex;
+    for (const int mode : complex ? std::vector<int>{1, -1, 3, -2} : std::vector<int>{0, 1, -1}) {
+      RawFileInfo info;
+      info.noVariables = n;
+      info.flagValType = complex ? kValComplex : kValReal;
+      ASSERT_TRUE(InterpolatesBinary(info, mode));
+      const BinaryInterpolator interpolate(from, to, mode);
+      const std::size_t in = BinaryNumberSize(from), out = BinaryNumberSize(to);
+      for (int trial = 0; trial < 2000; ++trial) {
+        // A and B as stored: random values, decoded as a reader decodes them.
+        std::string a(in * (n - 1), '\0'), b(in * (n - 1), '\0');
+        Point pa(n), pb(n);
+        pa.re[0] = static_cast<double>(rng() % 64) / 4;
+        pb.re[0] = trial % 50 == 0 ? pa.re[0] : pa.re[0] + static_cast<double>(1 + rng() % 64) / 8;
+        for (int i = 1; i < n; ++i) {
+          EncodeBinaryNumber(&a[in * (i - 1)], from, random_value(), random_value());
+          EncodeBinaryNumber(&b[in * (i - 1)], from, random_value(), random_value());
+          DecodeBinaryNumber(&a[in * (i - 1)], from, &pa.re[i], &pa.im[i]);
+          DecodeBinaryNumber(&b[in * (i - 1)], from, &pb.re[i], &pb.im[i]);
+        }
+        const double xq =
+            pa.re[0] + (pb.re[0] - pa.re[0] + 1.0) * (static_cast<double>(rng() % 13) / 8 - 0.25);
+        Point plain(n);
+        plain.re[0] = xq;
+        InterpolatePoint(plain, mode, pa, pb, info);
+        std::string want(out * (n - 1), '\0'), got(out * (n - 1) + 1, '\x5A');
+        for (int i = 1; i < n; ++i)
+          EncodeBinaryNumber(&want[out * (i - 1)], to, plain.re[i], plain.im[i]);
+        const char* end =
+            interpolate(got.data(), a.data(), b.data(), n - 1, {xq, pa.re[0], pb.re[0]});
+        ++cases;
+        if ((end != got.data() + want.size() || got.compare(0, want.size(), want) != 0 ||
+             got.back() != '\x5A') &&
+            ++faults <= 5) {
+          ADD_FAILURE() << "from " << in << " to " << out << " mode " << mode << " trial " << trial;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(faults, 0);
+  EXPECT_EQ(cases, 2000 * (4 * 3 + 4));
 }
 
 }  // namespace

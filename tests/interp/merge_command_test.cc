@@ -8,7 +8,11 @@
 #include <functional>
 #include <random>
 
+#include "core/raw_input.h"
 #include "interp/ascii_points.h"
+#include "interp/merged_header.h"
+#include "interp/nmerge_command.h"
+#include "interp/random_raw.h"
 #include "raw_fixture.h"
 #include "test_support.h"
 
@@ -59,15 +63,15 @@ struct Case {
 // held, is its source's line at x clamped to that source's range.
 TEST(MergeCommand, WorkedSequences) {
   const Case cases[] = {
-      {{0, 1, 2}, {0, 1, 2}, {0, 1, 2}},                        // identical axes
-      {{0, 1, 2}, {0.5, 1.5}, {0, 0.5, 1, 1.5, 2}},             // source 2 inside
-      {{1, 2}, {0, 1, 2}, {0, 1, 2}},                           // source 2 first
-      {{0, 1}, {0, 1, 2, 3}, {0, 1, 2, 3}},                     // source 2 longer
-      {{0, 1, 2, 3}, {0, 1}, {0, 1, 2, 3}},                     // source 2 shorter
+      {{0, 1, 2}, {0, 1, 2}, {0, 1, 2}},                            // identical axes
+      {{0, 1, 2}, {0.5, 1.5}, {0, 0.5, 1, 1.5, 2}},                 // source 2 inside
+      {{1, 2}, {0, 1, 2}, {0, 1, 2}},                               // source 2 first
+      {{0, 1}, {0, 1, 2, 3}, {0, 1, 2, 3}},                         // source 2 longer
+      {{0, 1, 2, 3}, {0, 1}, {0, 1, 2, 3}},                         // source 2 shorter
       {{0, 1, 2}, {0, 0.5, 1, 1.5, 2}, {0, 0.5, 1, 1, 1.5, 2, 2}},  // finer source 2
-      {{1, 2}, {0, 0.5, 1.5, 2.5}, {0, 0.5, 1, 1.5, 2, 2.5}},   // source 1's first not lost
-      {{2, 3}, {0, 1}, {0, 1, 2, 3}},                           // source 2 all before
-      {{0, 1}, {2, 3}, {0, 1, 2, 3}},                           // source 2 all after
+      {{1, 2}, {0, 0.5, 1.5, 2.5}, {0, 0.5, 1, 1.5, 2, 2.5}},       // source 1's first not lost
+      {{2, 3}, {0, 1}, {0, 1, 2, 3}},                               // source 2 all before
+      {{0, 1}, {2, 3}, {0, 1, 2, 3}},                               // source 2 all after
       {{2, 1, 0}, {1.5, 0.5}, {2, 1.5, 1, 0.5, 0}, Dc("real reverse")},
       {{2, 1, 0}, {1.5, 0.5}, {2, 1.5, 1, 0.5, 0}, Dc("real")},  // falling, no direction
   };
@@ -214,7 +218,8 @@ TEST(MergeCommand, BinaryOutputInSourceOnesWidth) {
 }
 
 // Binary output is written straight behind a header counted in advance
-// when the count's bounds have as many digits, else the plain way. Either
+// when the count's bounds have as many digits or the sources are binary
+// (then counted by a walk over their x values), else the plain way. Either
 // way, and whatever the count turns out to be (the advance count or another
 // one), the output is the header of the text output with the binary data
 // marker, then the merged points: those of the scratch file the plain way,
@@ -235,9 +240,10 @@ TEST(MergeCommand, BinaryOutputIsTheMergedPointsBehindTheHeader) {
     for (double x : xs) rows.push_back({x, value(rng), value(rng)});
     return testing::RealRawFile(spec, rows);
   };
-  RawSpec single, dbl;
+  RawSpec single, dbl, text;
   single.binary = dbl.binary = true;
-  single.variables = dbl.variables = {{"time", "time"}, {"V(a)", "voltage"}, {"V(b)", "voltage"}};
+  single.variables = dbl.variables =
+      text.variables = {{"time", "time"}, {"V(a)", "voltage"}, {"V(b)", "voltage"}};
   dbl.flags = "real forward double";
   // Counts between 5 and 10: the plain way; between 10 and 12: the direct one.
   const std::vector<double> ten = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
@@ -247,12 +253,15 @@ TEST(MergeCommand, BinaryOutputIsTheMergedPointsBehindTheHeader) {
       {ten, {0.5, 10.5}},                            // 12, as counted in advance
       {ten, {0, 10.5}},                              // 11, written in place
   };
-  for (int trial = 0; trial < 24; ++trial) {
-    const RawSpec& spec1 = trial % 2 == 0 ? single : dbl;
-    const RawSpec& spec2 = trial % 3 == 0 ? single : dbl;
+  for (int trial = 0; trial < 32; ++trial) {
+    // Text sources from trial 24 on, the first four of them again with the
+    // fixed axes.
+    const bool text_sources = trial >= 24;
+    const RawSpec& spec1 = text_sources ? text : trial % 2 == 0 ? single : dbl;
+    const RawSpec& spec2 = text_sources ? text : trial % 3 == 0 ? single : dbl;
     std::vector<double> x1, x2;
-    if (trial < 4) {
-      std::tie(x1, x2) = fixed[trial];
+    if (trial % 24 < 4) {
+      std::tie(x1, x2) = fixed[trial % 24];
     } else {
       x1 = axis(1 + rng() % 40);
       x2 = axis(1 + rng() % 40);
@@ -268,7 +277,7 @@ TEST(MergeCommand, BinaryOutputIsTheMergedPointsBehindTheHeader) {
     const std::string header = text_file.substr(0, text_file.find("Values:\n")) + "Binary:\n";
     const std::string out = ReadFile(dir.File("out.raw"));
     const std::size_t most = x1.size() + x2.size(), least = std::max(x1.size(), x2.size());
-    if (std::to_string(most).size() != std::to_string(least).size()) {
+    if (text_sources && std::to_string(most).size() != std::to_string(least).size()) {
       // The plain way: the scratch file's points behind the header.
       EXPECT_EQ(out, header + ReadFile(dir.File("tmp$x$y%z&_0.tmp"))) << "trial " << trial;
       continue;
@@ -276,11 +285,12 @@ TEST(MergeCommand, BinaryOutputIsTheMergedPointsBehindTheHeader) {
     // The direct way: the scratch file keeps the cleaned header of source 2,
     // and the points are the text output's, in source 1's width.
     const std::string work2 = ReadFile(dir.File("tmp$x$y%z&_2.tmp"));
-    EXPECT_EQ(ReadFile(dir.File("tmp$x$y%z&_0.tmp")),
-              work2.substr(0, work2.find("Binary:\n") + 8)) << "trial " << trial;
+    const std::string marker = text_sources ? "Values:\n" : "Binary:\n";
+    EXPECT_EQ(ReadFile(dir.File("tmp$x$y%z&_0.tmp")), work2.substr(0, work2.find(marker) + 8))
+        << "trial " << trial;
     ASSERT_EQ(out.substr(0, header.size()), header) << "trial " << trial;
     const testing::AsciiPoints want = ReadAsciiPoints(text_file, 5);
-    const bool wide = &spec1 == &dbl;
+    const bool wide = &spec1 == &dbl;  // text sources: single width
     const std::size_t size = wide ? 5 * 8 : 8 + 4 * 4;
     ASSERT_EQ(out.size(), header.size() + want.rows.size() * size) << "trial " << trial;
     const char* at = out.data() + header.size();
@@ -340,6 +350,69 @@ TEST(MergeCommand, UsageAndExistingOutput) {
     EXPECT_EQ(r.exit_code, 2);
     EXPECT_NE(r.out.find("\n        Example:  tracemill.exe -mo. ...  .\n"), std::string::npos);
     EXPECT_EQ(ReadFile(dir.File("out.raw")), "old");
+  }
+}
+
+// The fastest way (points copied as bytes, source 2 changed to source 1's
+// width, values interpolated from the bytes) against the plain way (every
+// point decoded and encoded), for merge and n-merge, on random pairs of
+// files of every number form, of both widths mixed, falling, stepped, one
+// read as text, by every interpolation mode: the same bytes and counts.
+TEST(MergeCommand, FastestWayWritesThePlainBytes) {
+  using testing::RandomRawSpec;
+  RandomRawSpec single, dbl, dc, ac, stepped1, stepped2, text, noise;
+  single.variables = 5;
+  dbl.dbl = true;
+  dbl.variables = 3;
+  dc.sim = kSimDc;
+  dc.reverse = true;
+  ac.type = kValComplex;
+  ac.sim = kSimAc;
+  ac.log = true;
+  stepped1.sweeps = 2;
+  stepped2.sweeps = 3;
+  stepped2.variables = 2;
+  text.binary = false;
+  noise.sim = kSimNoise;
+  noise.variables = 1;
+  const std::pair<RandomRawSpec, RandomRawSpec> pairs[] = {
+      {single, single},     {single, dbl},  {dbl, single},  {dc, dc},        {ac, ac},
+      {stepped1, stepped2}, {text, single}, {single, text}, {noise, single}, {dbl, noise}};
+  std::mt19937_64 rng(41);
+  int compared = 0;
+  for (const auto& [spec1, spec2] : pairs) {
+    TempDir dir;
+    WriteFile(dir.File("a.raw"), testing::RandomRawFile(spec1, rng));
+    WriteFile(dir.File("b.raw"), testing::RandomRawFile(spec2, rng));
+    const RawInput one = TakeRawInput(dir.File("a.raw"), dir.File("w1"), dir.File("w0"), "_1");
+    const RawInput two = TakeRawInput(dir.File("b.raw"), dir.File("w2"), dir.File("w0"), "_2");
+    ASSERT_GE(two.info.noSweeps, one.info.noSweeps);
+    RawFileInfo merged, nmerged;
+    WriteMergedHeader(one.workFile, two.workFile, dir.File("w12"), one.info, two.info, merged);
+    WriteNMergedHeader(one.workFile, two.workFile, dir.File("w12n"), one.info, two.info, nmerged,
+                       1);
+    for (const Interpolation mode :
+         {Interpolation::kVector, Interpolation::kLinear, Interpolation::kTwoPoint}) {
+      int counts[2] = {0, 0};
+      for (const PointPath path : {PointPath::kPlain, PointPath::kFastest}) {
+        const std::string way = path == PointPath::kPlain ? "plain" : "fast";
+        RawFileInfo m = merged;
+        MergeRawFiles(one, two,
+                      {dir.File("m." + way), dir.File("w12"), DataForm::kBinary, mode, path},
+                      dir.File("scratch." + way), m);
+        counts[path == PointPath::kPlain ? 0 : 1] = m.noPoints;
+        NMergeRawFiles(one, two,
+                       {dir.File("n." + way), dir.File("w12n"), DataForm::kBinary, mode, path},
+                       nmerged);
+      }
+      const std::string at =
+          "pair " + std::to_string(compared / 3) + " mode " + std::to_string(InterpCode(mode));
+      EXPECT_EQ(counts[1], counts[0]) << at;
+      EXPECT_GT(counts[0], std::max(one.info.noPoints, two.info.noPoints) - 1) << at;
+      EXPECT_EQ(ReadFile(dir.File("m.fast")), ReadFile(dir.File("m.plain"))) << at;
+      EXPECT_EQ(ReadFile(dir.File("n.fast")), ReadFile(dir.File("n.plain"))) << at;
+      ++compared;
+    }
   }
 }
 

@@ -23,22 +23,31 @@ bool SameBits(const double* u, const double* v, int n) {
   return std::memcmp(u, v, sizeof(double) * static_cast<std::size_t>(n)) == 0;
 }
 
-// The reader's in-place decoding and its trading of arrays against the
-// value-by-value codec: random bits (NaNs of both kinds in single-width
-// values, x of both signs) in files of more than one buffer, so points also
-// straddle a refill, over sweeps of random lengths. After each Advance,
-// `previous` holds the point read before and `current` the new one; at a
-// sweep's end Advance leaves both at its last point.
+// The reader's decoding and its keeping of bytes against the value-by-value
+// codec: random bits (NaNs of both kinds in single-width values, x of both
+// signs) in files of more than two buffers, so points also straddle a
+// refill, over sweeps of random lengths, the last point cut short by the end
+// of the file in one of them. After each Advance, the previous point is the
+// one read before and the current point the new one, as decoded points, as
+// x values and as the bytes of the file (0xFF past its end), whether the
+// decoded points are asked for or not; at a sweep's end Advance leaves both
+// at its last point.
 TEST(SweepReader, ReadsEveryPointAsTheValueCodec) {
-  const RawFileInfo forms[] = {
-      FormInfo(kValReal, 5, 1, 0, kSimTransient), FormInfo(kValReal, 4, 1, 1, kSimDc),
-      FormInfo(kValComplex, 3, 1, 0, kSimAc), FormInfo(kValReal, 1, 1, 0, kSimTransient)};
+  struct Form {
+    RawFileInfo info;
+    bool cut;  // the file ends in the middle of its last point
+  };
+  const Form forms[] = {{FormInfo(kValReal, 5, 1, 0, kSimTransient), false},
+                        {FormInfo(kValReal, 4, 1, 1, kSimDc), true},
+                        {FormInfo(kValComplex, 3, 1, 0, kSimAc), false},
+                        {FormInfo(kValReal, 1, 1, 0, kSimTransient), false},
+                        {FormInfo(kValReal, 7, 1, 0, kSimTransient), true}};
   std::mt19937_64 rng(11);
-  for (const RawFileInfo& info : forms) {
+  for (const auto& [info, cut] : forms) {
     const int n = info.noVariables;
     const bool complex = IsComplex(info);
     const std::size_t size = BinaryPointSize(info);
-    const int count = static_cast<int>((kIoBufferSize * 3 / 2) / size) + 7;
+    const int count = static_cast<int>((kIoBufferSize * 5 / 2) / size) + 7;
     std::string bytes = "Binary:\n";
     for (int k = 0; k < count; ++k) {
       std::string point(size, '\0');
@@ -54,6 +63,10 @@ TEST(SweepReader, ReadsEveryPointAsTheValueCodec) {
       }
       bytes += point;
     }
+    // The points as the file holds them, 0xFF past its end.
+    std::string padded = bytes.substr(8);
+    if (cut) bytes.resize(bytes.size() - size / 2);
+    std::fill(padded.begin() + static_cast<std::ptrdiff_t>(bytes.size() - 8), padded.end(), '\xFF');
     SweepTable sweeps{0};
     while (sweeps.back() < count) {
       sweeps.push_back(std::min(count, sweeps.back() + 1 + static_cast<int>(rng() % 500)));
@@ -82,30 +95,48 @@ TEST(SweepReader, ReadsEveryPointAsTheValueCodec) {
 
     SweepReader reader(dir.File("w"), swept, sweeps);
     int faults = 0;
-    auto check = [&](const Point& got, const Point& expected, int k) {
-      if ((!SameBits(got.re.data(), expected.re.data(), n) ||
-           !SameBits(got.im.data(), expected.im.data(), n)) &&
-          ++faults <= 5) {
-        ADD_FAILURE() << "vars " << n << " point " << k;
+    auto fault = [&](const char* what, int k) {
+      if (++faults <= 5) ADD_FAILURE() << what << ": vars " << n << " point " << k;
+    };
+    // The current point is `k` (decoded `now`), the previous one `k_before`
+    // (`then`); the decoded points are asked for only when `decoded`.
+    auto check = [&](int k, const Point& now, int k_before, const Point& then, bool decoded) {
+      if (std::memcmp(reader.currentBytes(), padded.data() + k * size, size) != 0) {
+        fault("current bytes", k);
+      }
+      if (std::memcmp(reader.previousBytes(), padded.data() + k_before * size, size) != 0) {
+        fault("previous bytes", k);
+      }
+      const double x = reader.x(), previous_x = reader.previousX();
+      if (!SameBits(&now.re[0], &x, 1) || !SameBits(&then.re[0], &previous_x, 1)) {
+        fault("x", k);
+      }
+      if (!decoded) return;
+      const Point& current = reader.current();
+      const Point& previous = reader.previous();
+      if (!SameBits(current.re.data(), now.re.data(), n) ||
+          !SameBits(current.im.data(), now.im.data(), n)) {
+        fault("current", k);
+      }
+      if (!SameBits(previous.re.data(), then.re.data(), n) ||
+          !SameBits(previous.im.data(), then.im.data(), n)) {
+        fault("previous", k);
       }
     };
     int k = 0;
     for (int s = 0; s < swept.noSweeps; ++s) {
       reader.StartSweep(s);
       read_plain();
-      check(reader.current, want, k);
-      check(reader.previous, want, k);
+      check(k, want, k, want, rng() % 2 == 0);
       ++k;
       while (!reader.AtSweepEnd()) {
         reader.Advance();
         read_plain();
-        check(reader.current, want, k);
-        check(reader.previous, before, k);
+        check(k, want, k - 1, before, rng() % 3 != 0);
         ++k;
       }
       reader.Advance();  // at the end: both hold the last point
-      check(reader.current, want, k - 1);
-      check(reader.previous, want, k - 1);
+      check(k - 1, want, k - 1, want, true);
     }
     EXPECT_EQ(k, count);
     EXPECT_EQ(faults, 0);
@@ -150,15 +181,15 @@ TEST(SweepReader, AdvanceGivesThePointsInTurn) {
     for (int s = 0; s < 4; ++s) {
       reader.StartSweep(s);
       int k = sweeps[s];
-      ASSERT_TRUE(SamePoint(reader.current, points[k]));
-      ASSERT_TRUE(SamePoint(reader.previous, points[k]));
+      ASSERT_TRUE(SamePoint(reader.current(), points[k]));
+      ASSERT_TRUE(SamePoint(reader.previous(), points[k]));
       // Sweep 2 is left after a few points; the next one starts right.
       const int stop = s == 2 ? sweeps[s] + 3 : sweeps[s + 1] + 2;
       while (k + 1 < stop) {
         reader.Advance();
         const int at = std::min(k + 1, sweeps[s + 1] - 1);
-        EXPECT_TRUE(SamePoint(reader.current, points[at])) << "sweep " << s << " point " << k;
-        EXPECT_TRUE(SamePoint(reader.previous, points[at == k + 1 ? k : at]))
+        EXPECT_TRUE(SamePoint(reader.current(), points[at])) << "sweep " << s << " point " << k;
+        EXPECT_TRUE(SamePoint(reader.previous(), points[at == k + 1 ? k : at]))
             << "sweep " << s << " point " << k;
         ++k;
       }
@@ -167,10 +198,11 @@ TEST(SweepReader, AdvanceGivesThePointsInTurn) {
   }
 }
 
-// The bytes a point was decoded from in place are the point in the file's
+// The bytes of a cleaned work file's points are the points in the file's
 // binary form: the clean-up pass leaves only points that decoding and
 // encoding keep as they are, also where the source held signalling NaNs or
-// negative times, so a pass may copy them instead of encoding `current`.
+// negative times, so a pass may copy them instead of encoding the decoded
+// points.
 TEST(SweepReader, CurrentBytesAreTheEncodedPoint) {
   for (const char* flags : {"real", "real double", "complex"}) {
     testing::RawSpec spec;
@@ -208,21 +240,21 @@ TEST(SweepReader, CurrentBytesAreTheEncodedPoint) {
     SweepReader reader(dir.File("w"), r.info, r.sweeps);
     const BinaryPointForm form = MakeBinaryPointForm(r.info);
     std::string encoded(form.size, '\0');
-    int with_bytes = 0, points = 0;
+    int points = 0;
     for (int s = 0; s < r.info.noSweeps; ++s) {
       reader.StartSweep(s);
-      EXPECT_EQ(reader.CurrentBytes(), nullptr);  // read the plain way
-      while (!reader.AtSweepEnd()) {
-        reader.Advance();
+      for (;;) {
         ++points;
-        if (reader.CurrentBytes() == nullptr) continue;
-        ++with_bytes;
-        form.Encode(encoded.data(), reader.current.re.data(), reader.current.im.data());
-        ASSERT_EQ(std::memcmp(encoded.data(), reader.CurrentBytes(), form.size), 0)
+        const Point& current = reader.current();
+        form.Encode(encoded.data(), current.re.data(), current.im.data());
+        ASSERT_EQ(std::memcmp(encoded.data(), reader.currentBytes(), form.size), 0)
             << flags << " point " << points;
+        if (reader.AtSweepEnd()) break;
+        reader.Advance();
       }
     }
-    EXPECT_GT(with_bytes, points * 9 / 10) << flags;
+    EXPECT_EQ(points, r.info.noPoints) << flags;
+    EXPECT_LT(r.info.noPoints, spec.points) << flags;  // some were dropped
   }
 }
 
