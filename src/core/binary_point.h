@@ -64,18 +64,16 @@ inline void EncodeBinaryNumber(char* p, BinaryNumber number, double re, double i
 /// NaN: its exponent bits all set, its quiet bit clear, the rest of its
 /// mantissa not zero. Widening such a value to a double makes it quiet.
 inline bool HasSignallingSingle(const char* bytes, int count) {
-  auto test = [](std::uint32_t word) {
-    return static_cast<std::uint32_t>((word & 0x7FFFFFFFu) - 0x7F800001u < 0x003FFFFFu);
-  };
+  // Without its sign such a word lies above the infinity 0x7F800000 and
+  // below the quiet NaNs from 0x7FC00000; as signed words the compiler
+  // takes four of them at a time.
   std::uint32_t signalling = 0;
-  int i = 0;
-  // Eight words at a time, in a form the compiler takes as vector operations.
-  for (; i + 8 <= count; i += 8) {
-    std::uint32_t words[8];
-    for (int j = 0; j < 8; ++j) words[j] = LoadLittle<std::uint32_t>(bytes + 4 * (i + j));
-    for (int j = 0; j < 8; ++j) signalling |= test(words[j]);
+  for (int i = 0; i < count; ++i) {
+    const auto word =
+        static_cast<std::int32_t>(LoadLittle<std::uint32_t>(bytes + 4 * i) & 0x7FFFFFFFu);
+    signalling |= static_cast<std::uint32_t>(word > 0x7F800000) &
+                  static_cast<std::uint32_t>(word < 0x7FC00000);
   }
-  for (; i < count; ++i) signalling |= test(LoadLittle<std::uint32_t>(bytes + 4 * i));
   return signalling != 0;
 }
 

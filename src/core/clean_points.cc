@@ -35,24 +35,41 @@ void OpenOut(ByteWriter& out, const std::string& name, const char* mode) {
 // One loop per form, the form's tests chosen once: the transient keep rule
 // (x grows, or returns to the first x) or the other one (x changes), and
 // the parts of the round-trip test the form needs (BinaryPointForm). A NaN
-// x fails both rules. The loop is a function of its own, called once per
-// run, so that it has the registers to itself.
+// x fails both rules. The signalling-NaN test of single-width values is
+// made over a whole block of points at once, all its words taken for
+// singles, x values included: a block without any such word needs no test
+// per point, one with such a word is tested point by point. The loop is a
+// function of its own, called once per run, so that it has the registers to
+// itself.
 template <bool kTransientRule, bool kSignedX, bool kSingles>
 [[gnu::noinline]] std::size_t KeptByteRunOf(const char* bytes, std::size_t count,
                                             const BinaryPointForm form, double start,
                                             double& previous, int kept, SweepTable& sweeps) {
+  constexpr std::size_t kBlock = 32;  // points per block
   double last = previous;
   std::size_t run = 0;
-  for (; run < count; ++run, bytes += form.size) {
-    const double x = BinaryPointForm::StoredX(bytes);
-    if constexpr (kTransientRule) {
-      if (!(x > last) && !(x == start && x != last)) break;
-    } else {
-      if (std::isnan(x) || x == last) break;
+  while (run < count) {
+    const std::size_t block = std::min(kBlock, count - run);
+    bool test_singles = false;
+    if constexpr (kSingles) {
+      test_singles = HasSignallingSingle(bytes, static_cast<int>(block * form.size / 4));
     }
-    if (!form.RoundTripsAs<kSignedX, kSingles>(bytes)) break;
-    last = x;
-    if (x == start) sweeps.push_back(kept + static_cast<int>(run));
+    const std::size_t block_end = run + block;
+    for (; run < block_end; ++run, bytes += form.size) {
+      const double x = BinaryPointForm::StoredX(bytes);
+      if constexpr (kTransientRule) {
+        if (!(x > last) && !(x == start && x != last)) break;
+      } else {
+        if (std::isnan(x) || x == last) break;
+      }
+      if constexpr (kSignedX) {
+        if (std::signbit(x)) break;
+      }
+      if (test_singles && !form.RoundTripsAs<false, kSingles>(bytes)) break;
+      last = x;
+      if (x == start) sweeps.push_back(kept + static_cast<int>(run));
+    }
+    if (run < block_end) break;
   }
   previous = last;
   return run;
