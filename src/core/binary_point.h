@@ -214,6 +214,18 @@ inline BinaryPointForm MakeBinaryPointForm(const RawFileInfo& info) {
   return form;
 }
 
+/// Copies the `n` bytes of binary values at `in` to `out` (n a multiple of
+/// 4, as every binary value's size is) in words the compiler moves inline,
+/// so that the few dozen bytes of a point take no call of memcpy.
+inline void CopyValueBytes(char* out, const char* in, std::size_t n) {
+  for (; n >= 16; n -= 16, in += 16, out += 16) std::memcpy(out, in, 16);
+  if (n >= 8) {
+    std::memcpy(out, in, 8);
+    n -= 8, in += 8, out += 8;
+  }
+  if (n >= 4) std::memcpy(out, in, 4);
+}
+
 /// Stores the `count` values stored as `from` at `in` as `to` at `out`: as
 /// they are when the forms agree, else each decoded and encoded (a single
 /// widened, a double rounded). Returns the end of the values written.
@@ -222,7 +234,7 @@ inline char* ConvertBinaryValues(char* out, BinaryNumber to, const char* in, Bin
   if (count <= 0) return out;
   if (to == from) {
     const std::size_t n = BinaryNumberSize(to) * static_cast<std::size_t>(count);
-    std::memcpy(out, in, n);
+    CopyValueBytes(out, in, n);
     return out + n;
   }
   for (int i = 0; i < count; ++i, in += BinaryNumberSize(from), out += BinaryNumberSize(to)) {

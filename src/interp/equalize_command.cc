@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 
 #include "core/byte_io.h"
@@ -124,7 +123,7 @@ class EqualizedPointWriter {
   void Held(double x) {
     if (bytes_) {
       char* p = form_.EncodeX(out_.Reserve(form_.size), x);
-      std::memcpy(p, source_.currentBytes() + form_.XSize(), form_.ValuesSize(1));
+      CopyValueBytes(p, source_.currentBytes() + form_.XSize(), form_.ValuesSize(1));
       Commit();
       return;
     }
@@ -138,7 +137,7 @@ class EqualizedPointWriter {
   // The current point as it was read.
   void Current() {
     if (bytes_) {
-      std::memcpy(out_.Reserve(form_.size), source_.currentBytes(), form_.size);
+      CopyValueBytes(out_.Reserve(form_.size), source_.currentBytes(), form_.size);
       Commit();
       return;
     }

@@ -1,7 +1,5 @@
 #include "interp/merge_sources.h"
 
-#include <cstring>
-
 #include "core/console.h"
 #include "core/format.h"
 #include "core/header_copy.h"
@@ -110,111 +108,50 @@ const Point& MergedPointWriter::TwoAt(double x) {
   return at2_;
 }
 
-void MergedPointWriter::Both() {
-  if (!fast_) return WritePoints(one_.current(), two_.current());
-  char* p = out_.Reserve(form_.size);
-  PutTwo(PutOne(p));
-  out_.Commit(form_.size);
-  ++number_;
-}
+void MergedPointWriter::PlainBoth() { WritePoints(one_.current(), two_.current()); }
 
-void MergedPointWriter::HoldOne(double x) {
-  if (!fast_) {
-    const Point& one = one_.current();
-    at_.re = one.re;
-    at_.im = one.im;
-    at_.re[0] = x;
-    at_.im[0] = 0.0;
-    return WritePoints(at_, two_.current());
-  }
-  char* p = out_.Reserve(form_.size);
-  PutTwo(PutOneHeld(p, x));
-  out_.Commit(form_.size);
-  ++number_;
-}
-
-void MergedPointWriter::OneWithTwoAt() {
-  if (!fast_) return WritePoints(one_.current(), TwoAt(one_.x()));
-  char* p = out_.Reserve(form_.size);
-  PutTwoAt(PutOne(p), one_.x());
-  out_.Commit(form_.size);
-  ++number_;
-}
-
-void MergedPointWriter::BetweenOne(double x) {
-  if (!fast_) {
-    at1_.re[0] = x;
-    polar1_.Interpolate(at1_, interpMode_, one_.previous(), one_.current(), one_.info());
-    return WritePoints(at1_, two_.current());
-  }
-  char* p = out_.Reserve(form_.size);
-  PutTwo(PutOneBetween(p, x));
-  out_.Commit(form_.size);
-  ++number_;
-}
-
-char* MergedPointWriter::PutOne(char* p) {
-  const BinaryPointForm& form = form_.one;
-  if (one_.binary()) {
-    std::memcpy(p, one_.currentBytes(), form.size);
-    return p + form.size;
-  }
+void MergedPointWriter::PlainHoldOne(double x) {
   const Point& one = one_.current();
-  return form.Encode(p, one.re.data(), one.im.data());
+  at_.re = one.re;
+  at_.im = one.im;
+  at_.re[0] = x;
+  at_.im[0] = 0.0;
+  WritePoints(at_, two_.current());
 }
 
-char* MergedPointWriter::PutOneHeld(char* p, double x) {
-  const BinaryPointForm& form = form_.one;
-  p = form.EncodeX(p, x);
-  if (one_.binary()) {
-    const std::size_t values = form.ValuesSize(1);
-    std::memcpy(p, one_.currentBytes() + form.XSize(), values);
-    return p + values;
-  }
-  const Point& one = one_.current();
-  return form.EncodeFrom(p, one.re.data(), one.im.data(), 1);
-}
+void MergedPointWriter::PlainOneWithTwoAt() { WritePoints(one_.current(), TwoAt(one_.x())); }
 
-char* MergedPointWriter::PutOneBetween(char* p, double x) {
-  const BinaryPointForm& form = form_.one;
-  p = form.EncodeX(p, x);
-  if (bytes1_) {
-    const std::size_t skip = form.XSize();
-    return interpolate1_(p, one_.previousBytes() + skip, one_.currentBytes() + skip,
-                         form.noVariables - 1, {x, one_.previousX(), one_.x()});
-  }
+void MergedPointWriter::PlainBetweenOne(double x) {
   at1_.re[0] = x;
   polar1_.Interpolate(at1_, interpMode_, one_.previous(), one_.current(), one_.info());
-  return form.EncodeFrom(p, at1_.re.data(), at1_.im.data(), 1);
+  WritePoints(at1_, two_.current());
 }
 
-char* MergedPointWriter::PutTwo(char* p) {
-  const BinaryPointForm& form = form_.two;
-  if (two_.binary()) {
-    const BinaryPointForm& read = two_.form();
-    return ConvertBinaryValues(p, form.values, two_.currentBytes() + read.XSize(), read.values,
-                               form.noVariables - 1);
-  }
+char* MergedPointWriter::EncodeOne(char* p) {
+  const Point& one = one_.current();
+  return form_.one.Encode(p, one.re.data(), one.im.data());
+}
+
+char* MergedPointWriter::EncodeOneHeld(char* p, double x) {
+  const Point& one = one_.current();
+  return form_.one.EncodeFrom(form_.one.EncodeX(p, x), one.re.data(), one.im.data(), 1);
+}
+
+char* MergedPointWriter::DecodedOneBetween(char* p, double x) {
+  at1_.re[0] = x;
+  polar1_.Interpolate(at1_, interpMode_, one_.previous(), one_.current(), one_.info());
+  return form_.one.EncodeFrom(form_.one.EncodeX(p, x), at1_.re.data(), at1_.im.data(), 1);
+}
+
+char* MergedPointWriter::EncodeTwo(char* p) {
   const Point& two = two_.current();
-  return form.EncodeFrom(p, two.re.data(), two.im.data(), 1);
+  return form_.two.EncodeFrom(p, two.re.data(), two.im.data(), 1);
 }
 
-char* MergedPointWriter::PutTwoAt(char* p, double x) {
-  if (two_.x() == x || two_.previousX() == two_.x()) return PutTwo(p);
-  return PutTwoBetween(p, x);
-}
-
-char* MergedPointWriter::PutTwoBetween(char* p, double x) {
-  const BinaryPointForm& form = form_.two;
-  if (bytes2_) {
-    const BinaryPointForm& read = two_.form();
-    const std::size_t skip = read.XSize();
-    return interpolate2_(p, two_.previousBytes() + skip, two_.currentBytes() + skip,
-                         form.noVariables - 1, {x, two_.previousX(), two_.x()});
-  }
+char* MergedPointWriter::DecodedTwoBetween(char* p, double x) {
   at2_.re[0] = x;
   polar2_.Interpolate(at2_, interpMode_, two_.previous(), two_.current(), two_.info());
-  return form.EncodeFrom(p, at2_.re.data(), at2_.im.data(), 1);
+  return form_.two.EncodeFrom(p, at2_.re.data(), at2_.im.data(), 1);
 }
 
 }  // namespace tracemill

@@ -105,18 +105,34 @@ class MergedPointWriter {
                     PointPath path = PointPath::kFastest);
 
   /// At source 1's x: both current points' values.
-  void Both();
+  void Both() {
+    if (!fast_) return PlainBoth();
+    PutTwo(PutOne(Start()));
+    Finish();
+  }
   /// At x (source 2's; its imaginary part 0): source 1's current values,
   /// held, and source 2's current values.
-  void HoldOne(double x);
+  void HoldOne(double x) {
+    if (!fast_) return PlainHoldOne(x);
+    PutTwo(PutOneHeld(Start(), x));
+    Finish();
+  }
   /// At source 1's x: its current values, and source 2's at that x: its
   /// current values where they lie at that x or where its previous point
   /// has the same x as its current one (nothing to interpolate between),
   /// else interpolated between the two.
-  void OneWithTwoAt();
+  void OneWithTwoAt() {
+    if (!fast_) return PlainOneWithTwoAt();
+    PutTwoAt(PutOne(Start()), one_.x());
+    Finish();
+  }
   /// At x (source 2's; its imaginary part 0): source 1 interpolated between
   /// its previous and current point, and source 2's current values.
-  void BetweenOne(double x);
+  void BetweenOne(double x) {
+    if (!fast_) return PlainBetweenOne(x);
+    PutTwo(PutOneBetween(Start(), x));
+    Finish();
+  }
 
   /// Points written so far.
   int count() const { return number_; }
@@ -124,19 +140,65 @@ class MergedPointWriter {
   std::size_t BinaryPointSize() const { return form_.size; }
 
  private:
-  // Both pieces of a merged point in the plain way.
+  // The plain way: each merged point from decoded points, written by the
+  // point codec's forms (WritePoints).
+  void PlainBoth();
+  void PlainHoldOne(double x);
+  void PlainOneWithTwoAt();
+  void PlainBetweenOne(double x);
   void WritePoints(const Point& one, const Point& two);
   // Source 2 at x as OneWithTwoAt takes it, through the decoded points.
   const Point& TwoAt(double x);
-  // The fastest way's pieces, each written at `p`, returning their end:
-  // x and source 1's values as read, held at x, interpolated at x; source
-  // 2's values as read, at x as OneWithTwoAt takes it, interpolated at x.
-  char* PutOne(char* p);
-  char* PutOneHeld(char* p, double x);
-  char* PutOneBetween(char* p, double x);
-  char* PutTwo(char* p);
-  char* PutTwoAt(char* p, double x);
-  char* PutTwoBetween(char* p, double x);
+
+  // The fastest way: a merged point in one reserved stretch of the output,
+  // its pieces each written at `p`, returning their end: x and source 1's
+  // values as read, held at x, interpolated at x; source 2's values as
+  // read, at x as OneWithTwoAt takes it, interpolated at x. The pieces take
+  // the reader's bytes where they can and call the Encode and Decoded
+  // functions where they cannot.
+  char* Start() { return out_.Reserve(form_.size); }
+  void Finish() {
+    out_.Commit(form_.size);
+    ++number_;
+  }
+  char* PutOne(char* p) {
+    if (!one_.binary()) return EncodeOne(p);
+    CopyValueBytes(p, one_.currentBytes(), form_.one.size);
+    return p + form_.one.size;
+  }
+  char* PutOneHeld(char* p, double x) {
+    if (!one_.binary()) return EncodeOneHeld(p, x);
+    const BinaryPointForm& form = form_.one;
+    p = form.EncodeX(p, x);
+    CopyValueBytes(p, one_.currentBytes() + form.XSize(), form.size - form.XSize());
+    return p + (form.size - form.XSize());
+  }
+  char* PutOneBetween(char* p, double x) {
+    if (!bytes1_) return DecodedOneBetween(p, x);
+    const BinaryPointForm& form = form_.one;
+    p = form.EncodeX(p, x);
+    const std::size_t skip = form.XSize();
+    return interpolate1_(p, one_.previousBytes() + skip, one_.currentBytes() + skip,
+                         form.noVariables - 1, {x, one_.previousX(), one_.x()});
+  }
+  char* PutTwo(char* p) {
+    if (!two_.binary()) return EncodeTwo(p);
+    const BinaryPointForm& read = two_.form();
+    return ConvertBinaryValues(p, form_.two.values, two_.currentBytes() + read.XSize(),
+                               read.values, form_.two.noVariables - 1);
+  }
+  char* PutTwoAt(char* p, double x) {
+    if (two_.x() == x || two_.previousX() == two_.x()) return PutTwo(p);
+    if (!bytes2_) return DecodedTwoBetween(p, x);
+    const std::size_t skip = two_.form().XSize();
+    return interpolate2_(p, two_.previousBytes() + skip, two_.currentBytes() + skip,
+                         form_.two.noVariables - 1, {x, two_.previousX(), two_.x()});
+  }
+  char* EncodeOne(char* p);
+  char* EncodeOneHeld(char* p, double x);
+  char* DecodedOneBetween(char* p, double x);
+  char* EncodeTwo(char* p);
+  char* DecodedTwoBetween(char* p, double x);
 
   ByteWriter& out_;
   SweepReader& one_;

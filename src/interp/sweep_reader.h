@@ -16,7 +16,7 @@
 #define TRACEMILL_INTERP_SWEEP_READER_H_
 
 #include <string>
-#include <utility>
+#include <vector>
 
 #include "core/binary_point.h"
 #include "core/byte_io.h"
