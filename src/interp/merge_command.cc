@@ -138,8 +138,8 @@ struct MergedPointCounter {
   void BetweenOne(double) { ++count; }
 };
 
-// The number of merged points, from a walk over both cleaned sources that
-// reads only their x values.
+}  // namespace
+
 long long CountMergedPoints(const RawInput& source1, const RawInput& source2) {
   SweepReader one(source1.workFile, source1.info, source1.sweeps);
   SweepReader two(source2.workFile, source2.info, source2.sweeps);
@@ -147,8 +147,6 @@ long long CountMergedPoints(const RawInput& source1, const RawInput& source2) {
   MergeSweeps(one, two, source1.info.noSweeps, IsReverse(source1.info), counter);
   return counter.count;
 }
-
-}  // namespace
 
 void MergeRawFiles(const RawInput& source1, const RawInput& source2, const MergeOutput& output,
                    const std::string& scratchFile, RawFileInfo& merged) {

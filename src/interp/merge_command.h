@@ -35,6 +35,11 @@ void RunMerge(const MergeOptions& options);
 void MergeRawFiles(const RawInput& source1, const RawInput& source2, const MergeOutput& output,
                    const std::string& scratchFile, RawFileInfo& merged);
 
+/// The number of points MergeRawFiles writes for the cleaned sources, from
+/// the same walk over their sweeps with nothing written; only the x values
+/// of binary points are decoded.
+long long CountMergedPoints(const RawInput& source1, const RawInput& source2);
+
 }  // namespace tracemill
 
 #endif  // TRACEMILL_INTERP_MERGE_COMMAND_H_

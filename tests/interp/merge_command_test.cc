@@ -357,7 +357,8 @@ TEST(MergeCommand, UsageAndExistingOutput) {
 // width, values interpolated from the bytes) against the plain way (every
 // point decoded and encoded), for merge and n-merge, on random pairs of
 // files of every number form, of both widths mixed, falling, stepped, one
-// read as text, by every interpolation mode: the same bytes and counts.
+// read as text, by every interpolation mode: the same bytes and counts, the
+// count the one CountMergedPoints gives beforehand.
 TEST(MergeCommand, FastestWayWritesThePlainBytes) {
   using testing::RandomRawSpec;
   RandomRawSpec single, dbl, dc, ac, stepped1, stepped2, text, noise;
@@ -408,6 +409,7 @@ TEST(MergeCommand, FastestWayWritesThePlainBytes) {
       const std::string at =
           "pair " + std::to_string(compared / 3) + " mode " + std::to_string(InterpCode(mode));
       EXPECT_EQ(counts[1], counts[0]) << at;
+      EXPECT_EQ(CountMergedPoints(one, two), counts[0]) << at;
       EXPECT_GT(counts[0], std::max(one.info.noPoints, two.info.noPoints) - 1) << at;
       EXPECT_EQ(ReadFile(dir.File("m.fast")), ReadFile(dir.File("m.plain"))) << at;
       EXPECT_EQ(ReadFile(dir.File("n.fast")), ReadFile(dir.File("n.plain"))) << at;
