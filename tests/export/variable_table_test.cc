@@ -52,6 +52,34 @@ TEST(VariablesTable, SignalsByNumberNameAndWildcard) {
   EXPECT_EQ(t.varTable[3], 1);
 }
 
+// A name that no variable has exactly takes the one variable whose name
+// differs from it in the case of letters alone; an exact name always wins,
+// and two such variables are no match.
+TEST(VariablesTable, NamesIgnoringCase) {
+  const std::vector<std::string> names = {"time",  "v(out)", "V(mid)",
+                                          "v(mid)", "I(R1)", "i(r1)"};
+  const struct {
+    const char* signal;
+    int variable;  // -1: no match
+  } cases[] = {
+      {"V(out)", 1}, {"v(out)", 1}, {"TIME", 0},   {"V(OUT)", 1},  {"V(mid)", 2},
+      {"v(mid)", 3}, {"V(MID)", -1}, {"I(r1)", -1}, {"i(r1)", 5},  {"V(outx)", -1},
+      {"V(ou)", -1},
+  };
+  for (const auto& c : cases) {
+    if (c.variable >= 0) {
+      EXPECT_EQ(Build({c.signal}, names).varTable, (std::vector<std::int32_t>{c.variable}))
+          << c.signal;
+    } else {
+      const RunError error = testing::ErrorOf([&] { Build({c.signal}, names); });
+      EXPECT_EQ(error.exitCode, 1) << c.signal;
+      EXPECT_EQ(error.message, std::string("\nERROR: BuildVariablesTable(): Variable's name "
+                                           "doesn't match!\n\t\t Variable: ") +
+                                   c.signal + "\n");
+    }
+  }
+}
+
 TEST(VariablesTable, NamesFromTheWorkCopy) {
   TempDir dir;
   // The work copy as the clean-up pass leaves it: blanks for tabs. The line
@@ -96,8 +124,8 @@ TEST(VariablesTable, SelectionErrors) {
            long80 + "\n"},
       {"rc", {"0", "-1", "nosuch"},
        "\nERROR: BuildVariablesTable(): Variable's name doesn't match!\n\t\t Variable: -1\n"},
-      {"rc", {"v(out)"},
-       "\nERROR: BuildVariablesTable(): Variable's name doesn't match!\n\t\t Variable: v(out)\n"},
+      {"rc", {"V(in)"},
+       "\nERROR: BuildVariablesTable(): Variable's name doesn't match!\n\t\t Variable: V(in)\n"},
       {"rc", {"1", "2", "V(out)"},
        "ERROR: BuildVariablesTable(): Variable's number is out of range.\n\t\t Variable: 2\n"
        "       Check Voltrix rawfile for vaild variable's number\n\n\n"},
@@ -124,10 +152,10 @@ TEST(VariablesTable, RefusalEndsTheRunBeforeAnyOutput) {
       {"-xo1dparcqa",
        "ERROR: Complex data type's list is wrong, Use -x[d][a][p][r][c].\n\n"
        "               Example: -xaprc | -xa | -xrc ...\n\n"},
-      {"-x", "\nERROR: BuildVariablesTable(): Variable's name doesn't match!\n\t\t Variable: v(out)\n"},
+      {"-x", "\nERROR: BuildVariablesTable(): Variable's name doesn't match!\n\t\t Variable: V(in)\n"},
   };
   for (const auto& c : cases) {
-    auto r = RunTool(dir.path(), {c.command, "in.raw", "out.txt", "", "", "", "v(out)"});
+    auto r = RunTool(dir.path(), {c.command, "in.raw", "out.txt", "", "", "", "V(in)"});
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.out, lead + c.message);
     EXPECT_FALSE(testing::Exists(dir.File("out.txt")));
