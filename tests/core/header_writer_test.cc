@@ -173,7 +173,8 @@ TEST(HeaderWriter, DeclaredCountTimesAFactor) {
             "No. Points: 27\nNo. Points: 27\nNo. Points: 15\nValues:\n");
 }
 
-// Lines without a word are written as read under every edit.
+// Lines without a word are written as read under every edit (the double
+// width, in a header without a "Flags:" line, adds one before "Variables:").
 TEST(HeaderWriter, LinesWithoutAWordStayAsRead) {
   HeaderEdits all;
   all.pointCount = 1;
@@ -184,7 +185,7 @@ TEST(HeaderWriter, LinesWithoutAWordStayAsRead) {
   all.variables = VariableForm::kRenumbered;
   const std::string header = "  \nNo. Points: 3\n\nVariables:\n   \n 0 t t\n\nValues:\n";
   EXPECT_EQ(Written(header, all),
-            "  \nNo. Points: 1\n\nVariables:\n   \n\t0\tt\tt\n\nBinary:\n");
+            "  \nNo. Points: 1\n\nFlags: real double\nVariables:\n   \n\t0\tt\tt\n\nBinary:\n");
   EXPECT_EQ(Written(header, Extension("_x")), header);
 }
 
