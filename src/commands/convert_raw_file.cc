@@ -11,6 +11,7 @@
 #include "core/header_writer.h"
 #include "core/line_reader.h"
 #include "core/output_check.h"
+#include "core/output_record.h"
 #include "core/point_codec.h"
 #include "core/run_error.h"
 
@@ -32,6 +33,7 @@ void WriteOutputHeader(const std::string& headerFile, ByteWriter& out, const Raw
   edits.offset = zeroOffset == 1 ? 0.0 : info.offset;
   edits.marker = DataMarker(outInfo);
   edits.variables = VariableForm::kTabForm;
+  edits.doubleFlag = NeedsDoubleFlag(info, outInfo);
   CopyHeader(in, out, edits);
 }
 

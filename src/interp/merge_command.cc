@@ -10,6 +10,7 @@
 #include "core/header_copy.h"
 #include "core/line_reader.h"
 #include "core/output_check.h"
+#include "core/output_record.h"
 #include "core/point_codec.h"
 #include "core/run_error.h"
 #include "core/work_files.h"
@@ -23,12 +24,13 @@ namespace tracemill {
 namespace {
 
 // The merged header with `count` points and the data marker of the
-// output's form.
+// output's form; with `doubleFlag` its "Flags:" line says "double".
 void WriteMergedOutputHeader(const std::string& mergedHeaderFile, ByteWriter& out,
-                             const RawFileInfo& merged, long long count) {
+                             const RawFileInfo& merged, long long count, bool doubleFlag) {
   HeaderEdits edits;
   edits.pointCount = count;
   edits.marker = DataMarker(merged);
+  edits.doubleFlag = doubleFlag;
   CopyMergedHeader(mergedHeaderFile, out, edits);
 }
 
@@ -73,6 +75,9 @@ void MergeRawFiles(const RawInput& source1, const RawInput& source2, const Merge
   // many digits, so that the real count can be written in place of the
   // guess; the scratch file is then not written.
   merged.binary = binaryOut != 0 ? 1 : 0;
+  const RawFileInfo out1 = OutputRecord(info1, output.form, output.wide);
+  merged.flagValDouble = out1.flagValDouble;
+  const bool doubleFlag = NeedsDoubleFlag(info1, merged);
   int total = 0;
   std::optional<CountedOutput> direct;
   const MergedCountBounds bounds = MergedPointBounds(sweeps1, sweeps2, info1.noSweeps);
@@ -85,13 +90,13 @@ void MergeRawFiles(const RawInput& source1, const RawInput& source2, const Merge
     if (direct_way) {
       direct.emplace(outputFile, CountedOutput::Creation::kNamedFile, guess,
                      [&](ByteWriter& out, long long count) {
-                       WriteMergedOutputHeader(mergedHeaderFile, out, merged, count);
+                       WriteMergedOutputHeader(mergedHeaderFile, out, merged, count, doubleFlag);
                      });
     } else if (!scratch.OpenAnew(scratchFile, "wb")) {
       FailOpen(scratchFile);
     }
     ByteWriter& points = direct_way ? direct->points() : scratch;
-    MergedPointWriter writer(points, info1, info2, merged.binary);
+    MergedPointWriter writer(points, out1, info2, merged.binary);
     if (merged.binary == 1) {
       points.Expect(static_cast<std::uint64_t>(guess) * writer.BinaryPointSize());
     }
@@ -174,7 +179,7 @@ void MergeRawFiles(const RawInput& source1, const RawInput& source2, const Merge
   auto write_from_scratch = [&] {
     ByteWriter out;
     if (!out.Open(outputFile, "wb")) FailOpen(outputFile);
-    WriteMergedOutputHeader(mergedHeaderFile, out, merged, total);
+    WriteMergedOutputHeader(mergedHeaderFile, out, merged, total, doubleFlag);
     ByteReader points;
     if (!points.Open(scratchFile, "rb")) FailOpen(scratchFile);
     Point point(merged.noVariables);
@@ -214,7 +219,8 @@ void RunMerge(const MergeOptions& options) {
   CheckOutput(FileExists(options.destination), options.overwrite);
   if (!options.skipMerge) {
     MergeRawFiles(inputs.one, inputs.two,
-                  {options.destination, kWorkFile12, options.form, options.interpolation},
+                  {options.destination, kWorkFile12, options.form, options.wide,
+                   options.interpolation},
                   kWorkFile0, merged);
   }
   FinishMerge(inputs, merged);

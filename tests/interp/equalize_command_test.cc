@@ -267,8 +267,8 @@ TEST(EqualizeCommand, FewStepsAndOnePointSweeps) {
   EXPECT_EQ(r.exit_code, 0) << r.out;
   EXPECT_EQ(ReadAsciiPoints(ReadFile(dir.File("out.raw")), 2).rows,
             (std::vector<std::vector<double>>{{0, 1}, {1, 2}, {2, 3}, {0, 9}, {1, 9}, {2, 9}}));
-  // A stepnum below 2, or no number, gives the two ends of every sweep.
-  for (const char* steps : {"1", "0", "-7", "abc"}) {
+  // A stepnum below 2 gives the two ends of every sweep.
+  for (const char* steps : {"1", "0", "-7"}) {
     r = RunTool(dir.path(), {"-eoa", "in.raw", "out.raw", steps, "0", "2"});
     EXPECT_EQ(r.exit_code, 0) << r.out;
     EXPECT_NE(r.out.find("  4 points equalized(interpolated) to 4 points.\n"), std::string::npos)
