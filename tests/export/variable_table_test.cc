@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ngspice_fixture.h"
 #include "raw_fixture.h"
 #include "test_support.h"
 
@@ -78,6 +79,30 @@ TEST(VariablesTable, NamesIgnoringCase) {
                                    c.signal + "\n");
     }
   }
+}
+
+// Through the program, on a file ngspice wrote (v(out), not V(out)): the
+// names of the help pages find its variables; an ambiguous one is refused.
+TEST(VariablesTable, NgspiceNamesIgnoringCase) {
+  TempDir dir;
+  const std::string tran = testing::ReadFile(testing::NgspiceFile("tran_ascii.raw"));
+  ASSERT_NE(tran.find("\tv(out)\t"), std::string::npos);
+  WriteFile(dir.File("in.raw"), tran);
+  auto by_name = RunTool(dir.path(), {"-x0", "in.raw", "a.txt", "", "", "", "TIME", "V(out)"});
+  ASSERT_EQ(by_name.exit_code, 0) << by_name.out;
+  auto by_number = RunTool(dir.path(), {"-x0", "in.raw", "b.txt", "", "", "", "0", "2"});
+  ASSERT_EQ(by_number.exit_code, 0) << by_number.out;
+  EXPECT_EQ(testing::ReadFile(dir.File("a.txt")), testing::ReadFile(dir.File("b.txt")));
+
+  std::string twice = tran;
+  twice.replace(twice.find("\tv(in)\t"), 7, "\tV(OUT)\t");
+  WriteFile(dir.File("in.raw"), twice);
+  auto ambiguous = RunTool(dir.path(), {"-x0", "in.raw", "c.txt", "", "", "", "0", "V(Out)"});
+  EXPECT_EQ(ambiguous.exit_code, 1);
+  EXPECT_NE(ambiguous.out.find("Variable's name doesn't match!\n\t\t Variable: V(Out)\n"),
+            std::string::npos)
+      << ambiguous.out;
+  EXPECT_FALSE(testing::Exists(dir.File("c.txt")));
 }
 
 TEST(VariablesTable, NamesFromTheWorkCopy) {
