@@ -134,19 +134,31 @@ int KeepBinaryPoints(ByteReader& src, ByteWriter& out, RawFileInfo& info, SweepT
   return kept;
 }
 
-// Every point, read and written by the point codec. Returns the kept count.
+// Text points: a kept point that is stable (core/point_codec.h) goes into
+// `out` as its bytes, renumbered; every other one is read and written
+// settled by the point codec. So `out` receives what reading and writing
+// each kept point twice would give, and every point in it is stable.
+// Returns the kept count.
 int KeepTextPoints(ByteReader& src, ByteWriter& out, RawFileInfo& info, SweepTable& sweeps) {
   Point p(info.noVariables);
   double previous = -1.1e100;
   int kept = 0;
+  StableTextPoint stable;
   for (int k = 0; k < info.noPoints; ++k) {
     if (src.AtEnd()) break;  // every point past the end would be dropped
-    ReadPoint(src, info, p, k);
-    double x = p.re[0];
-    if (!KeepPoint(info, x, previous)) continue;
-    previous = x;
-    if (x == info.xAxisStart) sweeps.push_back(kept);
-    kept = WritePoint(out, info, p, kept, 0);
+    const bool as_bytes = MatchStableTextPoint(src, info, &stable);
+    if (!as_bytes) ReadPoint(src, info, p, k);
+    const double x = as_bytes ? stable.x : p.re[0];
+    if (KeepPoint(info, x, previous)) {
+      previous = x;
+      if (x == info.xAxisStart) sweeps.push_back(kept);
+      if (as_bytes) {
+        WriteStableTextPoint(out, src.Data(), stable, kept++);
+      } else {
+        kept = WriteSettledTextPoint(out, info, p.re.data(), p.im.data(), kept);
+      }
+    }
+    if (as_bytes) src.Consume(stable.size);
   }
   return kept;
 }
@@ -253,20 +265,15 @@ int CleanRawPoints(const std::string& source, const std::string& header_file,
   info.noPointsNew = info.noPoints = kept;
 
   if (!complete) {
-    Point p(info.noVariables);
     ByteReader in;
     OpenIn(in, scratch_file, "rb");
     ByteWriter out;
     OpenOut(out, header_file, "wb");
     CopyHeader(in, out, "", [&](std::string& line) { RewritePointCount(line, kept); });
-    if (binary) {
-      CopyRest(in, out);  // binary points come back byte for byte
-    } else {
-      for (int k = 0; k < kept;) {
-        ReadPoint(in, info, p, k);
-        k = WritePoint(out, info, p, k, binary);
-      }
-    }
+    // The points come back byte for byte: reading and writing them again
+    // would give the same bytes, binary ones as they were kept, text ones
+    // because KeepTextPoints wrote every one of them stable.
+    CopyRest(in, out);
   }
 
   // 6. Scratch file: the cleaned header alone.
