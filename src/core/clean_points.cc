@@ -172,15 +172,15 @@ void WriteCountedHeader(const std::string& scratch_file, ByteWriter& out, long l
   CopyRest(in, out);
 }
 
-// Binary data are written straight after the header of the header work
+// The kept points are written straight after the header of the header work
 // file, whose count is first taken to be the declared one. When the kept
 // count differs, the header is written again in place if the count has as
 // many characters; else the points are appended to the scratch file behind
 // its header, as if they had been written there, and the plain steps follow.
 // Returns true when the header work file is complete.
-bool CleanBinaryInPlace(ByteReader& src, const std::string& header_file,
-                        const std::string& scratch_file, RawFileInfo& info, SweepTable& sweeps,
-                        ByteWriter* mirror, int* kept) {
+bool CleanInPlace(ByteReader& src, const std::string& header_file,
+                  const std::string& scratch_file, RawFileInfo& info, SweepTable& sweeps,
+                  ByteWriter* mirror, int* kept) {
   const int declared = info.noPoints;
   std::uint64_t points_at = 0;
   {
@@ -188,18 +188,22 @@ bool CleanBinaryInPlace(ByteReader& src, const std::string& header_file,
     OpenOut(out, header_file, "wb");
     WriteCountedHeader(scratch_file, out, declared);
     points_at = out.Written();
-    // Room for the points, at most the declared ones the source can hold.
-    const std::int64_t size = src.Size();
-    const std::uint64_t left = size > 0 && static_cast<std::uint64_t>(size) > src.Position()
-                                   ? static_cast<std::uint64_t>(size) - src.Position()
-                                   : 0;
-    const std::uint64_t room =
-        std::min<std::uint64_t>(left, static_cast<std::uint64_t>(std::max(declared, 0)) *
-                                          BinaryPointSize(info));
-    out.Expect(room);
-    if (mirror != nullptr) mirror->Expect(room);
-    out.SetMirror(mirror);
-    *kept = KeepBinaryPoints(src, out, info, sweeps);
+    if (info.binary != 0) {
+      // Room for the points, at most the declared ones the source can hold.
+      const std::int64_t size = src.Size();
+      const std::uint64_t left = size > 0 && static_cast<std::uint64_t>(size) > src.Position()
+                                     ? static_cast<std::uint64_t>(size) - src.Position()
+                                     : 0;
+      const std::uint64_t room =
+          std::min<std::uint64_t>(left, static_cast<std::uint64_t>(std::max(declared, 0)) *
+                                            BinaryPointSize(info));
+      out.Expect(room);
+      if (mirror != nullptr) mirror->Expect(room);
+      out.SetMirror(mirror);
+      *kept = KeepBinaryPoints(src, out, info, sweeps);
+    } else {
+      *kept = KeepTextPoints(src, out, info, sweeps);
+    }
   }
   if (*kept == declared) return true;
   if (SameCountLength(*kept, declared)) {
@@ -245,20 +249,14 @@ int CleanRawPoints(const std::string& source, const std::string& header_file,
     CopyHeader(header, scratch, marker);
   }
 
-  // 3-5. Kept points, sweep starts into the table. Binary points go straight
-  // into the header work file; text points into the scratch file, from
-  // which the header work file gets the header with the new count and the
-  // points.
+  // 3-5. Kept points, sweep starts into the table, straight into the header
+  // work file; where its count cannot be set in place, from the scratch
+  // file, which then gets the points.
   sweeps.clear();
   int kept = 0;
-  bool complete = false;
-  if (binary) {
-    scratch.Close();
-    complete = CleanBinaryInPlace(src, header_file, scratch_file, info, sweeps, mirror, &kept);
-  } else {
-    kept = KeepTextPoints(src, scratch, info, sweeps);
-    scratch.Close();
-  }
+  scratch.Close();
+  const bool complete =
+      CleanInPlace(src, header_file, scratch_file, info, sweeps, binary ? mirror : nullptr, &kept);
   info.noSweeps = static_cast<int>(sweeps.size());
   sweeps.push_back(kept);
   src.Close();
