@@ -162,6 +162,70 @@ long long IndexValue(const char* p, std::size_t n) {
   return static_cast<long long>(v > kMax ? kMax : v);
 }
 
+// The bytes a point of `info`'s form may take in the printer's form, at
+// most a buffer's worth.
+std::size_t PrintedPointRoom(const RawFileInfo& info) {
+  const std::size_t line = IsComplex(info) ? 3 + 2 * kRawFieldSize : 2 + kRawFieldSize;
+  return std::min<std::size_t>(
+      kIoBufferSize, kMaxIndexDigits + line * static_cast<std::size_t>(info.noVariables));
+}
+
+// Walks the n lines of one point in the printer's form at `p` (`avail`
+// bytes readable), calling each(i, line, line_start) for value i, which
+// may refuse the point by returning false. Returns the point's size, or 0
+// when a line is not in the printer's form or the point does not lie whole
+// in the bytes. Behind the x line every line has the same size: the room
+// for them is looked at once, and the value lines matched at fixed places.
+template <bool kComplex, typename Each>
+[[gnu::always_inline]] inline std::size_t WalkPrintedPointOf(const char* p, std::size_t avail,
+                                                             int n, Each each) {
+  PrintedLine line;
+  if (!MatchPrintedLine(p, avail, true, kComplex, &line) || !each(0, line, p)) return 0;
+  constexpr std::size_t kLine = kComplex ? 3 + 2 * kRawFieldSize : 2 + kRawFieldSize;
+  const std::size_t size = line.size + kLine * static_cast<std::size_t>(n - 1);
+  if (size > avail) return 0;
+  const char* q = p + line.size;
+  line = PrintedLine{kLine, 0, 1, 2 + kRawFieldSize, {}, {}};
+  for (int i = 1; i < n; ++i, q += kLine) {
+    if (q[0] != '\t' || q[kLine - 1] != '\n' || !DecodeRawField(q + 1, &line.re)) return 0;
+    if (kComplex && (q[1 + kRawFieldSize] != ',' || !DecodeRawField(q + line.im_at, &line.im))) {
+      return 0;
+    }
+    if (!each(i, line, q)) return 0;
+  }
+  return size;
+}
+
+template <typename Each>
+[[gnu::always_inline]] inline std::size_t WalkPrintedPoint(const char* p, std::size_t avail,
+                                                           int n, bool complex, Each each) {
+  return complex ? WalkPrintedPointOf<true>(p, avail, n, each)
+                 : WalkPrintedPointOf<false>(p, avail, n, each);
+}
+
+// Reads one whole text point in the printer's form from the reader's
+// buffer, as ReadPoint's values would read it (but for the absolute value
+// of a transient x); false, nothing consumed, when it is not so.
+bool ReadPrintedPoint(ByteReader& in, const RawFileInfo& info, double* re, double* im,
+                      long long* index) {
+  const int n = info.noVariables;
+  if (in.text_form() != TextForm::kSingleByte || n <= 0) return false;
+  const bool complex = IsComplex(info);
+  const std::size_t avail = in.Available(PrintedPointRoom(info));
+  const char* p = in.Data();
+  // (The callbacks are inlined into the walk: GCC's attribute for it.)
+  auto read = [&](int i, const PrintedLine& line, const char* at) __attribute__((always_inline)) {
+    re[i] = RawFieldValue(line.re, at + line.re_at);
+    im[i] = complex ? RawFieldValue(line.im, at + line.im_at) : 0.0;
+    if (i == 0 && index != nullptr) *index = IndexValue(at, line.index_size);
+    return true;
+  };
+  const std::size_t size = WalkPrintedPoint(p, avail, n, complex, read);
+  if (size == 0) return false;
+  in.Consume(size);
+  return true;
+}
+
 // Reads one text value of `kind`: a line in the printer's form, or a plain
 // line, in place; any other line by ReadLine. Blank lines are skipped.
 void ReadTextValue(ByteReader& in, ValueKind kind, double* re, double* im, long long* index) {
@@ -327,7 +391,7 @@ int ReadPoint(ByteReader& in, const RawFileInfo& info, double* re, double* im, l
     DecodeBinaryPoint(p, MakeBinaryPointForm(info), re, im);
     return previous + 1;
   }
-  if (n > 0) {
+  if (n > 0 && !ReadPrintedPoint(in, info, re, im, index)) {
     ReadValue(in, info, &re[0], &im[0], index, x_kind);
     for (int i = 1; i < n; ++i) ReadValue(in, info, &re[i], &im[i], nullptr, v_kind);
   }
@@ -388,30 +452,22 @@ bool MatchStableTextPoint(ByteReader& in, const RawFileInfo& info, StableTextPoi
   const int n = info.noVariables;
   if (in.text_form() != TextForm::kSingleByte || n <= 0) return false;
   const bool complex = IsComplex(info);
-  const std::size_t line_room = complex ? 3 + 2 * kRawFieldSize : 2 + kRawFieldSize;
-  const std::size_t want = std::min<std::size_t>(
-      kIoBufferSize, kMaxIndexDigits + line_room * static_cast<std::size_t>(n));
-  const std::size_t avail = in.Available(want);
-  const char* p = in.Data();
-  PrintedLine line;
-  if (!MatchPrintedLine(p, avail, true, complex, &line)) return false;
   // A real transient x is read as its absolute value: a minus sign would go.
-  if (!complex && info.flagSimType == kSimTransient && line.re.negative) return false;
-  if (!RawFieldIsStable(line.re, p + line.re_at)) return false;
-  if (complex && !RawFieldIsStable(line.im, p + line.im_at)) return false;
-  point->x = RawFieldValue(line.re, p + line.re_at);
-  point->index_size = line.index_size;
-  std::size_t at = line.size;
-  for (int i = 1; i < n; ++i) {
-    const char* q = p + at;
-    if (!MatchPrintedLine(q, avail - at, false, complex, &line) ||
-        !RawFieldIsStable(line.re, q + line.re_at) ||
-        (complex && !RawFieldIsStable(line.im, q + line.im_at))) {
-      return false;
+  const bool absolute_x = !complex && info.flagSimType == kSimTransient;
+  const std::size_t avail = in.Available(PrintedPointRoom(info));
+  const char* p = in.Data();
+  auto check = [&](int i, const PrintedLine& line, const char* at) __attribute__((always_inline)) {
+    if (i == 0) {
+      if (absolute_x && line.re.negative) return false;
+      point->x = RawFieldValue(line.re, at + line.re_at);
+      point->index_size = line.index_size;
     }
-    at += line.size;
-  }
-  point->size = at;
+    return RawFieldIsStable(line.re, at + line.re_at) &&
+           (!complex || RawFieldIsStable(line.im, at + line.im_at));
+  };
+  const std::size_t size = WalkPrintedPoint(p, avail, n, complex, check);
+  if (size == 0) return false;
+  point->size = size;
   return true;
 }
 
@@ -444,9 +500,7 @@ void SkipTextPoint(ByteReader& in, const RawFileInfo& info) {
   if (in.text_form() == TextForm::kSingleByte && n > 0) {
     // The lines that end in the buffer, within the line limit, as SkipLine
     // takes them; the rest as SkipLine takes them.
-    const std::size_t line_room = IsComplex(info) ? 3 + 2 * kRawFieldSize : 2 + kRawFieldSize;
-    const std::size_t avail = in.Available(std::min<std::size_t>(
-        kIoBufferSize, kMaxIndexDigits + line_room * static_cast<std::size_t>(n)));
+    const std::size_t avail = in.Available(PrintedPointRoom(info));
     const char* const start = in.Data();
     const char* const end = start + avail;
     const char* p = start;
