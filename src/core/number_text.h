@@ -9,15 +9,18 @@
 // saturate.
 //
 // Every double is the one strtod gives: the nearest to the text, ties to
-// even. A decimal text of at most 19 significant digits is converted inline
-// by the Eisel-Lemire method (the digits times a 128-bit power of ten, whose
-// top bits are the result unless they lie too near a half to round with
-// certainty); every other text, and those rare products, go the exact way
-// (ScanDoubleExact, built on std::from_chars).
+// even. A decimal text of at most 19 significant digits is converted inline:
+// digits below 2^53 and an exponent within 22 by one multiplication or
+// division by an exact power of ten, the others by the Eisel-Lemire method
+// (the digits times a 128-bit power of ten, whose top bits are the result
+// unless they lie too near a half to round with certainty); every other
+// text, and those rare products, go the exact way (ScanDoubleExact, built
+// on std::from_chars).
 #ifndef TRACEMILL_CORE_NUMBER_TEXT_H_
 #define TRACEMILL_CORE_NUMBER_TEXT_H_
 
 #include <array>
+#include <cfloat>
 #include <cstdint>
 #include <cstring>
 
@@ -51,6 +54,14 @@ struct Power128 {
 };
 extern const std::array<Power128, kMaxPower - kMinPower + 1> kPowersOfFive;
 
+// 10^k for k in [0, 22]: every one a double exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// DecimalToDouble by the Eisel-Lemire method alone, for every w and q.
+inline bool EiselLemire(std::uint64_t w, std::int64_t q, bool negative, double* out);
+
 inline bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 inline bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
@@ -58,6 +69,22 @@ inline bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
 inline bool DecimalToDouble(std::uint64_t w, std::int64_t q, bool negative, double* out) {
   using namespace number_text_internal;
+  // w below 2^53 and 10^|q| a double exactly: one multiplication or
+  // division, which rounds as strtod does, where doubles are computed in
+  // their own precision.
+  if constexpr (FLT_EVAL_METHOD == 0) {
+    if (w < (std::uint64_t{1} << 53) && q >= -22 && q <= 22) {
+      const double d = static_cast<double>(w);
+      const double v = q < 0 ? d / kExactPowersOfTen[-q] : d * kExactPowersOfTen[q];
+      *out = negative ? -v : v;
+      return true;
+    }
+  }
+  return EiselLemire(w, q, negative, out);
+}
+
+inline bool number_text_internal::EiselLemire(std::uint64_t w, std::int64_t q, bool negative,
+                                              double* out) {
   using U128 = unsigned __int128;
   std::uint64_t bits = 0;
   if (w == 0 || q < kMinPower) {

@@ -125,8 +125,8 @@ TEST(NumberTextTest, HardTextsReadAsStrtodReadsThem) {
 // bits, written as w * 10^q with w of at most 64 bits: an odd number of 54
 // bits times a power of two, for q >= 0 an odd multiple of 5^q, for q < 0
 // with at most -q binary places. DecimalToDouble rounds each to
-// the even neighbour, as strtod does; one unit more or less in w moves off
-// the half.
+// the even neighbour, as strtod does, and so does the Eisel-Lemire method
+// alone; one unit more or less in w moves off the half.
 TEST(NumberTextTest, ExactHalfWaysRoundToEven) {
   std::mt19937_64 rng(3);
   int tried = 0;
@@ -155,15 +155,39 @@ TEST(NumberTextTest, ExactHalfWaysRoundToEven) {
     }
     for (std::uint64_t v : {w - 1, w, w + 1}) {
       const std::string text = std::to_string(v) + "e" + std::to_string(q);
-      double got = 0.0;
-      ASSERT_TRUE(DecimalToDouble(v, q, false, &got)) << text;
       const double want = std::strtod(text.c_str(), nullptr);
+      double got = 0.0, method = 0.0;
+      ASSERT_TRUE(DecimalToDouble(v, q, false, &got)) << text;
       EXPECT_TRUE(SameDouble(got, want)) << text;
+      // The Eisel-Lemire method alone, also where one multiplication does.
+      ASSERT_TRUE(number_text_internal::EiselLemire(v, q, false, &method)) << text;
+      EXPECT_TRUE(SameDouble(method, want)) << text;
       EXPECT_EQ(CompareWithStrtod(text), "");
     }
     ++tried;
   }
   EXPECT_GT(tried, 10000);
+}
+
+// The Eisel-Lemire method alone on random digits of every length and
+// exponents across and beyond the range, against strtod; where it says it
+// cannot be sure, the exact way answers, which it does not here.
+TEST(NumberTextTest, EiselLemireAsStrtod) {
+  std::mt19937_64 rng(43);
+  int unsure = 0;
+  for (int i = 0; i < 200000; ++i) {
+    const std::uint64_t w = rng() >> (rng() % 64);
+    const int q = static_cast<int>(rng() % 700) - 360;
+    const std::string text = std::to_string(w) + "e" + std::to_string(q);
+    double got = 0.0;
+    if (!number_text_internal::EiselLemire(w, q, i % 2 == 1, &got)) {
+      ++unsure;
+      continue;
+    }
+    const double want = std::strtod(text.c_str(), nullptr);
+    EXPECT_TRUE(SameDouble(got, i % 2 == 1 ? -want : want)) << text;
+  }
+  EXPECT_LT(unsure, 10);
 }
 
 // Random texts of every shape the reader takes, each read by the fast way,
