@@ -90,6 +90,42 @@ TEST(RawValueText, FieldsInThePrintersLayout) {
   for (const char* t : faults) EXPECT_FALSE(DecodeRawField(t, &f)) << t;
 }
 
+// The 16 digits read a word at a time and, where the machine has them,
+// with vector operations: the same on every byte at every digit place of
+// random fields.
+TEST(RawValueText, FieldDigitsByWordsAndByVector) {
+  std::mt19937_64 rng(5);
+  int valid = 0;
+  for (int i = 0; i < 20000; ++i) {
+    std::string field = FieldOf(1000000000000000ULL + rng() % 9000000000000000ULL,
+                                static_cast<int>(rng() % 600) - 300);
+    if (i % 2 == 0) {
+      const int at = static_cast<int>(rng() % kRawFieldSize);
+      field[at] = static_cast<char>(rng());
+    }
+    std::uint64_t words = 1, expected = 0;
+    const bool ok = raw_value_text_internal::FieldDigitsByWords(field.data(), &words);
+    bool want = true;
+    for (int at : {2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}) {
+      want = want && field[at] >= '0' && field[at] <= '9';
+      expected = expected * 10 + static_cast<std::uint64_t>(field[at] - '0');
+    }
+    EXPECT_EQ(ok, want) << field;
+    if (ok) {
+      EXPECT_EQ(words, expected) << field;
+      ++valid;
+    }
+#if defined(__SSE2__)
+    std::uint64_t vector = 2;
+    EXPECT_EQ(raw_value_text_internal::FieldDigitsByVector(field.data(), &vector), ok) << field;
+    if (ok) {
+      EXPECT_EQ(vector, words) << field;
+    }
+#endif
+  }
+  EXPECT_GT(valid, 10000);
+}
+
 // Printed doubles are stable, but for a value printed with the 16 digits
 // 1000000000000000 whose neighbour nearer to that power of ten prints
 // otherwise.
