@@ -81,6 +81,25 @@ inline const char* FindLineEnd(const char* p, const char* end, bool* has_text) {
   return nullptr;
 }
 
+// True when the line at `p` ends at p[length - 1]: a line feed there and
+// none before it. REQUIRES: length from 17 on, `length` bytes readable.
+inline bool IsLineOfLength(const char* p, std::size_t length) {
+  if (p[length - 1] != '\n') return false;
+#if defined(__SSE2__)
+  const __m128i line_feed = _mm_set1_epi8('\n');
+  auto none_in = [&](const char* q) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(v, line_feed)) == 0;
+  };
+  for (std::size_t at = 0; at + 16 < length - 1; at += 16) {
+    if (!none_in(p + at)) return false;
+  }
+  return none_in(p + length - 17);
+#else
+  return std::memchr(p, '\n', length - 1) == nullptr;
+#endif
+}
+
 // True when the rules above keep every byte of `bytes` but tabs, which
 // they make blanks: each is a tab or a 7-bit character from the blank on.
 bool IsPlainText(const char* bytes, std::size_t n);

@@ -499,13 +499,22 @@ void SkipTextPoint(ByteReader& in, const RawFileInfo& info) {
   int i = 0;
   if (in.text_form() == TextForm::kSingleByte && n > 0) {
     // The lines that end in the buffer, within the line limit, as SkipLine
-    // takes them; the rest as SkipLine takes them.
+    // takes them; the rest as SkipLine takes them. A value line of the
+    // printer's length whose fourth character (a digit in the printer's
+    // form) is no blank is taken at once.
     const std::size_t avail = in.Available(PrintedPointRoom(info));
+    const std::size_t value_line = IsComplex(info) ? 3 + 2 * kRawFieldSize : 2 + kRawFieldSize;
     const char* const start = in.Data();
     const char* const end = start + avail;
     const char* p = start;
     while (i < n) {
       const std::size_t left = static_cast<std::size_t>(end - p);
+      if (i > 0 && left >= value_line && (static_cast<unsigned char>(p[3]) & 0x7F) > ' ' &&
+          IsLineOfLength(p, value_line)) {
+        p += value_line;
+        ++i;
+        continue;
+      }
       bool has_text = false;
       const char* lf = FindLineEnd(p, left > kLineLimit ? p + kLineLimit + 1 : end, &has_text);
       if (lf == nullptr) break;
