@@ -196,10 +196,10 @@ TEST(LineReader, LinesInPlaceReadAsReadLineReadsThem) {
   }
 }
 
-// IsPlainText and FindLineEnd against a byte at a time, on every byte value
-// at every place of a stretch up to 40 bytes long.
+// IsPlainText, FindLineEnd and IsLineOfLength against a byte at a time, on
+// every byte value at every place of a stretch up to 40 bytes long.
 TEST(LineReader, PlainTextAndLineEndsByteForByte) {
-  for (std::size_t length = 0; length <= 40; ++length) {
+  for (std::size_t length = 0; length <= 60; ++length) {
     for (std::size_t at = 0; at < length; ++at) {
       for (int b = 0; b < 256; ++b) {
         std::string text(length, 'x');
@@ -211,6 +211,10 @@ TEST(LineReader, PlainTextAndLineEndsByteForByte) {
         bool has_text = false;
         const char* end = FindLineEnd(text.data(), text.data() + text.size(), &has_text);
         const std::size_t lf = text.find('\n');
+        if (length >= 17) {
+          EXPECT_EQ(IsLineOfLength(text.data(), length), lf == length - 1)
+              << length << " " << at << " " << b;
+        }
         if (lf == std::string::npos) {
           EXPECT_EQ(end, nullptr);
         } else {
