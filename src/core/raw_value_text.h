@@ -105,31 +105,68 @@ inline std::uint32_t DigitsValue(std::uint64_t word) {
 
 inline bool Digit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
-// The 16 digits of a field, at p[2] and p[4..18], as one number; false when
-// any of them is no digit. A word at a time: digits 1 to 8, and 8 to 15
-// with digit 8 made '0'.
-inline bool FieldDigitsByWords(const char* p, std::uint64_t* m) {
+// Whether the kRawFieldSize bytes at `p` have the printer's layout, every
+// test taken, then one branch: the fixed characters in place, the signs,
+// the exponent's digits in a word whose other lanes are made '0', the 16
+// digits at p[2] and p[4..18] a word at a time (digits 1 to 8, and 8 to 15
+// with digit 8 made '0').
+inline bool IsFieldLayoutByWords(const char* p) {
+  const std::uint64_t front = LoadWord(p);
+  const std::uint64_t back = LoadWord(p + 16);
+  const bool fixed = (front & 0x00000000FF0000FFULL) == 0x000000002E000020ULL &&
+                     (back & 0x00000000FF000000ULL) == 0x0000000065000000ULL;
+  const bool signs = (p[1] == ' ' || p[1] == '-') & (p[20] == '+' || p[20] == '-');
+  const bool digits = Digit(p[2]) & AreDigits((back & 0xFFFFFF0000000000ULL) | 0x0000003030303030ULL) &
+                      AreDigits(LoadWord(p + 4)) &
+                      AreDigits((LoadWord(p + 11) & ~std::uint64_t{0xFF}) | '0');
+  return fixed & signs & digits;
+}
+
+// The 16 digits of a field in the layout, at p[2] and p[4..18], as one
+// number, a word at a time.
+inline std::uint64_t FieldDigitsByWords(const char* p) {
   const std::uint64_t high = LoadWord(p + 4);
   const std::uint64_t low = (LoadWord(p + 11) & ~std::uint64_t{0xFF}) | '0';
-  if (!(Digit(p[2]) & AreDigits(high) & AreDigits(low))) return false;
-  *m = static_cast<std::uint64_t>(p[2] - '0') * 1000000000000000ULL +
-       static_cast<std::uint64_t>(DigitsValue(high)) * 10000000ULL + DigitsValue(low);
-  return true;
+  return static_cast<std::uint64_t>(p[2] - '0') * 1000000000000000ULL +
+         static_cast<std::uint64_t>(DigitsValue(high)) * 10000000ULL + DigitsValue(low);
 }
 
 #if defined(__SSE2__)
-// The same with vector operations: the 16 digits in one register (the
-// point's lane given the leading digit), tested at once, then pairs, fours
-// and eights by multiply-adds.
-inline bool FieldDigitsByVector(const char* p, std::uint64_t* m) {
+// The same two with vector operations. The layout: bytes 0 to 15 and 8 to
+// 23 in two registers, each lane a digit or the character its place wants
+// (a sign place either of its two).
+inline bool IsFieldLayoutByVector(const char* p) {
+  const __m128i front = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i back = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8));
+  const __m128i zero = _mm_set1_epi8('0');
+  const __m128i nine = _mm_set1_epi8(9);
+  auto digit_lanes = [&](__m128i v) {
+    const __m128i d = _mm_sub_epi8(v, zero);
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(d, nine), nine));
+  };
+  // Places 0 ' ', 1 ' ' or '-', 3 '.'; (from 8 on) 19 'e', 20 '+' or '-'.
+  const __m128i front_a = _mm_setr_epi8(' ', ' ', 0, '.', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  const __m128i front_b = _mm_setr_epi8(' ', '-', 0, '.', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  const __m128i back_a = _mm_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'e', '+', 0, 0, 0);
+  const __m128i back_b = _mm_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'e', '-', 0, 0, 0);
+  const int front_fixed = _mm_movemask_epi8(
+      _mm_or_si128(_mm_cmpeq_epi8(front, front_a), _mm_cmpeq_epi8(front, front_b)));
+  const int back_fixed = _mm_movemask_epi8(
+      _mm_or_si128(_mm_cmpeq_epi8(back, back_a), _mm_cmpeq_epi8(back, back_b)));
+  const int front_ok = (front_fixed & 0x000B) | (digit_lanes(front) & 0xFFF4);
+  const int back_ok = (back_fixed & 0x1800) | (digit_lanes(back) & 0xE7FF);
+  return (front_ok & back_ok) == 0xFFFF;
+}
+
+// The 16 digits in one register (the point's lane given the leading digit),
+// then pairs, fours and eights by multiply-adds.
+inline std::uint64_t FieldDigitsByVector(const char* p) {
   const __m128i lead = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2));  // d0 '.' d1..
   const __m128i rest = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 3));  // '.' d1..d15
   const __m128i first_lane = _mm_cvtsi32_si128(0xFF);
   const __m128i digits = _mm_sub_epi8(
       _mm_or_si128(_mm_and_si128(first_lane, lead), _mm_andnot_si128(first_lane, rest)),
       _mm_set1_epi8('0'));
-  const __m128i nine = _mm_set1_epi8(9);
-  if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(digits, nine), nine)) != 0xFFFF) return false;
   // Each 16-bit lane holds a digit (low byte) and the next one.
   const __m128i pairs =
       _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(digits, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)),
@@ -139,16 +176,23 @@ inline bool FieldDigitsByVector(const char* p, std::uint64_t* m) {
       _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32((1 << 16) | 10000));
   const std::uint64_t high = static_cast<std::uint32_t>(_mm_cvtsi128_si32(eights));
   const std::uint64_t low = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
-  *m = high * 100000000ULL + low;
-  return true;
+  return high * 100000000ULL + low;
 }
 #endif
 
-inline bool FieldDigits(const char* p, std::uint64_t* m) {
+inline bool IsFieldLayout(const char* p) {
 #if defined(__SSE2__)
-  return FieldDigitsByVector(p, m);
+  return IsFieldLayoutByVector(p);
 #else
-  return FieldDigitsByWords(p, m);
+  return IsFieldLayoutByWords(p);
+#endif
+}
+
+inline std::uint64_t FieldDigits(const char* p) {
+#if defined(__SSE2__)
+  return FieldDigitsByVector(p);
+#else
+  return FieldDigitsByWords(p);
 #endif
 }
 
@@ -159,25 +203,11 @@ bool PrintsAsItself(double value, const char* p);
 
 inline bool DecodeRawField(const char* p, RawField* field) {
   using namespace raw_value_text_internal;
-  // ' ', sign, d, '.', digits 1 to 15 at p[4..18], 'e', sign, 3 digits,
-  // tested at once, then one branch: the fixed characters in place, the
-  // exponent's digits in a word whose other lanes are made '0', the signs,
-  // the 16 digits.
-  const std::uint64_t front = LoadWord(p);
-  const std::uint64_t back = LoadWord(p + 16);
-  const bool fixed = (front & 0x00000000FF0000FFULL) == 0x000000002E000020ULL &&
-                     (back & 0x00000000FF000000ULL) == 0x0000000065000000ULL;
-  const bool exponent_digits = AreDigits((back & 0xFFFFFF0000000000ULL) | 0x0000003030303030ULL);
-  const char sign = p[1];
-  const char exponent_sign = p[20];
-  const bool signs = (sign == ' ' || sign == '-') & (exponent_sign == '+' || exponent_sign == '-');
-  std::uint64_t digits = 0;
-  const bool all_digits = FieldDigits(p, &digits);
-  if (!(fixed & signs & exponent_digits & all_digits)) return false;
-  field->negative = sign == '-';
-  field->digits = digits;
+  if (!IsFieldLayout(p)) return false;
+  field->negative = p[1] == '-';
+  field->digits = FieldDigits(p);
   const int e = (p[21] - '0') * 100 + (p[22] - '0') * 10 + (p[23] - '0');
-  field->exponent = exponent_sign == '-' ? -e : e;
+  field->exponent = p[20] == '-' ? -e : e;
   return true;
 }
 

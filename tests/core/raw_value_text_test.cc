@@ -90,40 +90,35 @@ TEST(RawValueText, FieldsInThePrintersLayout) {
   for (const char* t : faults) EXPECT_FALSE(DecodeRawField(t, &f)) << t;
 }
 
-// The 16 digits read a word at a time and, where the machine has them,
-// with vector operations: the same on every byte at every digit place of
-// random fields.
-TEST(RawValueText, FieldDigitsByWordsAndByVector) {
+// The layout and the 16 digits taken a word at a time and, where the
+// machine has them, with vector operations: the same on every byte value at
+// every place of random fields, against a character at a time.
+TEST(RawValueText, FieldByWordsAndByVector) {
   std::mt19937_64 rng(5);
   int valid = 0;
-  for (int i = 0; i < 20000; ++i) {
+  for (int i = 0; i < 40000; ++i) {
     std::string field = FieldOf(1000000000000000ULL + rng() % 9000000000000000ULL,
-                                static_cast<int>(rng() % 600) - 300);
-    if (i % 2 == 0) {
-      const int at = static_cast<int>(rng() % kRawFieldSize);
-      field[at] = static_cast<char>(rng());
-    }
-    std::uint64_t words = 1, expected = 0;
-    const bool ok = raw_value_text_internal::FieldDigitsByWords(field.data(), &words);
-    bool want = true;
-    for (int at : {2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}) {
+                                static_cast<int>(rng() % 600) - 300, rng() % 2 == 0);
+    if (i % 2 == 0) field[rng() % kRawFieldSize] = static_cast<char>(rng());
+    bool want = field[0] == ' ' && (field[1] == ' ' || field[1] == '-') && field[3] == '.' &&
+                field[19] == 'e' && (field[20] == '+' || field[20] == '-');
+    std::uint64_t expected = 0;
+    for (int at : {2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 21, 22, 23}) {
       want = want && field[at] >= '0' && field[at] <= '9';
-      expected = expected * 10 + static_cast<std::uint64_t>(field[at] - '0');
+      if (at <= 18) expected = expected * 10 + static_cast<std::uint64_t>(field[at] - '0');
     }
-    EXPECT_EQ(ok, want) << field;
-    if (ok) {
-      EXPECT_EQ(words, expected) << field;
-      ++valid;
-    }
+    EXPECT_EQ(raw_value_text_internal::IsFieldLayoutByWords(field.data()), want) << field;
 #if defined(__SSE2__)
-    std::uint64_t vector = 2;
-    EXPECT_EQ(raw_value_text_internal::FieldDigitsByVector(field.data(), &vector), ok) << field;
-    if (ok) {
-      EXPECT_EQ(vector, words) << field;
-    }
+    EXPECT_EQ(raw_value_text_internal::IsFieldLayoutByVector(field.data()), want) << field;
+#endif
+    if (!want) continue;
+    ++valid;
+    EXPECT_EQ(raw_value_text_internal::FieldDigitsByWords(field.data()), expected) << field;
+#if defined(__SSE2__)
+    EXPECT_EQ(raw_value_text_internal::FieldDigitsByVector(field.data()), expected) << field;
 #endif
   }
-  EXPECT_GT(valid, 10000);
+  EXPECT_GT(valid, 20000);
 }
 
 // Printed doubles are stable, but for a value printed with the 16 digits
