@@ -4,8 +4,8 @@
 //
 //   ' ', ' ' or '-', a digit, '.', 15 digits, 'e', '+' or '-', 3 digits
 //
-// so a field stands for the integer m of its 16 digits times 10^(exponent -
-// 15). Reading one (DecodeRawField, RawFieldValue) gives the double strtod
+// (an exponent of 0 always "e+000"), so a field stands for the integer m of
+// its 16 digits times 10^(exponent - 15). Reading one (DecodeRawField, RawFieldValue) gives the double strtod
 // gives for its text.
 //
 // A field is stable when the double read from it prints as the very same
@@ -204,9 +204,10 @@ bool PrintsAsItself(double value, const char* p);
 inline bool DecodeRawField(const char* p, RawField* field) {
   using namespace raw_value_text_internal;
   if (!IsFieldLayout(p)) return false;
+  const int e = (p[21] - '0') * 100 + (p[22] - '0') * 10 + (p[23] - '0');
+  if (e == 0 && p[20] == '-') return false;  // the printer writes e+000
   field->negative = p[1] == '-';
   field->digits = FieldDigits(p);
-  const int e = (p[21] - '0') * 100 + (p[22] - '0') * 10 + (p[23] - '0');
   field->exponent = p[20] == '-' ? -e : e;
   return true;
 }

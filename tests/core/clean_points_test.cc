@@ -174,6 +174,7 @@ TEST(CleanRawPoints, TextPointsMatchTwoPlainRoundsOnRandomData) {
       std::snprintf(text, sizeof text, "%.17g", v);
       return text;
     }
+    if (chance(0.01)) return "  1.610656154792919e-000";  // the printer writes e+000
     char out[kMaxNumberChars];
     return std::string(out, FormatRawValue(out, v));
   };
@@ -244,7 +245,7 @@ TEST(CleanRawPoints, TextPointsMatchTwoPlainRoundsOnRandomData) {
     twice.Close();
     const std::string expected_points = ReadFile(dir.File("twice"));
     if (form.points >= 1000) {  // the second round changed values
-      EXPECT_NE(expected_points, ReadFile(dir.File("once")));
+      EXPECT_TRUE(expected_points != ReadFile(dir.File("once")));
     }
 
     spec.points = kept;

@@ -62,7 +62,7 @@ std::string RandomField(std::mt19937_64& rng, bool printed_only) {
                     e < 0 ? -e : e);
       return text;
     }
-    case 4: return "  0.000000000000000e+005";
+    case 4: return rng() % 2 ? "  0.000000000000000e+005" : "  1.234567890123456e-000";
     case 5: return "  0.123456789012345e+000";
     case 6: std::snprintf(text, sizeof text, "%.17g", v); return text;
     case 7: std::snprintf(text, sizeof text, "  %.15e", v); return text;  // two exponent digits
@@ -202,7 +202,7 @@ TEST(TextPoints, StablePointsAreThoseThatWriteBackAsThemselves) {
       renumbered.Close();
       plain.Close();
       copied.Close();
-      EXPECT_EQ(ReadFile(dir.File("copied")), ReadFile(dir.File("plain")));
+      EXPECT_TRUE(ReadFile(dir.File("copied")) == ReadFile(dir.File("plain")));
       const std::string all_rewritten = ReadFile(dir.File("rewritten"));
       const std::string all_renumbered = ReadFile(dir.File("renumbered"));
       int stable = 0, unstable = 0;
@@ -276,8 +276,8 @@ TEST(TextPoints, SettledPointsAreWrittenTwiceAndStable) {
     }
     twice.Close();
     const std::string expected = ReadFile(dir.File("twice"));
-    EXPECT_NE(expected, ReadFile(dir.File("once")));  // some values did change
-    EXPECT_EQ(ReadFile(dir.File("settled")), expected);
+    EXPECT_TRUE(expected != ReadFile(dir.File("once")));  // some values did change
+    EXPECT_TRUE(ReadFile(dir.File("settled")) == expected);
     ByteReader settled_in;
     ASSERT_TRUE(settled_in.Open(dir.File("settled")));
     for (int k = 0; k < points; ++k) {
