@@ -61,7 +61,9 @@ constexpr std::uint64_t Bits64(const Big& a, int from) {
 }
 
 // The 128 bits of `a` from bit `from` on (bits below 0 read as zeros).
-constexpr Power128 Top128(const Big& a, int from) { return {Bits64(a, from + 64), Bits64(a, from)}; }
+constexpr Power128 Top128(const Big& a, int from) {
+  return {Bits64(a, from + 64), Bits64(a, from)};
+}
 
 // a + 1.
 constexpr void Increment(Big& a) {

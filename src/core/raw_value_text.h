@@ -5,8 +5,8 @@
 //   ' ', ' ' or '-', a digit, '.', 15 digits, 'e', '+' or '-', 3 digits
 //
 // (an exponent of 0 always "e+000"), so a field stands for the integer m of
-// its 16 digits times 10^(exponent - 15). Reading one (DecodeRawField, RawFieldValue) gives the double strtod
-// gives for its text.
+// its 16 digits times 10^(exponent - 15). Reading one (DecodeRawField,
+// RawFieldValue) gives the double strtod gives for its text.
 //
 // A field is stable when the double read from it prints as the very same
 // field; a text point whose fields are all stable can be copied as its bytes
@@ -116,8 +116,8 @@ inline bool IsFieldLayoutByWords(const char* p) {
   const bool fixed = (front & 0x00000000FF0000FFULL) == 0x000000002E000020ULL &&
                      (back & 0x00000000FF000000ULL) == 0x0000000065000000ULL;
   const bool signs = (p[1] == ' ' || p[1] == '-') & (p[20] == '+' || p[20] == '-');
-  const bool digits = Digit(p[2]) & AreDigits((back & 0xFFFFFF0000000000ULL) | 0x0000003030303030ULL) &
-                      AreDigits(LoadWord(p + 4)) &
+  const std::uint64_t exponent = (back & 0xFFFFFF0000000000ULL) | 0x0000003030303030ULL;
+  const bool digits = Digit(p[2]) & AreDigits(exponent) & AreDigits(LoadWord(p + 4)) &
                       AreDigits((LoadWord(p + 11) & ~std::uint64_t{0xFF}) | '0');
   return fixed & signs & digits;
 }
@@ -168,14 +168,15 @@ inline std::uint64_t FieldDigitsByVector(const char* p) {
       _mm_or_si128(_mm_and_si128(first_lane, lead), _mm_andnot_si128(first_lane, rest)),
       _mm_set1_epi8('0'));
   // Each 16-bit lane holds a digit (low byte) and the next one.
+  const __m128i firsts = _mm_and_si128(digits, _mm_set1_epi16(0xFF));
   const __m128i pairs =
-      _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(digits, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)),
-                    _mm_srli_epi16(digits, 8));
+      _mm_add_epi16(_mm_mullo_epi16(firsts, _mm_set1_epi16(10)), _mm_srli_epi16(digits, 8));
   const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32((1 << 16) | 100));
   const __m128i eights =
       _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32((1 << 16) | 10000));
   const std::uint64_t high = static_cast<std::uint32_t>(_mm_cvtsi128_si32(eights));
-  const std::uint64_t low = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
+  const std::uint64_t low =
+      static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
   return high * 100000000ULL + low;
 }
 #endif
