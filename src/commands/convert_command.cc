@@ -29,7 +29,8 @@ void RunConvert(const ConvertOptions& options) {
   // the output is opened, on this way as on the plain one.
   std::unique_ptr<CountedOutput> direct;  // the output made in the same pass
   const RawInput input = TakeRawInput(
-      ReadableSource(options.source, kWorkFile5), kWorkFile1, kWorkFile0, "", [&](const RawFileInfo& info) -> ByteWriter* {
+      ReadableSource(options.source, kWorkFile5), kWorkFile1, kWorkFile0, "",
+      [&](const RawFileInfo& info) -> ByteWriter* {
         const RawFileInfo outInfo = OutputRecord(info, options.form, options.wide);
         if (!CanConvertDirectly(info, outInfo, options.zeroOffset, options.perSweep) ||
             FileExists(options.destination) || IsWorkFile(options.destination)) {

@@ -113,8 +113,9 @@ int WriteTableCopy(ByteReader& in, ByteWriter& out, const RawFileInfo& info,
 }
 
 std::string ShortTableMessage(const RawFileInfo& info, long long rows, const std::string& name) {
-  return Format("\nERROR: The text file declares %ld points but its table holds %ld rows:>>>%s<<<\n",
-                info.noPoints, rows, name);
+  return Format(
+      "\nERROR: The text file declares %ld points but its table holds %ld rows:>>>%s<<<\n",
+      info.noPoints, rows, name);
 }
 
 }  // namespace

@@ -19,7 +19,9 @@ template <bool kFindBinary>
 void AppendMasked(std::string& line, const char* p, std::size_t n, bool* binary) {
   if constexpr (kFindBinary) {
     bool found = false;
-    for (std::size_t i = 0; i < n; ++i) found |= IsBinaryCharacter(static_cast<unsigned char>(p[i]));
+    for (std::size_t i = 0; i < n; ++i) {
+      found |= IsBinaryCharacter(static_cast<unsigned char>(p[i]));
+    }
     *binary |= found;
   }
   std::size_t old = line.size();

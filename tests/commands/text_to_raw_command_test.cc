@@ -159,7 +159,8 @@ TEST(TextToRaw, TablesThatCannotMakeThePointsAreRefused) {
   // Every row there, the last without its line end, and rows beyond the
   // declared ones, binary or not: the table is whole.
   for (const std::string& content :
-       {head + "0 1 2\n1 2 3\n2 3 4", head + "0 1 2\n1 2 3\n2 3 4\n" + std::string("\x01\0\n", 3)}) {
+       {head + "0 1 2\n1 2 3\n2 3 4",
+        head + "0 1 2\n1 2 3\n2 3 4\n" + std::string("\x01\0\n", 3)}) {
     TempDir dir;
     WriteFile(dir.File("t.txt"), content);
     auto r = RunTool(dir.path(), {"-ta", "t.txt", "out.raw"});

@@ -177,7 +177,8 @@ TEST(VariablesTable, RefusalEndsTheRunBeforeAnyOutput) {
       {"-xo1dparcqa",
        "ERROR: Complex data type's list is wrong, Use -x[d][a][p][r][c].\n\n"
        "               Example: -xaprc | -xa | -xrc ...\n\n"},
-      {"-x", "\nERROR: BuildVariablesTable(): Variable's name doesn't match!\n\t\t Variable: V(in)\n"},
+      {"-x",
+       "\nERROR: BuildVariablesTable(): Variable's name doesn't match!\n\t\t Variable: V(in)\n"},
   };
   for (const auto& c : cases) {
     auto r = RunTool(dir.path(), {c.command, "in.raw", "out.txt", "", "", "", "V(in)"});
