@@ -27,6 +27,7 @@ void CheckEqualSweeps(const RawFileInfo& info, const SweepTable& sweeps) {
 void RunExport(const ExportOptions& options) {
   Print("\n EXPORTING DATA FROM RAW FILE\n");
   const RawInput input = TakeRawInput(options.source, kWorkFile1, kWorkFile0, "");
+  NotePlots(options.source, input);
   if (options.layout == SweepLayout::kTransposed) CheckEqualSweeps(input.info, input.sweeps);
   // The numbered names are checked when one file per sweep is written.
   CheckOutput(OutputFilesExist(options.destination, input.info.noSweeps,

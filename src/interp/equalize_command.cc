@@ -232,6 +232,7 @@ void SetEqualizeRange(RawFileInfo& info, const EqualizeOptions& options) {
 void RunEqualize(const EqualizeOptions& options) {
   Print("\n EQUALIZE(INTERPOLATE) SIMULATION STEPS\n");
   RawInput input = TakeRawInput(options.source, kWorkFile1, kWorkFile0, options.extension);
+  NotePlots(options.source, input);
   RawFileInfo& info = input.info;
   Print("\n");
   PrintF("  X-axis     start: %le    X-axis     end: %le\n", info.xAxisStart, info.xAxisEnd);

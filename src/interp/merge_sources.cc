@@ -14,7 +14,9 @@ MergeInputs TakeMergeSources(const MergeOptions& options, std::string_view title
   Print(title);
   MergeInputs inputs;
   inputs.one = TakeRawInput(options.source1, kWorkFile1, kWorkFile0, options.extension1);
+  NotePlots(options.source1, inputs.one);
   inputs.two = TakeRawInput(options.source2, kWorkFile2, kWorkFile0, options.extension2);
+  NotePlots(options.source2, inputs.two);
   CheckMergeSources(inputs.one.info, inputs.two.info);
   return inputs;
 }
