@@ -118,13 +118,28 @@ std::map<std::string, std::vector<std::complex<double>>> NgspicePrintAll(const s
   std::map<std::string, std::vector<std::complex<double>>> vectors;
   if (std::system(command.c_str()) < 0) return vectors;
   // A header row "Index name name ...", then rows "k value value ...", where
-  // a complex value is "re, im".
+  // a complex value is "re, im"; a vector of one value is printed as
+  // "name = value" instead.
   std::istringstream in(ReadFile(dir + "/print.out"));
   std::vector<std::string> names;
   std::string line;
   while (std::getline(in, line)) {
     std::istringstream words(line);
     std::string first;
+    words >> first;
+    std::string equals;
+    if (words >> equals && equals == "=") {
+      std::string value;
+      std::getline(words, value);
+      const char* p = value.c_str();
+      char* end = nullptr;
+      const double re = std::strtod(p, &end);
+      const double im = *end == ',' ? std::strtod(end + 1, nullptr) : 0.0;
+      if (end != p) vectors[first].push_back({re, im});
+      continue;
+    }
+    words.clear();
+    words.seekg(0);
     words >> first;
     if (first == "Index") {
       names.clear();

@@ -10,6 +10,7 @@
 
 #include "commands/convert_command.h"
 #include "commands/info_command.h"
+#include "commands/plots_command.h"
 #include "commands/text_to_raw_command.h"
 #include "export/export_command.h"
 #include "interp/equalize_command.h"
@@ -38,6 +39,9 @@ MergeOptions ParseMergeArguments(int argc, char** argv);
 
 /// -n[o][a|b][l|v] source1 source2 destination extension1 extension2
 MergeOptions ParseNMergeArguments(int argc, char** argv);
+
+/// -p[o][a|b][j] source dest
+PlotsOptions ParsePlotsArguments(int argc, char** argv);
 
 /// -t[o][a|b][z] source dest [sweepNo]: sweepNo as "%ld" reads it, 1 when
 /// it is not given or no number; further arguments are ignored.

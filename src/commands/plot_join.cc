@@ -1,0 +1,143 @@
+#include "commands/plot_join.h"
+
+#include <limits>
+#include <optional>
+
+#include "core/byte_io.h"
+#include "core/console.h"
+#include "core/format.h"
+#include "core/header_writer.h"
+#include "core/point_codec.h"
+#include "core/run_error.h"
+#include "core/text_form.h"
+
+namespace tracemill {
+
+namespace {
+
+bool SameVariables(const PlotFacts& a, const PlotFacts& b) {
+  if (a.info.noVariables != b.info.noVariables || IsComplex(a.info) != IsComplex(b.info) ||
+      a.header.variable_count() != b.header.variable_count()) {
+    return false;
+  }
+  for (std::size_t k = 0; k < a.header.variable_count(); ++k) {
+    const HeaderVariable va = a.header.variable(k);
+    const HeaderVariable vb = b.header.variable(k);
+    if (va.name != vb.name || va.type != vb.type) return false;
+  }
+  return true;
+}
+
+// The points a plot declares; none for a count below none.
+long long DeclaredPoints(const RawFileInfo& info) { return info.noPoints > 0 ? info.noPoints : 0; }
+
+// Walks the plots of `source`: `joined` is called for the first plot and
+// for every further plot that can follow it, `skipped` with the number and
+// the refusal of every other. Returns the number of plots.
+template <typename Joined, typename Skipped>
+std::int32_t WalkJoin(const std::string& source, Joined joined, Skipped skipped) {
+  ByteReader in;
+  if (!OpenRawSource(in, source, "rb")) FailOpen(source);
+  PlotWalk walk(in, in.Position());
+  if (!walk.Next()) return 0;
+  const PlotFacts first = walk.plot();
+  joined(first);
+  while (walk.Next()) {
+    const std::string_view why = JoinRefusal(first, walk.plot());
+    if (why.empty()) {
+      joined(walk.plot());
+    } else {
+      skipped(walk.number(), why);
+    }
+  }
+  return walk.number();
+}
+
+// Appends the points of `plot` (read by `data`, a reader of `source`) to
+// `out` in `form`, text points numbered on from `number`; returns the
+// number after the last. Points of the same binary layout go over as their
+// bytes.
+int CopyJoinedPoints(ByteReader& data, const std::string& source, ByteWriter& out,
+                     const PlotFacts& plot, const RawFileInfo& form, Point& p, int number) {
+  const long long count = DeclaredPoints(plot.info);
+  if (count == 0) return number;
+  if (!data.Seek(plot.points)) FailOpen(source);
+  const BinaryPointForm binary_form = MakeBinaryPointForm(form);
+  if (form.binary == 1 && plot.info.binary == 1 &&
+      SameLayout(MakeBinaryPointForm(plot.info), binary_form)) {
+    out.Expect(static_cast<std::uint64_t>(count) * binary_form.size);
+    CopyBinaryPoints(data, out, binary_form, static_cast<std::uint64_t>(count));
+    return number + static_cast<int>(count);
+  }
+  const int binary = form.binary == 1 ? 1 : 0;
+  for (long long k = 0; k < count; ++k) {
+    ReadPoint(data, plot.info, p, static_cast<int>(k));
+    number = WritePoint(out, form, p, number, binary);
+  }
+  return number;
+}
+
+}  // namespace
+
+std::string_view JoinRefusal(const PlotFacts& first, const PlotFacts& plot) {
+  if (!SameVariables(first, plot)) return "its variables differ from plot 1's";
+  if (!first.firstX || !plot.firstX || !(*plot.firstX == *first.firstX)) {
+    return "its x axis starts elsewhere";
+  }
+  return {};
+}
+
+JoinCounts WriteJoinedPlots(const std::string& source, const std::string& joined_file) {
+  // Which plots join, the points they declare, and whether a plot after the
+  // first holds values that singles would not keep.
+  JoinCounts counts;
+  std::optional<PlotFacts> first;
+  bool holds_doubles = false;
+  counts.plots = WalkJoin(
+      source,
+      [&](const PlotFacts& plot) {
+        if (!first) {
+          first = plot;
+        } else if (plot.info.binary != 1 || plot.info.flagValDouble == 1) {
+          holds_doubles = true;
+        }
+        ++counts.joined;
+        counts.points += DeclaredPoints(plot.info);
+      },
+      [&](int number, std::string_view why) { PrintF("  plot %ld skipped: %s.\n", number, why); });
+  if (!first) FailOpen(source);
+  if (counts.points > std::numeric_limits<std::int32_t>::max()) {
+    Fail(kExitInputError,
+         Format("\nERROR: The plots to join hold more than 2147483647 points:>>>%s<<<\n", source));
+  }
+
+  // The form of the joined points: the first plot's, its real binary values
+  // widened to doubles where a joined plot needs them and the header can say so.
+  RawFileInfo form = first->info;
+  const bool has_flags = first->header.FindKeyword("Flags:") != first->header.size();
+  const bool widen = form.binary == 1 && !IsComplex(form) && form.flagValDouble != 1 &&
+                     has_flags && holds_doubles;
+  if (widen) form.flagValDouble = 1;
+  HeaderEdits edits;
+  edits.pointCount = counts.points;
+  edits.doubleFlag = widen || first->doubleWidthDetected;
+
+  // The first plot's header, then the points of every joined plot.
+  ByteWriter out;
+  if (!out.OpenAnew(joined_file, "wb")) FailOpen(joined_file);
+  HeaderWriter(out).Write(first->header, edits);
+  ByteReader data;
+  if (!OpenRawSource(data, source, "rb")) FailOpen(source);
+  Point p(form.noVariables);
+  int number = 0;
+  WalkJoin(
+      source,
+      [&](const PlotFacts& plot) {
+        number = CopyJoinedPoints(data, source, out, plot, form, p, number);
+      },
+      [](int, std::string_view) {});
+  out.Close();
+  return counts;
+}
+
+}  // namespace tracemill
