@@ -1,5 +1,6 @@
 #include "commands/plot_join.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -31,19 +32,18 @@ bool SameVariables(const PlotFacts& a, const PlotFacts& b) {
 // The points a plot declares; none for a count below none.
 long long DeclaredPoints(const RawFileInfo& info) { return info.noPoints > 0 ? info.noPoints : 0; }
 
-// Walks the plots of `source`: `joined` is called for the first plot and
-// for every further plot that can follow it, `skipped` with the number and
-// the refusal of every other. Returns the number of plots.
+// Walks the plots of `in`, whose first plot's header starts at `first`:
+// `joined` is called for the first plot and for every further plot that can
+// follow it, `skipped` with the number and the refusal of every other.
+// Returns the number of plots.
 template <typename Joined, typename Skipped>
-std::int32_t WalkJoin(const std::string& source, Joined joined, Skipped skipped) {
-  ByteReader in;
-  if (!OpenRawSource(in, source, "rb")) FailOpen(source);
-  PlotWalk walk(in, in.Position());
+std::int32_t WalkJoin(ByteReader& in, std::uint64_t first, Joined joined, Skipped skipped) {
+  PlotWalk walk(in, first);
   if (!walk.Next()) return 0;
-  const PlotFacts first = walk.plot();
-  joined(first);
+  const PlotFacts plot1 = walk.plot();
+  joined(plot1);
   while (walk.Next()) {
-    const std::string_view why = JoinRefusal(first, walk.plot());
+    const std::string_view why = JoinRefusal(plot1, walk.plot());
     if (why.empty()) {
       joined(walk.plot());
     } else {
@@ -56,7 +56,10 @@ std::int32_t WalkJoin(const std::string& source, Joined joined, Skipped skipped)
 // Appends the points of `plot` (read by `data`, a reader of `source`) to
 // `out` in `form`, text points numbered on from `number`; returns the
 // number after the last. Points of the same binary layout go over as their
-// bytes.
+// bytes. A plot whose points the file does not hold to the end (only the
+// last plot can be short) gives what it holds, as the source would give it
+// to the clean-up pass: the bytes of a binary plot up to the end of the
+// file, the text points up to there.
 int CopyJoinedPoints(ByteReader& data, const std::string& source, ByteWriter& out,
                      const PlotFacts& plot, const RawFileInfo& form, Point& p, int number) {
   const long long count = DeclaredPoints(plot.info);
@@ -65,12 +68,18 @@ int CopyJoinedPoints(ByteReader& data, const std::string& source, ByteWriter& ou
   const BinaryPointForm binary_form = MakeBinaryPointForm(form);
   if (form.binary == 1 && plot.info.binary == 1 &&
       SameLayout(MakeBinaryPointForm(plot.info), binary_form)) {
-    out.Expect(static_cast<std::uint64_t>(count) * binary_form.size);
-    CopyBinaryPoints(data, out, binary_form, static_cast<std::uint64_t>(count));
-    return number + static_cast<int>(count);
+    const std::int64_t size = data.Size();
+    const std::uint64_t left =
+        size > 0 && static_cast<std::uint64_t>(size) > plot.points ? size - plot.points : 0;
+    const std::uint64_t whole =
+        std::min<std::uint64_t>(static_cast<std::uint64_t>(count), left / binary_form.size);
+    out.Expect(whole * binary_form.size);
+    CopyBinaryPoints(data, out, binary_form, whole);
+    if (whole < static_cast<std::uint64_t>(count)) CopyRest(data, out);
+    return number + static_cast<int>(whole);
   }
   const int binary = form.binary == 1 ? 1 : 0;
-  for (long long k = 0; k < count; ++k) {
+  for (long long k = 0; k < count && !data.AtEnd(); ++k) {
     ReadPoint(data, plot.info, p, static_cast<int>(k));
     number = WritePoint(out, form, p, number, binary);
   }
@@ -88,13 +97,20 @@ std::string_view JoinRefusal(const PlotFacts& first, const PlotFacts& plot) {
 }
 
 JoinCounts WriteJoinedPlots(const std::string& source, const std::string& joined_file) {
+  // The source is opened twice, for the walk over its plots and for their
+  // points, before the joined file is created.
+  ByteReader in;
+  ByteReader data;
+  if (!OpenRawSource(in, source, "rb") || !OpenRawSource(data, source, "rb")) FailOpen(source);
+  const std::uint64_t start = in.Position();
+
   // Which plots join, the points they declare, and whether a plot after the
   // first holds values that singles would not keep.
   JoinCounts counts;
   std::optional<PlotFacts> first;
   bool holds_doubles = false;
   counts.plots = WalkJoin(
-      source,
+      in, start,
       [&](const PlotFacts& plot) {
         if (!first) {
           first = plot;
@@ -126,12 +142,10 @@ JoinCounts WriteJoinedPlots(const std::string& source, const std::string& joined
   ByteWriter out;
   if (!out.OpenAnew(joined_file, "wb")) FailOpen(joined_file);
   HeaderWriter(out).Write(first->header, edits);
-  ByteReader data;
-  if (!OpenRawSource(data, source, "rb")) FailOpen(source);
   Point p(form.noVariables);
   int number = 0;
   WalkJoin(
-      source,
+      in, start,
       [&](const PlotFacts& plot) {
         number = CopyJoinedPoints(data, source, out, plot, form, p, number);
       },
