@@ -121,7 +121,7 @@ JoinCounts WriteJoinedPlots(const std::string& source, const std::string& joined
         counts.points += DeclaredPoints(plot.info);
       },
       [&](int number, std::string_view why) { PrintF("  plot %ld skipped: %s.\n", number, why); });
-  if (!first) FailOpen(source);
+  if (!first) return counts;  // the walk reads its first plot in any case
   if (counts.points > std::numeric_limits<std::int32_t>::max()) {
     Fail(kExitInputError,
          Format("\nERROR: The plots to join hold more than 2147483647 points:>>>%s<<<\n", source));

@@ -31,8 +31,8 @@ namespace tracemill {
 //
 // `plot` is where the header of the plot to read starts: 0 for the file's
 // first plot, else the place of a further plot (SourcePlots::next). The scan
-// then reads that plot as if the file held it alone, but for what follows
-// its points.
+// then reads that plot as it reads a file that holds the plot alone; only
+// what follows the plot's points is the file's.
 int ReadRawHeader(const std::string& source, const std::string& work_file, RawFileInfo& info,
                   std::string_view extension, std::int64_t& nameChars, SweepTable& sweeps,
                   SourceVariants* variants = nullptr, std::uint64_t plot = 0);
