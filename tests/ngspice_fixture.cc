@@ -70,7 +70,8 @@ namespace {
 // The number after `label` in `header`; -1 when there is none.
 long NumberAfter(const std::string& header, const std::string& label) {
   const std::size_t at = header.find(label);
-  return at == std::string::npos ? -1 : std::strtol(header.c_str() + at + label.size(), nullptr, 10);
+  if (at == std::string::npos) return -1;
+  return std::strtol(header.c_str() + at + label.size(), nullptr, 10);
 }
 
 }  // namespace

@@ -191,7 +191,8 @@ TEST(PlotsSplit, EachPlotIsWhatConvertWritesOfItAlone) {
       SCOPED_TRACE(path + " -p" + letters);
       const auto split = RunOn(file, {"-p" + letters, "in.raw", "out.raw"});
       const std::string n = std::to_string(plots.size());
-      EXPECT_EQ(split->out, kBanner + "\n  " + n + " plots read, " + n + " files written.\n\n OK\n");
+      EXPECT_EQ(split->out,
+                kBanner + "\n  " + n + " plots read, " + n + " files written.\n\n OK\n");
       EXPECT_EQ(split->exit_code, 0);
       for (std::size_t k = 0; k < plots.size(); ++k) {
         const auto alone = RunOn(plots[k], {"-c" + letters, "in.raw", "out.raw"});
@@ -203,7 +204,8 @@ TEST(PlotsSplit, EachPlotIsWhatConvertWritesOfItAlone) {
           EXPECT_EQ(split->File(kWork0), alone->File(kWork0));
         }
       }
-      EXPECT_FALSE(testing::Exists(split->dir.File("out" + std::to_string(plots.size() + 1) + ".raw")));
+      const std::string after_last = "out" + std::to_string(plots.size() + 1) + ".raw";
+      EXPECT_FALSE(testing::Exists(split->dir.File(after_last)));
       EXPECT_FALSE(testing::Exists(split->dir.File("out.raw")));
     }
   }
@@ -315,7 +317,9 @@ TEST(PlotsJoin, TheRunsOfASweepBecomeSweepsOfOneFile) {
     // Each sweep the plot it came from, as its ASCII twin has it.
     const RawNumbers numbers = ParseAsciiNumbers(text);
     ASSERT_EQ(numbers.points.size(), 231u);
-    for (std::size_t k = 0; k < 3; ++k) ExpectPointsNear(numbers, 77 * k, ParseAsciiNumbers(twins[k]));
+    for (std::size_t k = 0; k < 3; ++k) {
+      ExpectPointsNear(numbers, 77 * k, ParseAsciiNumbers(twins[k]));
+    }
     const auto info = RunOn(text, {"-i", "in.raw"});
     EXPECT_NE(info->out.find(" Num. of x-axis sweeps : 3\n"), std::string::npos) << info->out;
 
@@ -437,11 +441,16 @@ TEST(PlotsNgspice, NgspiceLoadsEverySplitAndJoinedOutput) {
   std::vector<Loaded> loads;
   for (const auto& [name, count] : testing::kNgspicePlotFiles) {
     const std::vector<std::string> twins = CutPlots(ReadFile(NgspiceFile(name + "_ascii.raw")));
-    for (const char* letters : {"-p", "-pa"}) {
-      const auto split = RunOn(ReadFile(NgspiceFile(name + "_binary.raw")), {letters, "in.raw", "out.raw"});
+    // Binary outputs of the binary file (in double width) and ASCII outputs
+    // of either.
+    const std::pair<const char*, const char*> runs[] = {
+        {"_binary.raw", "-p"}, {"_binary.raw", "-pa"}, {"_ascii.raw", "-pa"}};
+    for (const auto& [form, letters] : runs) {
+      const auto split = RunOn(ReadFile(NgspiceFile(name + form)), {letters, "in.raw", "out.raw"});
       for (int k = 0; k < count; ++k) {
         const std::string out = "out" + std::to_string(k + 1) + ".raw";
-        loads.push_back({name + " " + letters + " " + out, split->File(out), ParseAsciiNumbers(twins[k])});
+        loads.push_back({name + form + " " + letters + " " + out, split->File(out),
+                         ParseAsciiNumbers(twins[k])});
       }
     }
   }
@@ -451,9 +460,11 @@ TEST(PlotsNgspice, NgspiceLoadsEverySplitAndJoinedOutput) {
     const RawNumbers more = ParseAsciiNumbers(sweeps[k]);
     all.points.insert(all.points.end(), more.points.begin(), more.points.end());
   }
-  for (const char* letters : {"-pj", "-pja"}) {
-    const auto joined = RunOn(ReadFile(NgspiceFile("sweep_binary.raw")), {letters, "in.raw", "j.raw"});
-    loads.push_back({std::string("sweep ") + letters, joined->File("j.raw"), all});
+  const std::pair<const char*, const char*> joins[] = {
+      {"sweep_binary.raw", "-pj"}, {"sweep_binary.raw", "-pja"}, {"sweep_ascii.raw", "-pja"}};
+  for (const auto& [file, letters] : joins) {
+    const auto joined = RunOn(ReadFile(NgspiceFile(file)), {letters, "in.raw", "j.raw"});
+    loads.push_back({std::string(file) + " " + letters, joined->File("j.raw"), all});
   }
 
   for (const Loaded& load : loads) {
@@ -466,7 +477,8 @@ TEST(PlotsNgspice, NgspiceLoadsEverySplitAndJoinedOutput) {
     for (std::size_t v = 0; v < load.want.names.size(); ++v) {
       // The heads of ngspice's table hold 15 characters of a name.
       const std::string& name = load.want.names[v];
-      const auto found = vectors.count(name) != 0 ? vectors.find(name) : vectors.find(name.substr(0, 15));
+      auto found = vectors.find(name);
+      if (found == vectors.end()) found = vectors.find(name.substr(0, 15));
       ASSERT_NE(found, vectors.end()) << name;
       const auto& printed = found->second;
       ASSERT_EQ(printed.size(), load.want.points.size()) << name;

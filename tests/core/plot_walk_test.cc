@@ -37,7 +37,8 @@ std::vector<PlotFacts> Walk(const std::string& content) {
 // the counts its header declares and the first x of its ASCII twin.
 TEST(PlotWalk, FindsEveryPlotOfNgspiceFiles) {
   for (const auto& [name, count] : testing::kNgspicePlotFiles) {
-    const std::vector<std::string> ascii = testing::CutPlots(ReadFile(NgspiceFile(name + "_ascii.raw")));
+    const std::vector<std::string> ascii =
+        testing::CutPlots(ReadFile(NgspiceFile(name + "_ascii.raw")));
     ASSERT_EQ(static_cast<int>(ascii.size()), count) << name;
     for (const char* form : {"ascii", "binary"}) {
       SCOPED_TRACE(name + "_" + form);
@@ -70,7 +71,8 @@ TEST(PlotWalk, FindsEveryPlotOfNgspiceFiles) {
 }
 
 TEST(PlotWalk, EndsWhereNoFurtherHeaderStands) {
-  const std::string four = ReadFile(std::string(TRACEMILL_SOURCE_DIR) + "/tests/fixtures/plots/var_counts.raw");
+  const std::string four =
+      ReadFile(std::string(TRACEMILL_SOURCE_DIR) + "/tests/fixtures/plots/var_counts.raw");
   ASSERT_EQ(Walk(four).size(), 4u);
   // Text after the last plot ends the walk; so does a plot that declares
   // more points than it holds: its points run on into the lines of the plot
