@@ -19,6 +19,7 @@
 #define TRACEMILL_CORE_POINT_CODEC_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "core/binary_point.h"
@@ -69,6 +70,16 @@ int WritePoint(ByteWriter& out, const RawFileInfo& info, const double* re, const
 // Writes values 1 to noVariables - 1 of a point, without its x value.
 int WritePointValues(ByteWriter& out, const RawFileInfo& info, const double* re, const double* im,
                      int number, int binary);
+
+/// Reads the x of one point as ReadPoint gives it and moves past the rest of
+/// the point without decoding its other values.
+double ReadPointX(ByteReader& in, const RawFileInfo& info);
+
+/// Moves `in` past `count` points of `info`'s form without decoding them:
+/// binary points by their offset, text points by their value lines (one
+/// line that holds more than blanks per value, as ReadPoint takes them);
+/// text points stop at the end of the file.
+void SkipPoints(ByteReader& in, const RawFileInfo& info, std::int64_t count);
 
 // Reads one point of `info`'s form and writes it, numbered `number`, in the
 // same form; returns number + 1. A binary point that round-trips goes over
