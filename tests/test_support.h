@@ -54,6 +54,23 @@ struct RunResult {
 RunResult RunTool(const std::string& dir, const std::vector<std::string>& args,
                   std::size_t address_space = 0);
 
+// The same with standard input a pipe that carries `input`.
+RunResult RunToolFed(const std::string& dir, const std::vector<std::string>& args,
+                     const std::string& input);
+
+// A FIFO at `path`, and a process that writes `content` into it once a
+// reader opens it; the process is stopped when the object goes.
+class FifoFeeder {
+ public:
+  FifoFeeder(const std::string& path, const std::string& content);
+  ~FifoFeeder();
+  FifoFeeder(const FifoFeeder&) = delete;
+  FifoFeeder& operator=(const FifoFeeder&) = delete;
+
+ private:
+  int pid_ = -1;
+};
+
 // The banner every run prints first.
 inline constexpr const char* kBanner = "\nTracemill.exe: Voltrix/Gridcad utility version 2.95a\n";
 

@@ -1,12 +1,17 @@
-// The convert command (-c[o][a|b][s][z] source destination): rewrites a raw
-// file in binary or ASCII form, optionally with the x offset folded into the
-// x values (z) and as one file per sweep (s).
+// The convert command (-c[o][a|b][s][z][w] source destination): rewrites a
+// raw file in binary or ASCII form, optionally with the x offset folded into
+// the x values (z), as one file per sweep (s) and with binary real values in
+// double width (w, core/output_record.h).
 #ifndef TRACEMILL_COMMANDS_CONVERT_COMMAND_H_
 #define TRACEMILL_COMMANDS_CONVERT_COMMAND_H_
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/data_form.h"
+#include "core/raw_input.h"
+#include "core/source_file.h"
 
 namespace tracemill {
 
@@ -16,6 +21,7 @@ struct ConvertOptions {
   DataForm form = DataForm::kBinary;  // a: ASCII
   bool zeroOffset = false;            // z: the x offset folded into the x values
   bool perSweep = false;              // s: one file per sweep
+  bool wide = false;                  // w: binary real values in double width
   bool overwrite = false;             // o: an existing destination is overwritten
 };
 
@@ -23,6 +29,15 @@ struct ConvertOptions {
 /// "\n OK\n"; throws a RunError when the source is refused, a file cannot be
 /// opened or written, or the destination exists without o.
 void RunConvert(const ConvertOptions& options);
+
+/// Convert's steps without its console lines: takes in the plot of `source`
+/// (options.source as the program reads it, core/source_file.h) whose header
+/// starts at `plot` (0: the file's first plot)
+/// and writes it as `options` ask. `announce` is called once, with the input
+/// as the header scan left it, before any output is opened and before the
+/// output check. Returns the cleaned input. Throws as RunConvert does.
+RawInput ConvertSource(const ConvertOptions& options, const SourceFile& source, std::uint64_t plot,
+                       const std::function<void(const RawInput&)>& announce);
 
 }  // namespace tracemill
 

@@ -3,19 +3,49 @@
 #include "core/byte_io.h"
 #include "core/console.h"
 #include "core/line_reader.h"
+#include "core/plot_walk.h"
 #include "core/raw_header.h"
 #include "core/raw_input.h"
 #include "core/run_error.h"
+#include "core/source_file.h"
 #include "core/text_form.h"
 #include "core/work_files.h"
 
 namespace tracemill {
 
-void PrintRawFileInfo(const std::string& source, const RawFileInfo& info,
-                      const SourceVariants& variants) {
-  PrintF(" File Name: %s \n\n", source);
+namespace {
+
+// The text of a plot's first "Plotname:" line after its keyword and the
+// blanks behind it; empty without such a line.
+std::string_view PlotName(const RawHeader& header) {
+  const std::size_t at = header.FindKeyword("Plotname:");
+  if (at == header.size()) return {};
+  std::string_view rest = AfterWord(header.line(at).text, 0);
+  while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+  return rest;
+}
+
+// One line for each plot after the first, whose header starts at `second`:
+// its name, its declared counts, its value type and data form.
+void PrintFurtherPlots(const SourceFile& source, std::uint64_t second) {
   ByteReader in;
-  if (!OpenRawSource(in, source, "r")) FailOpen(source);
+  if (!OpenRawSource(in, source.path, "rb")) FailOpen(source.name);
+  PlotWalk walk(in, second);
+  while (walk.Next()) {
+    const RawFileInfo& info = walk.plot().info;
+    PrintF("  plot %ld: %s; %ld variables, %ld points, %s, %s\n", walk.number() + 1,
+           PlotName(walk.plot().header), info.noVariables, info.noPoints,
+           IsComplex(info) ? "complex" : "real", info.binary == 1 ? "binary" : "ASCII");
+  }
+}
+
+}  // namespace
+
+void PrintRawFileInfo(const SourceFile& source, const RawFileInfo& info,
+                      const SourceVariants& variants) {
+  PrintF(" File Name: %s \n\n", source.name);
+  ByteReader in;
+  if (!OpenRawSource(in, source.path, "r")) FailOpen(source.name);
   HeaderParser parser(in, kHeaderLineLimit);
   std::string marker;
   while (parser.Next()) {
@@ -43,12 +73,31 @@ void PrintRawFileInfo(const std::string& source, const RawFileInfo& info,
   // What the reading needed beyond the plain format.
   if (variants.doubleWidthDetected) Print(" DOUBLE WIDTH DATA (detected)\n");
   if (variants.utf16Header) Print(" UTF-16 HEADER\n");
+  // The plots after the first, which this report does not cover.
+  if (variants.plots.count > 1) {
+    PrintF(" PLOTS IN FILE: %ld (this report: plot 1)\n", variants.plots.count);
+    if (variants.plots.next) PrintFurtherPlots(source, *variants.plots.next);
+  }
+}
+
+void PrintVariables(const SourceFile& source) {
+  ByteReader in;
+  if (!OpenRawSource(in, source.path, "r")) FailOpen(source.name);
+  Print(" VARIABLES:\n");
+  HeaderParser parser(in, kHeaderLineLimit);
+  while (parser.Next()) {
+    const HeaderLine& line = parser.line();
+    if (line.kind != HeaderLineKind::kVariable) continue;
+    PrintF("  %d %s %s\n", line.variable, NthWord(line.text, 1), NthWord(line.text, 2));
+  }
 }
 
 void RunInfo(const InfoOptions& options) {
   Print("\n RAW FILE INFO\n\n");
-  const RawInput input = TakeRawInput(options.source, kWorkFile1, kWorkFile0, "");
-  PrintRawFileInfo(options.source, input.info, input.variants);
+  const RawInput input =
+      TakeRawInput(ReadableSource(options.source, kWorkFile5), kWorkFile1, kWorkFile0, "");
+  PrintRawFileInfo(input.source, input.info, input.variants);
+  if (options.listVariables) PrintVariables(input.source);
   Print("\n OK\n");
 }
 

@@ -24,9 +24,18 @@ bool ByteReader::Open(const std::string& name, const char* mode) {
   return true;
 }
 
+void ByteReader::Attach(std::FILE* stream) {
+  Close();
+  file_ = stream;
+  owned_ = false;
+  buffer_.resize(kIoBufferSize);
+  text_form_ = TextForm::kSingleByte;
+}
+
 void ByteReader::Close() {
-  if (file_ != nullptr) std::fclose(file_);
+  if (file_ != nullptr && owned_) std::fclose(file_);
   file_ = nullptr;
+  owned_ = true;
   pos_ = end_ = 0;
   base_ = 0;
 }
@@ -141,6 +150,14 @@ void ByteWriter::Close() {
   if (file_ == nullptr) return;
   Drain(true);  // a failure here leaves the file to the destructor
   if (!Shut()) FailWrite(name_);
+}
+
+void ByteWriter::Discard() {
+  if (file_ == nullptr) return;
+  used_ = 0;
+  const bool owned = owned_;
+  Shut();
+  if (owned && !name_.empty()) std::remove(name_.c_str());
 }
 
 bool ByteWriter::Shut() {

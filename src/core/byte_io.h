@@ -49,6 +49,9 @@ class ByteReader {
   // Opens `name` for reading, its text in single bytes; false when it
   // cannot be opened.
   bool Open(const std::string& name, const char* mode = "rb");
+  // Reads an already open C stream (standard input) from where it stands;
+  // not closed by Close.
+  void Attach(std::FILE* stream);
   void Close();
 
   // One byte, or -1 at the end of the file.
@@ -98,6 +101,7 @@ class ByteReader {
   bool Fill();
 
   std::FILE* file_ = nullptr;
+  bool owned_ = true;  // closed by Close
   std::vector<char> buffer_;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
@@ -127,6 +131,9 @@ class ByteWriter {
   /// Flushes, gives back reserved room and closes the file; throws the write
   /// error (FailWrite) when a byte did not reach the file.
   void Close();
+  /// Closes the file, reporting nothing, and removes it, so that no part of
+  /// it stays behind; never throws. A writer of a stream only stops.
+  void Discard();
 
   void Put(char c) {
     if (used_ == buffer_.size()) Flush();

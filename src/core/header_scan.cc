@@ -8,6 +8,8 @@
 #include "core/header_keywords.h"
 #include "core/header_writer.h"
 #include "core/line_reader.h"
+#include "core/plot_boundary.h"
+#include "core/plot_walk.h"
 #include "core/point_codec.h"
 #include "core/raw_header.h"
 #include "core/run_error.h"
@@ -18,7 +20,8 @@ namespace tracemill {
 namespace {
 
 // Reads the x of the first and the last point. Binary points have a fixed
-// size, so the last one is read at its offset.
+// size, so the last one is read at its offset; the text points between the
+// two are only stepped over.
 void FindXRange(ByteReader& in, RawFileInfo& info) {
   if (info.noPoints <= 0) return;
   Point p(info.noVariables);
@@ -42,6 +45,10 @@ void FindXRange(ByteReader& in, RawFileInfo& info) {
       if (k == 0) info.xAxisStart = std::numeric_limits<double>::quiet_NaN();
       info.xAxisEnd = std::numeric_limits<double>::quiet_NaN();
       return;
+    }
+    if (k != 0 && k != info.noPoints - 1) {
+      SkipTextPoint(in, info);
+      continue;
     }
     ReadPoint(in, info, p, k);
     if (k == 0) info.xAxisStart = p.re[0];
@@ -85,14 +92,44 @@ HeaderLines ScanHeaderLines(ByteReader& in, ByteWriter& copy, RawFileInfo& info,
   return scan;
 }
 
+// What follows the points of the scanned plot, which start at `data_start`:
+// they end at their offset when binary, where FindXRange, which has read
+// them all, has left `in` when text. A further plot's header may start
+// there; with `count_all` the plots of the whole file are counted.
+SourcePlots FindFurtherPlots(ByteReader& in, const RawFileInfo& info, std::uint64_t data_start,
+                             bool count_all) {
+  std::uint64_t end = data_start;
+  if (info.noPoints > 0) {
+    end = info.binary == 1
+              ? data_start + static_cast<std::uint64_t>(info.noPoints) * BinaryPointSize(info)
+              : in.Position();
+  }
+  SourcePlots plots;
+  const PlotBoundary boundary = FindPlotBoundary(in, end);
+  if (boundary.kind != AfterPoints::kHeader) return plots;
+  plots.next = boundary.header;
+  if (count_all) {
+    PlotWalk walk(in, boundary.header);
+    while (walk.Next()) ++plots.count;
+  }
+  return plots;
+}
+
 }  // namespace
 
-int ReadRawHeader(const std::string& source, const std::string& work_file, RawFileInfo& info,
+int ReadRawHeader(const SourceFile& source, const std::string& work_file, RawFileInfo& info,
                   std::string_view extension, std::int64_t& nameChars, SweepTable& sweeps,
-                  SourceVariants* variants) {
-  // The source, in the text form its first bytes show, and the work copy.
+                  SourceVariants* variants, std::uint64_t plot) {
+  // The source, in the text form its first bytes show, at the plot's header,
+  // and the work copy.
   ByteReader in;
-  if (!OpenRawSource(in, source, "rb")) FailOpen(source);
+  if (!OpenRawSource(in, source.path, "rb")) FailOpen(source.name);
+  const auto to_header = [&] {
+    const bool there = plot == 0 ? in.Seek(0) : in.Seek(plot);
+    if (!there) FailOpen(source.name);
+    if (plot == 0) DetectTextForm(in);
+  };
+  if (plot != 0) to_header();
   ByteWriter copy;
   if (!copy.OpenAnew(work_file, "w")) FailOpen(work_file);
 
@@ -105,36 +142,39 @@ int ReadRawHeader(const std::string& source, const std::string& work_file, RawFi
   }
   SettleValueType(info);
   if (info.noVariables < 1) {
-    Fail(kExitInputError, Format("\nERROR: The raw file declares no variables:>>>%s<<<\n", source));
+    Fail(kExitInputError,
+         Format("\nERROR: The raw file declares no variables:>>>%s<<<\n", source.name));
   }
   if (info.noVariables > kMaxVariables) {
     Fail(kExitInputError,
          Format("\nERROR: The raw file declares too many variables (%d):>>>%s<<<\n",
-                info.noVariables, source));
+                info.noVariables, source.name));
   }
 
   // Binary real data in double width without the "double" flag: the header
   // is read once more, so that the work copy's "Flags:" line says "double"
   // and the record reads doubles.
-  const std::int64_t size = in.Size();
-  const std::int64_t data_bytes = size < 0 ? -1 : size - static_cast<std::int64_t>(in.Position());
-  const bool double_width = scan.flags_seen && IsUnflaggedDoubleWidth(info, data_bytes);
+  const std::uint64_t data_start = in.Position();
+  const bool double_width = scan.flags_seen && ReadsAsDoubleWidth(info, in, data_start);
   if (double_width) {
     nameChars = names_before;
-    if (!in.Seek(0)) FailOpen(source);
-    DetectTextForm(in);
+    to_header();
     if (!copy.OpenAnew(work_file, "w")) FailOpen(work_file);
     ScanHeaderLines(in, copy, info, extension, nameChars, true);
     SettleValueType(info);
+  } else if (!in.Seek(data_start)) {
+    FailOpen(source.name);
   }
+
+  // The x range; one sweep until the clean-up pass finds more. Then what
+  // follows the points.
+  FindXRange(in, info);
+  copy.Close();
   if (variants != nullptr) {
     variants->doubleWidthDetected = double_width;
     variants->utf16Header = in.text_form() == TextForm::kUtf16Le;
+    variants->plots = FindFurtherPlots(in, info, data_start, plot == 0);
   }
-
-  // The x range; one sweep until the clean-up pass finds more.
-  FindXRange(in, info);
-  copy.Close();
   info.noSweeps = 1;
   sweeps.assign({0, info.noPoints > 0 ? info.noPoints : 0});
   info.noPointsOrig = info.noPoints;

@@ -6,10 +6,11 @@
 // adds the bytes of the names (each with a terminator) to `nameChars`, and
 // learns the x of the first and the last point.
 //
-// Ends the run with exit code 1 when the source or the work file cannot be
-// opened, when no data marker stands within the first 2,000,000 lines
-// ("\nERROR 1: Not a vaild raw file\n", also written into the work copy), or
-// when the header declares no variables.
+// The source is read from source.path; messages name source.name. Ends the
+// run with exit code 1 when the source or the work file cannot be opened,
+// when no data marker stands within the first 2,000,000 lines ("\nERROR 1:
+// Not a vaild raw file\n", also written into the work copy), or when the
+// header declares no variables.
 #ifndef TRACEMILL_CORE_HEADER_SCAN_H_
 #define TRACEMILL_CORE_HEADER_SCAN_H_
 
@@ -18,6 +19,7 @@
 #include <string_view>
 
 #include "core/raw_file_info.h"
+#include "core/source_file.h"
 #include "core/sweep_table.h"
 
 namespace tracemill {
@@ -25,10 +27,17 @@ namespace tracemill {
 // `variants`, when given, receives what the scan detected: a UTF-16 header
 // (core/text_form.h), binary real data in double width without the "double"
 // flag (core/double_width.h; the work copy's "Flags:" line then ends in
-// " double").
-int ReadRawHeader(const std::string& source, const std::string& work_file, RawFileInfo& info,
+// " double"), and a further plot's header where the points end
+// (core/plot_boundary.h); a scan of the file's first plot counts every plot
+// of the file (core/plot_walk.h).
+//
+// `plot` is where the header of the plot to read starts: 0 for the file's
+// first plot, else the place of a further plot (SourcePlots::next). The scan
+// then reads that plot as it reads a file that holds the plot alone; only
+// what follows the plot's points is the file's.
+int ReadRawHeader(const SourceFile& source, const std::string& work_file, RawFileInfo& info,
                   std::string_view extension, std::int64_t& nameChars, SweepTable& sweeps,
-                  SourceVariants* variants = nullptr);
+                  SourceVariants* variants = nullptr, std::uint64_t plot = 0);
 
 }  // namespace tracemill
 

@@ -1,5 +1,8 @@
 #include "core/output_check.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "core/byte_io.h"
 #include "core/format.h"
 #include "core/run_error.h"
@@ -9,6 +12,11 @@ namespace tracemill {
 bool FileExists(const std::string& name) {
   ByteReader probe;
   return probe.Open(name, "r");
+}
+
+bool IsSameFile(const std::string& a, const std::string& b) {
+  std::error_code error;
+  return std::filesystem::equivalent(a, b, error) && !error;
 }
 
 std::string NumberedName(const std::string& name, int k) {

@@ -15,6 +15,9 @@ namespace tracemill {
 /// True when the file can be opened for reading.
 bool FileExists(const std::string& name);
 
+/// True when `a` and `b` name one existing file, by whatever paths.
+bool IsSameFile(const std::string& a, const std::string& b);
+
 /// The name of the output file of sweep k (from 1).
 std::string NumberedName(const std::string& name, int k);
 

@@ -11,7 +11,8 @@ bool IsWorkFile(const std::string& name) {
   const fs::path path = fs::weakly_canonical(fs::absolute(fs::path(name), error), error);
   if (error) return false;
   for (const char* work : {kWorkFile0, kWorkFile1, kWorkFile2, kWorkFile12, kWorkFile3,
-                           kWorkFile4}) {
+                           kWorkFile4, kWorkFile5, kWorkFile6,
+                           kWorkFile7}) {
     const fs::path work_path = fs::weakly_canonical(fs::absolute(fs::path(work), error), error);
     if (!error && work_path == path) return true;
   }

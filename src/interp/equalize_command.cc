@@ -9,10 +9,12 @@
 #include "core/header_writer.h"
 #include "core/line_reader.h"
 #include "core/output_check.h"
+#include "core/output_record.h"
 #include "core/point_codec.h"
 #include "core/raw_header.h"
 #include "core/raw_input.h"
 #include "core/run_error.h"
+#include "core/source_file.h"
 #include "core/work_files.h"
 #include "interp/interpolate_point.h"
 #include "interp/sweep_reader.h"
@@ -69,8 +71,10 @@ std::size_t FindLine(const RawHeader& header, std::size_t from, std::string_view
 // The output header from the cleaned header: its first "No. Points:" line
 // gets the count; the lines after the first "Variables:" line behind that
 // one are written in tab form, all others as read; the data marker names the
-// output's form, also in a header without a "No. Points:" line.
-void CopyEqualizedHeader(ByteReader& in, ByteWriter& out, long long count, int binaryOut) {
+// output's form, also in a header without a "No. Points:" line; with
+// `doubleFlag` the "Flags:" line says "double".
+void CopyEqualizedHeader(ByteReader& in, ByteWriter& out, long long count, int binaryOut,
+                         bool doubleFlag) {
   RawHeader header;
   header.Parse(in);
   const std::size_t end = header.size();
@@ -81,6 +85,7 @@ void CopyEqualizedHeader(ByteReader& in, ByteWriter& out, long long count, int b
 
   HeaderEdits as_read;
   as_read.marker = binaryOut == 0 ? "Values:" : "Binary:";
+  as_read.doubleFlag = doubleFlag;
   HeaderEdits counted = as_read;
   counted.pointCount = count;
   HeaderEdits tab_form = as_read;
@@ -95,35 +100,36 @@ void CopyEqualizedHeader(ByteReader& in, ByteWriter& out, long long count, int b
 // Direction of the sweep: u at or before p.
 bool AtOrBefore(double u, double p, bool reverse) { return reverse ? u >= p : u <= p; }
 
-// Writes the equalized points, numbered from 0 in the form `binaryOut`
-// selects, from the points the sweep reader stands at.
+// Writes the equalized points, numbered from 0, in the output's form
+// (`outInfo`), from the points the sweep reader stands at.
 //
 // The fastest way, for binary output from a binary work file: points written
-// as they are go over as the reader's bytes, held values likewise behind
+// as they are go over as the reader's bytes (their values widened where the
+// output stores doubles the source does not), held values likewise behind
 // their grid x, and interpolated ones are computed from the bytes
 // (BinaryInterpolator); only the vector mode of complex data goes
 // through the decoded points. The plain way decodes every point and encodes
 // what it writes.
 class EqualizedPointWriter {
  public:
-  EqualizedPointWriter(ByteWriter& out, SweepReader& source, int binaryOut, int interpMode,
-                       PointPath path)
+  EqualizedPointWriter(ByteWriter& out, SweepReader& source, const RawFileInfo& outInfo,
+                       int interpMode, PointPath path)
       : out_(out),
         source_(source),
         info_(source.info()),
-        binary_(binaryOut != 0 ? 1 : 0),
+        outInfo_(outInfo),
+        binary_(outInfo.binary == 1 ? 1 : 0),
         interpMode_(interpMode),
-        form_(MakeBinaryPointForm(info_)),
+        form_(MakeBinaryPointForm(outInfo)),
         bytes_(binary_ != 0 && source.binary() && path == PointPath::kFastest),
         kernel_(bytes_ && InterpolatesBinary(info_, interpMode)),
-        interpolate_(form_.values, form_.values, interpMode),
+        interpolate_(source.form().values, form_.values, interpMode),
         point_(info_.noVariables) {}
 
   // At grid value x: the current point's values.
   void Held(double x) {
     if (bytes_) {
-      char* p = form_.EncodeX(out_.Reserve(form_.size), x);
-      CopyValueBytes(p, source_.currentBytes() + form_.XSize(), form_.ValuesSize(1));
+      PutValues(form_.EncodeX(out_.Reserve(form_.size), x));
       Commit();
       return;
     }
@@ -137,7 +143,9 @@ class EqualizedPointWriter {
   // The current point as it was read.
   void Current() {
     if (bytes_) {
-      CopyValueBytes(out_.Reserve(form_.size), source_.currentBytes(), form_.size);
+      char* p = out_.Reserve(form_.size);
+      CopyValueBytes(p, source_.currentBytes(), form_.XSize());
+      PutValues(p + form_.XSize());
       Commit();
       return;
     }
@@ -178,6 +186,12 @@ class EqualizedPointWriter {
   }
 
  private:
+  // The current point's values after its x, in the output's number form, at `p`.
+  void PutValues(char* p) {
+    const BinaryPointForm& read = source_.form();
+    ConvertBinaryValues(p, form_.values, source_.currentBytes() + read.XSize(), read.values,
+                        form_.noVariables - 1);
+  }
   void Commit() {
     out_.Commit(form_.size);
     ++number_;
@@ -187,18 +201,19 @@ class EqualizedPointWriter {
       WriteBinaryPoint(out_, form_, p.re.data(), p.im.data());
       ++number_;
     } else {
-      number_ = WritePoint(out_, info_, p, number_, binary_);
+      number_ = WritePoint(out_, outInfo_, p, number_, binary_);
     }
   }
 
   ByteWriter& out_;
   SweepReader& source_;
   const RawFileInfo& info_;
+  const RawFileInfo& outInfo_;
   const int binary_;
   const int interpMode_;
-  const BinaryPointForm form_;
-  const bool bytes_;   // binary points as the reader's bytes
-  const bool kernel_;  // interpolated from the bytes
+  const BinaryPointForm form_;  // of the output's points
+  const bool bytes_;            // binary points from the reader's bytes
+  const bool kernel_;           // interpolated from the bytes
   const BinaryInterpolator interpolate_;
   Point point_;  // a point written at a grid value
   PolarCache polar_;
@@ -227,9 +242,9 @@ EqualizeGrid MakeEqualizeGrid(const RawFileInfo& info, int stepnum) {
 }
 
 void EqualizeRawFile(const std::string& cleanedFile, const std::string& outputFile, int stepnum,
-                     const std::string& headerFile, RawFileInfo& info, const SweepTable& sweeps,
-                     DataForm outputForm, Interpolation interpolation, PointPath path) {
-  const int binaryOut = BinaryField(outputForm);
+                     const std::string& headerFile, RawFileInfo& info, const RawFileInfo& outInfo,
+                     const SweepTable& sweeps, Interpolation interpolation, PointPath path) {
+  const int binaryOut = outInfo.binary == 1 ? 1 : 0;
   // Points per sweep, and in all.
   const EqualizeGrid grid = MakeEqualizeGrid(info, stepnum);
   const long long total = static_cast<long long>(info.noSweeps) * grid.stepnum;
@@ -242,15 +257,15 @@ void EqualizeRawFile(const std::string& cleanedFile, const std::string& outputFi
   {
     ByteReader header;
     if (!header.Open(headerFile, "r")) FailOpen(headerFile);
-    CopyEqualizedHeader(header, out, total, binaryOut);
+    CopyEqualizedHeader(header, out, total, binaryOut, NeedsDoubleFlag(info, outInfo));
   }
   if (binaryOut != 0) {
-    out.Expect(static_cast<std::uint64_t>(total) * MakeBinaryPointForm(info).size);
+    out.Expect(static_cast<std::uint64_t>(total) * MakeBinaryPointForm(outInfo).size);
   }
 
   // Every sweep onto the grid.
   const bool reverse = IsReverse(info);
-  EqualizedPointWriter writer(out, source, binaryOut, InterpCode(interpolation), path);
+  EqualizedPointWriter writer(out, source, outInfo, InterpCode(interpolation), path);
   for (int s = 0; s < info.noSweeps; ++s) {
     // The first point; grid values up to it hold its values.
     source.StartSweep(s);
@@ -301,7 +316,9 @@ void SetEqualizeRange(RawFileInfo& info, const EqualizeOptions& options) {
 
 void RunEqualize(const EqualizeOptions& options) {
   Print("\n EQUALIZE(INTERPOLATE) SIMULATION STEPS\n");
-  RawInput input = TakeRawInput(options.source, kWorkFile1, kWorkFile0, options.extension);
+  RawInput input = TakeRawInput(ReadableSource(options.source, kWorkFile5), kWorkFile1,
+                                kWorkFile0, options.extension);
+  NotePlots(input);
   RawFileInfo& info = input.info;
   Print("\n");
   PrintF("  X-axis     start: %le    X-axis     end: %le\n", info.xAxisStart, info.xAxisEnd);
@@ -310,7 +327,8 @@ void RunEqualize(const EqualizeOptions& options) {
   PrintF("\n  X-axis    sweeps: %ld\n", info.noSweeps);
   CheckOutput(FileExists(options.destination), options.overwrite);
   EqualizeRawFile(input.workFile, options.destination, options.stepnum, kWorkFile0, info,
-                  input.sweeps, options.form, options.interpolation);
+                  OutputRecord(info, options.form, options.wide), input.sweeps,
+                  options.interpolation);
   PrintF("\n  %ld points equalized(interpolated) to %ld points.\n", info.noPoints,
          info.noPointsNew);
   Print("\n OK\n");

@@ -10,6 +10,7 @@
 #include "core/header_copy.h"
 #include "core/line_reader.h"
 #include "core/output_check.h"
+#include "core/output_record.h"
 #include "core/point_codec.h"
 #include "core/run_error.h"
 #include "core/work_files.h"
@@ -23,12 +24,13 @@ namespace tracemill {
 namespace {
 
 // The merged header with `count` points and the data marker of the
-// output's form.
+// output's form; with `doubleFlag` its "Flags:" line says "double".
 void WriteMergedOutputHeader(const std::string& mergedHeaderFile, ByteWriter& out,
-                             const RawFileInfo& merged, long long count) {
+                             const RawFileInfo& merged, long long count, bool doubleFlag) {
   HeaderEdits edits;
   edits.pointCount = count;
   edits.marker = DataMarker(merged);
+  edits.doubleFlag = doubleFlag;
   CopyMergedHeader(mergedHeaderFile, out, edits);
 }
 
@@ -164,6 +166,9 @@ void MergeRawFiles(const RawInput& source1, const RawInput& source2, const Merge
   // when the fewest it can give have as many digits; else, for binary
   // sources, whose x values a walk reads at little cost, the count itself.
   merged.binary = binaryOut != 0 ? 1 : 0;
+  const RawFileInfo out1 = OutputRecord(info1, output.form, output.wide);
+  merged.flagValDouble = out1.flagValDouble;
+  const bool doubleFlag = NeedsDoubleFlag(info1, merged);
   int total = 0;
   std::optional<CountedOutput> direct;
   const MergedCountBounds bounds =
@@ -180,13 +185,13 @@ void MergeRawFiles(const RawInput& source1, const RawInput& source2, const Merge
     if (direct_way) {
       direct.emplace(outputFile, CountedOutput::Creation::kNamedFile, guess,
                      [&](ByteWriter& out, long long count) {
-                       WriteMergedOutputHeader(mergedHeaderFile, out, merged, count);
+                       WriteMergedOutputHeader(mergedHeaderFile, out, merged, count, doubleFlag);
                      });
     } else if (!scratch.OpenAnew(scratchFile, "wb")) {
       FailOpen(scratchFile);
     }
     ByteWriter& points = direct_way ? direct->points() : scratch;
-    MergedPointWriter writer(points, one, two, merged.binary, interpMode, output.path);
+    MergedPointWriter writer(points, one, two, out1, merged.binary, interpMode, output.path);
     if (merged.binary == 1) {
       points.Expect(static_cast<std::uint64_t>(guess) * writer.BinaryPointSize());
     }
@@ -204,7 +209,7 @@ void MergeRawFiles(const RawInput& source1, const RawInput& source2, const Merge
   auto write_from_scratch = [&] {
     ByteWriter out;
     if (!out.Open(outputFile, "wb")) FailOpen(outputFile);
-    WriteMergedOutputHeader(mergedHeaderFile, out, merged, total);
+    WriteMergedOutputHeader(mergedHeaderFile, out, merged, total, doubleFlag);
     ByteReader points;
     if (!points.Open(scratchFile, "rb")) FailOpen(scratchFile);
     Point point(merged.noVariables);
@@ -244,7 +249,8 @@ void RunMerge(const MergeOptions& options) {
   CheckOutput(FileExists(options.destination), options.overwrite);
   if (!options.skipMerge) {
     MergeRawFiles(inputs.one, inputs.two,
-                  {options.destination, kWorkFile12, options.form, options.interpolation},
+                  {options.destination, kWorkFile12, options.form, options.wide,
+                   options.interpolation},
                   kWorkFile0, merged);
   }
   FinishMerge(inputs, merged);

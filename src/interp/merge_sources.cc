@@ -5,6 +5,7 @@
 #include "core/header_copy.h"
 #include "core/raw_input.h"
 #include "core/run_error.h"
+#include "core/source_file.h"
 #include "core/work_files.h"
 #include "interp/interpolate_point.h"
 
@@ -13,8 +14,12 @@ namespace tracemill {
 MergeInputs TakeMergeSources(const MergeOptions& options, std::string_view title) {
   Print(title);
   MergeInputs inputs;
-  inputs.one = TakeRawInput(options.source1, kWorkFile1, kWorkFile0, options.extension1);
-  inputs.two = TakeRawInput(options.source2, kWorkFile2, kWorkFile0, options.extension2);
+  inputs.one = TakeRawInput(ReadableSource(options.source1, kWorkFile5), kWorkFile1, kWorkFile0,
+                            options.extension1);
+  NotePlots(inputs.one);
+  inputs.two = TakeRawInput(ReadableSource(options.source2, kWorkFile6), kWorkFile2, kWorkFile0,
+                            options.extension2);
+  NotePlots(inputs.two);
   CheckMergeSources(inputs.one.info, inputs.two.info);
   return inputs;
 }
@@ -73,12 +78,13 @@ RawFileInfo WidthOf(RawFileInfo info, const RawFileInfo& width) {
 }  // namespace
 
 MergedPointWriter::MergedPointWriter(ByteWriter& out, SweepReader& one, SweepReader& two,
-                                     int binary, int interpMode, PointPath path)
+                                     const RawFileInfo& output1, int binary, int interpMode,
+                                     PointPath path)
     : out_(out),
       one_(one),
       two_(two),
-      info1_(one.info()),
-      info2_(WidthOf(two.info(), one.info())),
+      info1_(output1),
+      info2_(WidthOf(two.info(), output1)),
       binary_(binary),
       interpMode_(interpMode),
       form_(MakeMergedBinaryForm(info1_, info2_)),

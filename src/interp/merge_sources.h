@@ -26,7 +26,7 @@
 namespace tracemill {
 
 // The command line of merge and n-merge:
-//   -m[o][a|b][l|v] source1 source2 destination extension1 extension2
+//   -m[o][a|b][l|v][w] source1 source2 destination extension1 extension2
 struct MergeOptions {
   std::string source1;
   std::string source2;
@@ -34,6 +34,7 @@ struct MergeOptions {
   std::string extension1;                                // added to the variable names of source 1
   std::string extension2;                                // and of source 2
   DataForm form = DataForm::kBinary;                     // a: ASCII
+  bool wide = false;  // w: binary real values in double width (core/output_record.h)
   Interpolation interpolation = Interpolation::kVector;  // l, v, ...
   bool skipMerge = false;  // c, d, s, t: the header and the check only
   bool overwrite = false;  // o
@@ -46,7 +47,8 @@ struct MergeInputs {
 };
 
 /// Prints `title`, then takes in both sources (work files _1 and _2, scratch
-/// _0) with their name extensions and checks them (CheckMergeSources).
+/// _0) with their name extensions, each followed by its note when it holds
+/// several plots (NotePlots), and checks them (CheckMergeSources).
 /// Throws a RunError for a source that is refused or that cannot be paired.
 MergeInputs TakeMergeSources(const MergeOptions& options, std::string_view title);
 
@@ -59,12 +61,14 @@ void CheckMergeSources(const RawFileInfo& info1, const RawFileInfo& info2);
 void FinishMerge(const MergeInputs& inputs, const RawFileInfo& merged);
 
 // Where a merge writes: the destination and the merged header it starts
-// with (work file _12), in the output's form, by the interpolation asked for,
-// the fastest way or the plain one.
+// with (work file _12), in the output's form (its binary real values in
+// double width with `wide`), by the interpolation asked for, the fastest
+// way or the plain one.
 struct MergeOutput {
   std::string file;
   std::string headerFile;
   DataForm form = DataForm::kBinary;
+  bool wide = false;
   Interpolation interpolation = Interpolation::kVector;
   PointPath path = PointPath::kFastest;
 };
@@ -94,14 +98,17 @@ void WriteMergedBinaryPoint(ByteWriter& out, const MergedBinaryForm& form, const
 // come from.
 //
 // The fastest way, for binary output: a source's values that are written as
-// they are go over as the reader's bytes (source 2's changed to source 1's
-// number width where that differs), interpolated ones are computed from the
+// they are go over as the reader's bytes (changed to the output's number
+// width where that differs), interpolated ones are computed from the
 // bytes (BinaryInterpolator), and only the vector mode of complex data
 // and points read as text go through decoded points. The plain way decodes
 // and encodes every point (WritePoint, WritePointValues).
 class MergedPointWriter {
  public:
-  MergedPointWriter(ByteWriter& out, SweepReader& one, SweepReader& two, int binary, int interpMode,
+  /// `output1` is source 1's record as the output stores it (OutputRecord):
+  /// the merged point's number width is its.
+  MergedPointWriter(ByteWriter& out, SweepReader& one, SweepReader& two,
+                    const RawFileInfo& output1, int binary, int interpMode,
                     PointPath path = PointPath::kFastest);
 
   /// At source 1's x: both current points' values.
@@ -163,15 +170,18 @@ class MergedPointWriter {
   }
   char* PutOne(char* p) {
     if (!one_.binary()) return EncodeOne(p);
-    CopyValueBytes(p, one_.currentBytes(), form_.one.size);
-    return p + form_.one.size;
+    CopyValueBytes(p, one_.currentBytes(), form_.one.XSize());
+    return PutOneValues(p + form_.one.XSize());
   }
   char* PutOneHeld(char* p, double x) {
     if (!one_.binary()) return EncodeOneHeld(p, x);
-    const BinaryPointForm& form = form_.one;
-    p = form.EncodeX(p, x);
-    CopyValueBytes(p, one_.currentBytes() + form.XSize(), form.size - form.XSize());
-    return p + (form.size - form.XSize());
+    return PutOneValues(form_.one.EncodeX(p, x));
+  }
+  // Source 1's current values after its x, in the output's number width.
+  char* PutOneValues(char* p) {
+    const BinaryPointForm& read = one_.form();
+    return ConvertBinaryValues(p, form_.one.values, one_.currentBytes() + read.XSize(),
+                               read.values, form_.one.noVariables - 1);
   }
   char* PutOneBetween(char* p, double x) {
     if (!bytes1_) return DecodedOneBetween(p, x);
@@ -203,8 +213,8 @@ class MergedPointWriter {
   ByteWriter& out_;
   SweepReader& one_;
   SweepReader& two_;
-  RawFileInfo info1_;
-  RawFileInfo info2_;  // source 2's record in source 1's number width
+  RawFileInfo info1_;  // source 1's record as the output stores it
+  RawFileInfo info2_;  // source 2's record in that number width
   int binary_;
   int interpMode_;
   MergedBinaryForm form_;

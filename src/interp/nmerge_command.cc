@@ -4,6 +4,7 @@
 
 #include "core/byte_io.h"
 #include "core/output_check.h"
+#include "core/output_record.h"
 #include "core/point_codec.h"
 #include "core/run_error.h"
 #include "core/work_files.h"
@@ -25,8 +26,11 @@ void NMergeRawFiles(const RawInput& source1, const RawInput& source2, const Merg
   SweepReader two(source2.workFile, info2, source2.sweeps);
   ByteWriter out;
   if (!out.Open(output.file, "wb")) FailOpen(output.file);
-  CopyMergedHeader(output.headerFile, out);
-  MergedPointWriter writer(out, one, two, binaryOut != 0 ? 1 : 0, interpMode, output.path);
+  const RawFileInfo out1 = OutputRecord(info1, output.form, output.wide);
+  HeaderEdits edits;
+  edits.doubleFlag = NeedsDoubleFlag(info1, out1);
+  CopyMergedHeader(output.headerFile, out, edits);
+  MergedPointWriter writer(out, one, two, out1, binaryOut != 0 ? 1 : 0, interpMode, output.path);
   if (binaryOut != 0) {
     out.Expect(static_cast<std::uint64_t>(std::max(merged.noPoints, 0)) * writer.BinaryPointSize());
   }
@@ -65,7 +69,9 @@ void RunNMerge(const MergeOptions& options) {
   CheckOutput(FileExists(options.destination), options.overwrite);
   if (!options.skipMerge) {
     NMergeRawFiles(inputs.one, inputs.two,
-                   {options.destination, kWorkFile12, options.form, options.interpolation}, merged);
+                   {options.destination, kWorkFile12, options.form, options.wide,
+                    options.interpolation},
+                   merged);
   }
   FinishMerge(inputs, merged);
 }

@@ -49,20 +49,18 @@ TEST(HostileInput, HugeVariableCountIsRefused) {
 }
 
 // A text table under "No. Points: 2147483647" that holds two rows: refused
-// before any point is written (it would have padded two billion zero points),
-// the message also the last text of the output. A table that lacks a few
-// rows still gets zero points for them (text_to_raw_command_test.cc).
+// once its rows end (it would have padded two billion zero points), and no
+// output stays; as every table that lacks rows (text_to_raw_command_test.cc).
 TEST(HostileInput, RowCountBeyondTheTableIsRefused) {
   TempDir dir;
   WriteFile(dir.File("t.txt"), Fixture("huge_row_count.txt"));
   auto r = RunTool(dir.path(), {"-ta", "t.txt", "out.raw"});
   const std::string message =
-      "\nERROR: The text file declares more points (2147483647) than its table can "
-      "hold:>>>t.txt<<<\n";
+      "\nERROR: The text file declares 2147483647 points but its table holds 2 "
+      "rows:>>>t.txt<<<\n";
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_TRUE(EndsWith(r.out, message)) << r.out;
-  const std::string out = ReadFile(dir.File("out.raw"));
-  EXPECT_TRUE(EndsWith(out, "Values:\n" + message)) << out;
+  EXPECT_FALSE(testing::Exists(dir.File("out.raw")));
 }
 
 // Copies times points beyond 32-bit counts: refused the same way.
@@ -90,6 +88,34 @@ TEST(HostileInput, EqualizeVariableLineWithTenCharacterIndex) {
   EXPECT_NE(out.find("Variables:\n\t0\ttime\ttime\n\t0000000001\tV(out)\tvoltage\nValues:\n"),
             std::string::npos)
       << out;
+}
+
+// A plot that declares 2147483647 points and holds one or two, as text and
+// as binary doubles: split and joined at once, into what -c writes of it (the
+// join once copied two billion points past the end of the file).
+TEST(HostileInput, PlotPointsBeyondTheFile) {
+  const std::string text = Fixture("plot_points_beyond_the_file.raw");
+  std::string binary = text.substr(0, text.find("Values:")) + "Binary:\n";
+  for (double v : {1.0, 1.0, 2.0, 2.0}) binary += testing::DoubleBytes(v);
+  binary += std::string("\x01\x02\x03", 3);  // and a part of a third point
+  for (const std::string& source : {text, binary}) {
+    TempDir dir;
+    WriteFile(dir.File("in.raw"), source);
+    const auto convert = RunTool(dir.path(), {"-c", "in.raw", "converted.raw"});
+    ASSERT_EQ(convert.exit_code, 0);
+    const std::string converted = ReadFile(dir.File("converted.raw"));
+    // "  2 variables and <n> simulation steps converted."
+    const std::size_t steps = convert.out.find(" variables and ") + 15;
+    const std::string kept = convert.out.substr(steps, convert.out.find(' ', steps) - steps);
+    const auto split = RunTool(dir.path(), {"-p", "in.raw", "out.raw"});
+    EXPECT_EQ(split.exit_code, 0);
+    EXPECT_EQ(ReadFile(dir.File("out1.raw")), converted);
+    const auto joined = RunTool(dir.path(), {"-pj", "in.raw", "joined.raw"});
+    EXPECT_EQ(joined.exit_code, 0);
+    EXPECT_TRUE(EndsWith(joined.out, "\n  1 of 1 plots joined, " + kept + " points.\n\n OK\n"))
+        << joined.out;
+    EXPECT_EQ(ReadFile(dir.File("joined.raw")), converted);
+  }
 }
 
 }  // namespace

@@ -16,6 +16,42 @@ using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
 
+// A discarded file is gone, what was written to it with it; a writer of a
+// stream only stops.
+TEST(ByteWriter, DiscardRemovesTheFile) {
+  TempDir dir;
+  for (bool flushed : {false, true}) {
+    ByteWriter out;
+    ASSERT_TRUE(out.Open(dir.File("out"), "wb"));
+    out.Write(std::string(3 << 20, 'x'));  // more than a buffer: some bytes reach the file
+    if (flushed) out.Flush();
+    out.Discard();
+    EXPECT_FALSE(testing::Exists(dir.File("out")));
+    out.Discard();  // closed already: nothing
+    out.Close();
+  }
+}
+
+// A reader of an open stream reads it from where it stands and leaves it
+// open.
+TEST(ByteReader, AttachReadsAStream) {
+  std::FILE* stream = std::tmpfile();
+  ASSERT_NE(stream, nullptr);
+  std::fputs("skip;rest of it", stream);
+  std::fseek(stream, 5, SEEK_SET);
+  {
+    ByteReader in;
+    in.Attach(stream);
+    std::string text;
+    for (int c; (c = in.Get()) >= 0;) text += static_cast<char>(c);
+    EXPECT_EQ(text, "rest of it");
+    in.Close();
+  }
+  EXPECT_EQ(std::fseek(stream, 0, SEEK_SET), 0);  // still open
+  EXPECT_EQ(std::fgetc(stream), 's');
+  std::fclose(stream);
+}
+
 // A work file written anew is a new file: another link to the old one keeps
 // the old bytes. What is not a regular file is left alone, and the open
 // fails as it would have.

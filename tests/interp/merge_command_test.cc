@@ -357,8 +357,9 @@ TEST(MergeCommand, UsageAndExistingOutput) {
 // width, values interpolated from the bytes) against the plain way (every
 // point decoded and encoded), for merge and n-merge, on random pairs of
 // files of every number form, of both widths mixed, falling, stepped, one
-// read as text, by every interpolation mode: the same bytes and counts, the
-// count the one CountMergedPoints gives beforehand.
+// read as text, by every interpolation mode, in source 1's number width and
+// widened (w): the same bytes and counts, the count the one
+// CountMergedPoints gives beforehand.
 TEST(MergeCommand, FastestWayWritesThePlainBytes) {
   using testing::RandomRawSpec;
   RandomRawSpec single, dbl, dc, ac, stepped1, stepped2, text, noise;
@@ -394,26 +395,30 @@ TEST(MergeCommand, FastestWayWritesThePlainBytes) {
                        1);
     for (const Interpolation mode :
          {Interpolation::kVector, Interpolation::kLinear, Interpolation::kTwoPoint}) {
-      int counts[2] = {0, 0};
-      for (const PointPath path : {PointPath::kPlain, PointPath::kFastest}) {
-        const std::string way = path == PointPath::kPlain ? "plain" : "fast";
-        RawFileInfo m = merged;
-        MergeRawFiles(one, two,
-                      {dir.File("m." + way), dir.File("w12"), DataForm::kBinary, mode, path},
-                      dir.File("scratch." + way), m);
-        counts[path == PointPath::kPlain ? 0 : 1] = m.noPoints;
-        NMergeRawFiles(one, two,
-                       {dir.File("n." + way), dir.File("w12n"), DataForm::kBinary, mode, path},
-                       nmerged);
+      for (const bool wide : {false, true}) {
+        int counts[2] = {0, 0};
+        for (const PointPath path : {PointPath::kPlain, PointPath::kFastest}) {
+          const std::string way = path == PointPath::kPlain ? "plain" : "fast";
+          RawFileInfo m = merged;
+          MergeRawFiles(
+              one, two,
+              {dir.File("m." + way), dir.File("w12"), DataForm::kBinary, wide, mode, path},
+              dir.File("scratch." + way), m);
+          counts[path == PointPath::kPlain ? 0 : 1] = m.noPoints;
+          NMergeRawFiles(
+              one, two,
+              {dir.File("n." + way), dir.File("w12n"), DataForm::kBinary, wide, mode, path},
+              nmerged);
+        }
+        const std::string at = "pair " + std::to_string(compared / 6) + " mode " +
+                               std::to_string(InterpCode(mode)) + " wide " + std::to_string(wide);
+        EXPECT_EQ(counts[1], counts[0]) << at;
+        EXPECT_EQ(CountMergedPoints(one, two), counts[0]) << at;
+        EXPECT_GT(counts[0], std::max(one.info.noPoints, two.info.noPoints) - 1) << at;
+        EXPECT_EQ(ReadFile(dir.File("m.fast")), ReadFile(dir.File("m.plain"))) << at;
+        EXPECT_EQ(ReadFile(dir.File("n.fast")), ReadFile(dir.File("n.plain"))) << at;
+        ++compared;
       }
-      const std::string at =
-          "pair " + std::to_string(compared / 3) + " mode " + std::to_string(InterpCode(mode));
-      EXPECT_EQ(counts[1], counts[0]) << at;
-      EXPECT_EQ(CountMergedPoints(one, two), counts[0]) << at;
-      EXPECT_GT(counts[0], std::max(one.info.noPoints, two.info.noPoints) - 1) << at;
-      EXPECT_EQ(ReadFile(dir.File("m.fast")), ReadFile(dir.File("m.plain"))) << at;
-      EXPECT_EQ(ReadFile(dir.File("n.fast")), ReadFile(dir.File("n.plain"))) << at;
-      ++compared;
     }
   }
 }

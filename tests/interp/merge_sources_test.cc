@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "core/output_record.h"
 #include "raw_fixture.h"
 #include "test_support.h"
 
@@ -113,11 +114,12 @@ std::string RandomWorkFile(const RawFileInfo& info, int count, std::mt19937_64& 
 }
 
 // The writer's fastest way (bytes copied, values interpolated from the
-// bytes, source 2 changed to source 1's width) against its plain way (every
-// point decoded, interpolated by the kernel and encoded) on random work
-// files of every number form and of both data forms, in every mode: every
-// kind of merged point, at random x values, while the readers walk their
-// sweeps at random; the two outputs are the same bytes.
+// bytes, changed to the output's width) against its plain way (every point
+// decoded, interpolated by the kernel and encoded) on random work files of
+// every number form and of both data forms, in every mode, in source 1's
+// number width and widened (w): every kind of merged point, at random x
+// values, while the readers walk their sweeps at random; the two outputs are
+// the same bytes.
 TEST(MergeSources, FastestWayWritesThePlainBytes) {
   struct Form {
     int type, vars1, vars2, dbl1, dbl2, sim, binary1, binary2;
@@ -131,52 +133,55 @@ TEST(MergeSources, FastestWayWritesThePlainBytes) {
   std::mt19937_64 rng(23);
   for (const Form& f : forms) {
     for (const int mode : {0, 1, -1}) {
-      const RawFileInfo info1 = FormInfo(f.type, f.vars1, f.binary1, f.dbl1, f.sim);
-      const RawFileInfo info2 = FormInfo(f.type, f.vars2, f.binary2, f.dbl2, f.sim);
-      TempDir dir;
-      testing::WriteFile(dir.File("one"), RandomWorkFile(info1, 700, rng));
-      testing::WriteFile(dir.File("two"), RandomWorkFile(info2, 900, rng));
-      const SweepTable sweeps1 = {0, 1, 300, 700}, sweeps2 = {0, 400, 401, 900};
-      const std::uint64_t seed = rng();
-      for (const PointPath path : {PointPath::kPlain, PointPath::kFastest}) {
-        std::mt19937_64 walk(seed);  // the same walk both ways
-        SweepReader one(dir.File("one"), info1, sweeps1);
-        SweepReader two(dir.File("two"), info2, sweeps2);
-        ByteWriter out;
-        ASSERT_TRUE(out.Open(dir.File(path == PointPath::kPlain ? "plain" : "fast")));
-        MergedPointWriter writer(out, one, two, 1, mode, path);
-        for (int s = 0; s < 3; ++s) {
-          one.StartSweep(s);
-          two.StartSweep(s);
-          for (int step = 0; step < 400; ++step) {
-            const double x = one.x() + (two.x() - one.x()) * static_cast<double>(walk() % 5) / 4;
-            switch (walk() % 6) {
-              case 0:
-                writer.Both();
-                break;
-              case 1:
-                writer.HoldOne(x);
-                break;
-              case 2:
-                writer.OneWithTwoAt();
-                break;
-              case 3:
-                writer.BetweenOne(x);
-                break;
-              case 4:
-                one.Advance();
-                break;
-              default:
-                two.Advance();
-                break;
+      for (const bool wide : {false, true}) {
+        const RawFileInfo info1 = FormInfo(f.type, f.vars1, f.binary1, f.dbl1, f.sim);
+        const RawFileInfo output1 = OutputRecord(info1, DataForm::kBinary, wide);
+        const RawFileInfo info2 = FormInfo(f.type, f.vars2, f.binary2, f.dbl2, f.sim);
+        TempDir dir;
+        testing::WriteFile(dir.File("one"), RandomWorkFile(info1, 700, rng));
+        testing::WriteFile(dir.File("two"), RandomWorkFile(info2, 900, rng));
+        const SweepTable sweeps1 = {0, 1, 300, 700}, sweeps2 = {0, 400, 401, 900};
+        const std::uint64_t seed = rng();
+        for (const PointPath path : {PointPath::kPlain, PointPath::kFastest}) {
+          std::mt19937_64 walk(seed);  // the same walk both ways
+          SweepReader one(dir.File("one"), info1, sweeps1);
+          SweepReader two(dir.File("two"), info2, sweeps2);
+          ByteWriter out;
+          ASSERT_TRUE(out.Open(dir.File(path == PointPath::kPlain ? "plain" : "fast")));
+          MergedPointWriter writer(out, one, two, output1, 1, mode, path);
+          for (int s = 0; s < 3; ++s) {
+            one.StartSweep(s);
+            two.StartSweep(s);
+            for (int step = 0; step < 400; ++step) {
+              const double x = one.x() + (two.x() - one.x()) * static_cast<double>(walk() % 5) / 4;
+              switch (walk() % 6) {
+                case 0:
+                  writer.Both();
+                  break;
+                case 1:
+                  writer.HoldOne(x);
+                  break;
+                case 2:
+                  writer.OneWithTwoAt();
+                  break;
+                case 3:
+                  writer.BetweenOne(x);
+                  break;
+                case 4:
+                  one.Advance();
+                  break;
+                default:
+                  two.Advance();
+                  break;
+              }
             }
           }
+          EXPECT_GT(writer.count(), 3 * 400 / 2);
+          out.Close();
         }
-        EXPECT_GT(writer.count(), 3 * 400 / 2);
-        out.Close();
+        EXPECT_EQ(ReadFile(dir.File("fast")), ReadFile(dir.File("plain")))
+            << "form " << (&f - forms) << " mode " << mode << " wide " << wide;
       }
-      EXPECT_EQ(ReadFile(dir.File("fast")), ReadFile(dir.File("plain")))
-          << "form " << (&f - forms) << " mode " << mode;
     }
   }
 }
