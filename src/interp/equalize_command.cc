@@ -107,9 +107,8 @@ bool AtOrBefore(double u, double p, bool reverse) { return reverse ? u >= p : u 
 // as they are go over as the reader's bytes (their values widened where the
 // output stores doubles the source does not), held values likewise behind
 // their grid x, and interpolated ones are computed from the bytes
-// (BinaryInterpolator); only the vector mode of complex data goes
-// through the decoded points. The plain way decodes every point and encodes
-// what it writes.
+// (BinaryInterpolator, BinaryVectorSpan for the vector mode of complex
+// data). The plain way decodes every point and encodes what it writes.
 class EqualizedPointWriter {
  public:
   EqualizedPointWriter(ByteWriter& out, SweepReader& source, const RawFileInfo& outInfo,
@@ -123,7 +122,9 @@ class EqualizedPointWriter {
         form_(MakeBinaryPointForm(outInfo)),
         bytes_(binary_ != 0 && source.binary() && path == PointPath::kFastest),
         kernel_(bytes_ && InterpolatesBinary(info_, interpMode)),
+        vectorKernel_(bytes_ && !kernel_ && form_.complex()),
         interpolate_(source.form().values, form_.values, interpMode),
+        vectorSpan_(form_.noVariables - 1),
         point_(info_.noVariables) {}
 
   // At grid value x: the current point's values.
@@ -154,6 +155,13 @@ class EqualizedPointWriter {
   // The previous and the current point become the pair Between interpolates in.
   void TakePair() {
     if (kernel_) return;
+    if (vectorKernel_) {
+      const std::size_t skip = form_.XSize();
+      vectorSpan_.Set(source_.previousBytes() + skip, source_.previousNumber(),
+                      source_.previousX(), source_.currentBytes() + skip, source_.number(),
+                      source_.x());
+      return;
+    }
     const Point& a = source_.previous();
     const Point& b = source_.current();
     linear_ = span_.Set(a, b, interpMode_, info_);
@@ -166,6 +174,11 @@ class EqualizedPointWriter {
       const std::size_t skip = form_.XSize();
       interpolate_(p, source_.previousBytes() + skip, source_.currentBytes() + skip,
                    form_.noVariables - 1, {x, source_.previousX(), source_.x()});
+      Commit();
+      return;
+    }
+    if (vectorKernel_) {
+      vectorSpan_.At(form_.EncodeX(out_.Reserve(form_.size), x), x);
       Commit();
       return;
     }
@@ -214,7 +227,9 @@ class EqualizedPointWriter {
   const BinaryPointForm form_;  // of the output's points
   const bool bytes_;            // binary points from the reader's bytes
   const bool kernel_;           // interpolated from the bytes
+  const bool vectorKernel_;     // the same in the vector mode
   const BinaryInterpolator interpolate_;
+  BinaryVectorSpan vectorSpan_;
   Point point_;  // a point written at a grid value
   PolarCache polar_;
   LinearSpan span_;

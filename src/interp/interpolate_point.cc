@@ -249,6 +249,67 @@ bool PolarCache::SetPair(const Point& a, const Point& b, int interpMode, const R
   return true;
 }
 
+BinaryVectorSpan::BinaryVectorSpan(int count)
+    : count_(count > 0 ? count : 0),
+      magA_(static_cast<std::size_t>(count_)),
+      dMag_(static_cast<std::size_t>(count_)),
+      phA_(static_cast<std::size_t>(count_)),
+      dPh_(static_cast<std::size_t>(count_)) {
+  for (Polar& slot : slots_) {
+    slot.mag.resize(static_cast<std::size_t>(count_));
+    slot.phase.resize(static_cast<std::size_t>(count_));
+  }
+}
+
+const BinaryVectorSpan::Polar& BinaryVectorSpan::Take(const char* p, long long number,
+                                                      long long keep) {
+  for (const Polar& slot : slots_) {
+    if (slot.number == number) return slot;
+  }
+  Polar& slot = slots_[0].number == keep ? slots_[1] : slots_[0];
+  slot.number = number;
+  for (int i = 0; i < count_; ++i, p += 16) {
+    const double re = LoadLittle<double>(p);
+    const double im = LoadLittle<double>(p + 8);
+    slot.mag[i] = std::sqrt(re * re + im * im);
+    slot.phase[i] = std::atan2(im, re);
+  }
+  return slot;
+}
+
+void BinaryVectorSpan::Set(const char* a, long long numberA, double xa, const char* b,
+                           long long numberB, double xb) {
+  b_ = b;
+  sameX_ = xa == xb;
+  if (sameX_ || (numberA == pairA_ && numberB == pairB_)) return;
+  const Polar& pa = Take(a, numberA, numberB);
+  const Polar& pb = Take(b, numberB, numberA);
+  pairA_ = numberA;
+  pairB_ = numberB;
+  xa_ = xa;
+  dx_ = xb - xa;
+  for (int i = 0; i < count_; ++i) {
+    magA_[i] = pa.mag[i];
+    dMag_[i] = pb.mag[i] - pa.mag[i];
+    phA_[i] = pa.phase[i];
+    dPh_[i] = UnwrapPhase(pa.phase[i], pb.phase[i]) - pa.phase[i];
+  }
+}
+
+char* BinaryVectorSpan::At(char* out, double xq) const {
+  if (sameX_) {
+    return ConvertBinaryValues(out, BinaryNumber::kComplex, b_, BinaryNumber::kComplex, count_);
+  }
+  const double t = (xq - xa_) / dx_;
+  for (int i = 0; i < count_; ++i, out += 16) {
+    const double ph = dPh_[i] * t + phA_[i];
+    const double mag = dMag_[i] * t + magA_[i];
+    StoreLittle<double>(out, mag * std::cos(ph));
+    StoreLittle<double>(out + 8, mag * std::sin(ph));
+  }
+  return out;
+}
+
 void PolarCache::AtPair(Point& result) const {
   const double t = (result.re[0] - xa_) / dx_;
   result.im[0] = 0.0;

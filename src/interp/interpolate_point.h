@@ -144,6 +144,45 @@ class BinaryInterpolator {
   Kernel kernel_;
 };
 
+// The vector mode (complex data, code 0) on points in their binary form,
+// for passes that step along a file and take points as their bytes: the
+// magnitudes and raw phases of the last two points of the pairs it was
+// given are kept, so that each point's atan2 and sqrt are taken once; a
+// point is known by the number its pass gives it (its place in the file).
+// The differences of a pair are taken once, however many x values ask it.
+// The values are PolarCache's and InterpolatePoint's, bit for bit.
+class BinaryVectorSpan {
+ public:
+  /// For points with `count` complex values after their x.
+  explicit BinaryVectorSpan(int count);
+
+  /// Takes the pair A, B: the values after x of point number `numberA` at
+  /// `a`, at x `xa`, and those of point `numberB`. The bytes at `b` are read
+  /// again by At, so they must stay as they are until the next Set.
+  void Set(const char* a, long long numberA, double xa, const char* b, long long numberB,
+           double xb);
+  /// Writes the count values at xq from the pair set last at `out`; returns
+  /// the end of them. A and B at the same x give B's values.
+  char* At(char* out, double xq) const;
+
+ private:
+  struct Polar {
+    long long number = -1;  // of the point it holds; -1: none
+    std::vector<double> mag, phase;
+  };
+  // The polar form of point `number` (values at `p`), computed into a slot
+  // that does not hold point `keep` when neither slot holds it.
+  const Polar& Take(const char* p, long long number, long long keep);
+
+  int count_;
+  Polar slots_[2];
+  long long pairA_ = -1, pairB_ = -1;  // the numbers of the pair set last
+  const char* b_ = nullptr;
+  bool sameX_ = false;
+  double xa_ = 0.0, dx_ = 0.0;
+  std::vector<double> magA_, dMag_, phA_, dPh_;
+};
+
 // The vector interpolation of `count` values at t from the magnitudes and
 // raw phases of A and B (as std::sqrt and std::atan2 give them).
 void InterpolateVector(double* resultRe, double* resultIm, double t, const double* magA,

@@ -91,8 +91,12 @@ MergedPointWriter::MergedPointWriter(ByteWriter& out, SweepReader& one, SweepRea
       fast_(binary_ != 0 && path == PointPath::kFastest),
       bytes1_(one_.binary() && InterpolatesBinary(one_.info(), interpMode_)),
       bytes2_(two_.binary() && InterpolatesBinary(two_.info(), interpMode_)),
+      vector1_(one_.binary() && !bytes1_ && IsComplex(one_.info())),
+      vector2_(two_.binary() && !bytes2_ && IsComplex(two_.info())),
       interpolate1_(one_.form().values, form_.one.values, interpMode_),
       interpolate2_(two_.form().values, form_.two.values, interpMode_),
+      span1_(form_.one.noVariables - 1),
+      span2_(form_.two.noVariables - 1),
       at_(info1_.noVariables),
       at1_(info1_.noVariables),
       at2_(info2_.noVariables) {}

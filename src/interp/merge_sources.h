@@ -100,9 +100,9 @@ void WriteMergedBinaryPoint(ByteWriter& out, const MergedBinaryForm& form, const
 // The fastest way, for binary output: a source's values that are written as
 // they are go over as the reader's bytes (changed to the output's number
 // width where that differs), interpolated ones are computed from the
-// bytes (BinaryInterpolator), and only the vector mode of complex data
-// and points read as text go through decoded points. The plain way decodes
-// and encodes every point (WritePoint, WritePointValues).
+// bytes (BinaryInterpolator, BinaryVectorSpan for the vector mode of complex
+// data), and only points read as text go through decoded points. The plain
+// way decodes and encodes every point (WritePoint, WritePointValues).
 class MergedPointWriter {
  public:
   /// `output1` is source 1's record as the output stores it (OutputRecord):
@@ -184,9 +184,10 @@ class MergedPointWriter {
                                read.values, form_.one.noVariables - 1);
   }
   char* PutOneBetween(char* p, double x) {
-    if (!bytes1_) return DecodedOneBetween(p, x);
+    if (!bytes1_ && !vector1_) return DecodedOneBetween(p, x);
     const BinaryPointForm& form = form_.one;
     p = form.EncodeX(p, x);
+    if (vector1_) return VectorBetween(p, x, one_, span1_);
     const std::size_t skip = form.XSize();
     return interpolate1_(p, one_.previousBytes() + skip, one_.currentBytes() + skip,
                          form.noVariables - 1, {x, one_.previousX(), one_.x()});
@@ -199,10 +200,20 @@ class MergedPointWriter {
   }
   char* PutTwoAt(char* p, double x) {
     if (two_.x() == x || two_.previousX() == two_.x()) return PutTwo(p);
+    if (vector2_) return VectorBetween(p, x, two_, span2_);
     if (!bytes2_) return DecodedTwoBetween(p, x);
     const std::size_t skip = two_.form().XSize();
     return interpolate2_(p, two_.previousBytes() + skip, two_.currentBytes() + skip,
                          form_.two.noVariables - 1, {x, two_.previousX(), two_.x()});
+  }
+  // The values after x of `source` at x, in the vector mode, from the bytes
+  // of its previous and current point.
+  static char* VectorBetween(char* p, double x, const SweepReader& source,
+                             BinaryVectorSpan& span) {
+    const std::size_t skip = source.form().XSize();
+    span.Set(source.previousBytes() + skip, source.previousNumber(), source.previousX(),
+             source.currentBytes() + skip, source.number(), source.x());
+    return span.At(p, x);
   }
   char* EncodeOne(char* p);
   char* EncodeOneHeld(char* p, double x);
@@ -219,8 +230,10 @@ class MergedPointWriter {
   int interpMode_;
   MergedBinaryForm form_;
   bool fast_;             // binary output the fastest way
-  bool bytes1_, bytes2_;  // interpolated from the bytes, source 1 and 2
+  bool bytes1_, bytes2_;    // interpolated from the bytes, source 1 and 2
+  bool vector1_, vector2_;  // the same in the vector mode
   BinaryInterpolator interpolate1_, interpolate2_;
+  BinaryVectorSpan span1_, span2_;
   Point at_;   // source 1's values at a given x
   Point at1_;  // source 1 interpolated
   Point at2_;  // source 2 interpolated

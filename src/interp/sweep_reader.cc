@@ -49,6 +49,7 @@ void SweepReader::StartSweep(int s) {
 
 void SweepReader::KeepCurrent() {
   previousX_ = x_;
+  previousNumber_ = next_ - 1;
   if (binary_) {
     previousBytes_ = currentBytes_;
     previousDecoded_ = false;
@@ -84,6 +85,7 @@ void SweepReader::TakeBinaryPoint() {
 
 void SweepReader::ReadText() {
   previousX_ = x_;
+  previousNumber_ = next_ - 1;
   previous_.re.swap(current_.re);
   previous_.im.swap(current_.im);
   // The read overwrites every value of the current point.

@@ -62,6 +62,10 @@ class SweepReader {
   /// x of the current point and of the previous one, as ReadPoint gives it.
   double x() const { return x_; }
   double previousX() const { return previousX_; }
+  /// The places in the file of the current point and of the previous one
+  /// (0 for the first point): the same number, the same point.
+  int number() const { return next_ - 1; }
+  int previousNumber() const { return previousNumber_; }
 
   /// The current and the previous point, decoded (for binary points on the
   /// first call after each change).
@@ -90,6 +94,7 @@ class SweepReader {
   void ReadBinary() {
     previousBytes_ = currentBytes_;
     previousX_ = x_;
+    previousNumber_ = next_ - 1;
     // A decoded current point passes its arrays on; the new one is decoded
     // only when asked for.
     previousDecoded_ = currentDecoded_;
@@ -129,6 +134,7 @@ class SweepReader {
   const char* previousBytes_ = nullptr;
   double x_ = 0.0;
   double previousX_ = 0.0;
+  int previousNumber_ = -1;
   Point current_;
   Point previous_;
   bool currentDecoded_ = true;

@@ -307,5 +307,85 @@ TEST(InterpolatePoint, BinaryValuesGiveThePlainBits) {
   EXPECT_EQ(cases, 2000 * (4 * 3 + 4));
 }
 
+// The vector mode on binary values against the plain kernel on decoded
+// points followed by the encoding, bit for bit: points walked along a file
+// by their numbers, each pair asked at several x values inside, at and
+// beyond its ends, now and then a pair turned round, a point left out (its
+// polar form never taken), a pair at one x (B's values), values of every
+// kind, zero, inf and nan among them.
+TEST(InterpolatePoint, BinaryVectorSpanGivesThePlainBits) {
+  std::mt19937_64 rng(29);
+  auto random_value = [&]() {
+    switch (rng() % 5) {
+      case 0:
+        return std::bit_cast<double>(rng());
+      case 1: {
+        const double specials[] = {0.0, -0.0, std::numeric_limits<double>::infinity(),
+                                   std::numeric_limits<double>::quiet_NaN()};
+        return specials[rng() % 4];
+      }
+      default:
+        return std::ldexp(static_cast<double>(rng() % 20001) - 10000.0,
+                          -static_cast<int>(rng() % 40));
+    }
+  };
+  const int n = 5;
+  RawFileInfo info;
+  info.noVariables = n;
+  info.flagValType = kValComplex;
+  // The points of the file: their values as stored and decoded.
+  struct Stored {
+    std::string bytes;
+    Point point{n};
+  };
+  auto make_point = [&](double x) {
+    Stored s;
+    s.bytes.assign(16 * (n - 1), '\0');
+    s.point.re[0] = x;
+    for (int i = 1; i < n; ++i) {
+      EncodeBinaryNumber(&s.bytes[16 * (i - 1)], BinaryNumber::kComplex, random_value(),
+                         random_value());
+      DecodeBinaryNumber(&s.bytes[16 * (i - 1)], BinaryNumber::kComplex, &s.point.re[i],
+                         &s.point.im[i]);
+    }
+    return s;
+  };
+  std::vector<Stored> file;
+  double x = 0.0;
+  for (int k = 0; k < 6000; ++k) {
+    if (rng() % 40 != 0) x += static_cast<double>(1 + rng() % 64) / 8;  // else the same x
+    file.push_back(make_point(x));
+  }
+  BinaryVectorSpan span(n - 1);
+  int faults = 0, asked = 0;
+  for (int k = 1; k < static_cast<int>(file.size()); k += rng() % 9 == 0 ? 2 : 1) {
+    int ia = k - 1, ib = k;
+    if (rng() % 10 == 0) std::swap(ia, ib);
+    const Point& a = file[ia].point;
+    const Point& b = file[ib].point;
+    span.Set(file[ia].bytes.data(), ia, a.re[0], file[ib].bytes.data(), ib, b.re[0]);
+    for (int j = 0, count = 1 + static_cast<int>(rng() % 3); j < count; ++j) {
+      const double xq =
+          a.re[0] + (b.re[0] - a.re[0] + 1.0) * (static_cast<double>(rng() % 13) / 8 - 0.25);
+      Point plain(n);
+      plain.re[0] = xq;
+      InterpolatePoint(plain, 0, a, b, info);
+      std::string want(16 * (n - 1), '\0'), got(16 * (n - 1) + 1, '\x5A');
+      for (int i = 1; i < n; ++i) {
+        EncodeBinaryNumber(&want[16 * (i - 1)], BinaryNumber::kComplex, plain.re[i], plain.im[i]);
+      }
+      const char* end = span.At(got.data(), xq);
+      ++asked;
+      if ((end != got.data() + want.size() || got.compare(0, want.size(), want) != 0 ||
+           got.back() != '\x5A') &&
+          ++faults <= 5) {
+        ADD_FAILURE() << "pair " << ia << " " << ib << " at " << xq;
+      }
+    }
+  }
+  EXPECT_EQ(faults, 0);
+  EXPECT_GT(asked, 6000);
+}
+
 }  // namespace
 }  // namespace tracemill

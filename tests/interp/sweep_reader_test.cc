@@ -29,9 +29,9 @@ bool SameBits(const double* u, const double* v, int n) {
 // refill, over sweeps of random lengths, the last point cut short by the end
 // of the file in one of them. After each Advance, the previous point is the
 // one read before and the current point the new one, as decoded points, as
-// x values and as the bytes of the file (0xFF past its end), whether the
-// decoded points are asked for or not; at a sweep's end Advance leaves both
-// at its last point.
+// x values, as places in the file and as the bytes of the file (0xFF past
+// its end), whether the decoded points are asked for or not; at a sweep's
+// end Advance leaves both at its last point.
 TEST(SweepReader, ReadsEveryPointAsTheValueCodec) {
   struct Form {
     RawFileInfo info;
@@ -111,6 +111,7 @@ TEST(SweepReader, ReadsEveryPointAsTheValueCodec) {
       if (!SameBits(&now.re[0], &x, 1) || !SameBits(&then.re[0], &previous_x, 1)) {
         fault("x", k);
       }
+      if (reader.number() != k || reader.previousNumber() != k_before) fault("numbers", k);
       if (!decoded) return;
       const Point& current = reader.current();
       const Point& previous = reader.previous();
