@@ -13,6 +13,7 @@
 #include "core/header_writer.h"
 #include "core/line_reader.h"
 #include "core/output_check.h"
+#include "core/output_file.h"
 #include "core/point_codec.h"
 #include "core/raw_header.h"
 #include "core/run_error.h"
@@ -53,9 +54,12 @@ bool WriteTextHeader(ByteReader& in, ByteWriter& out, RawFileInfo& info, int bin
 }
 
 // Refuses a source that is no valid table: the message goes to standard
-// output and, as its last text, into the output file.
-[[noreturn]] void RefuseSource(ByteWriter& out, const std::string& message) {
-  FailWithCopy(out, kExitInputError, message);
+// output and, as its last text, into the output file, which is put in
+// place; but a destination that is the source itself stays as it was.
+[[noreturn]] void RefuseSource(OutputFile& out, const std::string& textFile,
+                               const std::string& message) {
+  if (out.Replaces(textFile)) Fail(kExitInputError, message);
+  FailWithCopy(out.out(), kExitInputError, message, [&] { out.Place(); });
 }
 
 // Writes one copy of the table: noPoints rows read from `in`, which stands
@@ -101,23 +105,25 @@ int TextToRaw(const std::string& textFile, const std::string& outputFile, RawFil
   const int zero = zeroOffset ? 1 : 0;
   ByteReader in;
   if (!in.Open(textFile, "rb")) FailOpen(textFile);
-  ByteWriter out;
-  if (!out.Open(outputFile, "wb")) FailOpen(outputFile);
+  OutputFile output(outputFile);
+  ByteWriter& out = output.out();
 
   // The header, as the header scan reads it; noSweeps stays. Without a
   // marker the run ends here, before any point is written.
   ResetHeaderFields(info, /*keep_sweeps=*/true);
   const bool valid = WriteTextHeader(in, out, info, binaryOut, zero);
-  if (!valid) RefuseSource(out, kInvalidTextFile);
+  if (!valid) RefuseSource(output, textFile, kInvalidTextFile);
   // A point always has its x: a header without variables is refused, as the
   // raw file core refuses one. Flags naming neither real nor complex: real.
   SettleValueType(info);
   if (info.noVariables < 1) {
-    RefuseSource(out, Format("\nERROR: The text file declares no variables:>>>%s<<<\n", textFile));
+    RefuseSource(output, textFile,
+                 Format("\nERROR: The text file declares no variables:>>>%s<<<\n", textFile));
   }
   if (info.noVariables > kMaxVariables) {
-    RefuseSource(out, Format("\nERROR: The text file declares too many variables (%d):>>>%s<<<\n",
-                             info.noVariables, textFile));
+    RefuseSource(output, textFile,
+                 Format("\nERROR: The text file declares too many variables (%d):>>>%s<<<\n",
+                        info.noVariables, textFile));
   }
   // Every row takes at least its line feed, so the table can hold no more
   // rows than there are bytes behind the marker, plus a last row without a
@@ -127,14 +133,17 @@ int TextToRaw(const std::string& textFile, const std::string& outputFile, RawFil
   const std::int64_t size = in.Size();
   const std::int64_t table_bytes = size < 0 ? -1 : size - static_cast<std::int64_t>(in.Position());
   if (info.noPoints < 0 || (table_bytes >= 0 && info.noPoints > table_bytes + 1)) {
-    RefuseSource(out, Format("\nERROR: The text file declares more points (%d) than its table "
-                             "can hold:>>>%s<<<\n",
-                             info.noPoints, textFile));
+    RefuseSource(output, textFile,
+                 Format("\nERROR: The text file declares more points (%d) than its table "
+                        "can hold:>>>%s<<<\n",
+                        info.noPoints, textFile));
   }
   // Points are counted in 32 bits.
   if (TotalPoints(info) > INT32_MAX) {
-    RefuseSource(out, "\nERROR: sweepNo * points must be < 2147483648\n");
+    RefuseSource(output, textFile, "\nERROR: sweepNo * points must be < 2147483648\n");
   }
+  output.RequireRoom(static_cast<std::uint64_t>(TotalPoints(info)) *
+                     LeastPointSize(info, binaryOut));
 
   // The first copy of the table, then the further ones, each read again
   // from the source's marker on.
@@ -147,7 +156,7 @@ int TextToRaw(const std::string& textFile, const std::string& outputFile, RawFil
     number = WriteTableCopy(in, out, info, binaryOut, zero, p, number);
     in.Close();
   }
-  out.Close();
+  output.Place();
   return 0;
 }
 
@@ -162,7 +171,7 @@ void RunTextToRaw(const TextToRawOptions& options) {
   }
   RawFileInfo info;
   info.noSweeps = static_cast<std::int32_t>(std::min<long long>(options.copies, INT32_MAX));
-  CheckOutput(FileExists(options.destination), options.overwrite);
+  CheckOutput(OutputFilesExist(options.destination, 1, false), options.overwrite);
   TextToRaw(options.source, options.destination, info, options.form, options.zeroOffset);
   PrintF("\n  X-axis  sweeps: %ld\n", info.noSweeps);
   PrintF("\n  %ld variables and %ld simulation steps converted.\n", info.noVariables,

@@ -44,10 +44,13 @@ void RunTextToRaw(const TextToRawOptions& options);
 /// Writes `outputFile` from `textFile`; `info` gets the header's fields and
 /// keeps its preset noSweeps (the number of copies, at least 1); with
 /// `zeroOffset` the offset is added to every x. Throws a RunError when a file
-/// cannot be opened or written, when the source holds no data marker within
+/// cannot be opened or written, when the output would not fit the disk
+/// (OutputFile::RequireRoom), when the source holds no data marker within
 /// its first 2,000,000 lines ("\nERROR 1: Not a vaild text file for raw
-/// data\n", also the last text of the output), when its header declares no
-/// variables or too many, or more points than its table can hold. Returns 0.
+/// data\n"), when its header declares no variables or too many, or more
+/// points than its table can hold. The message of such a refused source is
+/// also the last text of the output, which is put in place, unless the
+/// destination is the source itself: that stays as it was. Returns 0.
 int TextToRaw(const std::string& textFile, const std::string& outputFile, RawFileInfo& info,
               DataForm form, bool zeroOffset);
 

@@ -12,6 +12,7 @@
 #include "core/raw_header.h"
 #include "core/run_error.h"
 #include "core/text_form.h"
+#include "core/work_files.h"
 
 namespace tracemill {
 
@@ -94,7 +95,7 @@ int ReadRawHeader(const std::string& source, const std::string& work_file, RawFi
   ByteReader in;
   if (!OpenRawSource(in, source, "rb")) FailOpen(source);
   ByteWriter copy;
-  if (!copy.OpenAnew(work_file, "w")) FailOpen(work_file);
+  CreateWorkFile(copy, work_file);
 
   // Header lines into the record and the work copy; a source without a
   // marker, or without variables, is refused.
@@ -123,7 +124,7 @@ int ReadRawHeader(const std::string& source, const std::string& work_file, RawFi
     nameChars = names_before;
     if (!in.Seek(0)) FailOpen(source);
     DetectTextForm(in);
-    if (!copy.OpenAnew(work_file, "w")) FailOpen(work_file);
+    CreateWorkFile(copy, work_file);
     ScanHeaderLines(in, copy, info, extension, nameChars, true);
     SettleValueType(info);
   }

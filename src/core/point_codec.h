@@ -19,6 +19,7 @@
 #define TRACEMILL_CORE_POINT_CODEC_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "core/binary_point.h"
@@ -46,6 +47,11 @@ enum class ValueKind { kRealX, kRealVariable, kComplexX, kComplexVariable };
 inline std::size_t BinaryPointSize(const RawFileInfo& info) {
   return MakeBinaryPointForm(info).size;
 }
+
+// The fewest bytes WritePoint takes for one point with `binary`: its size in
+// binary form; in text form every value line at its narrowest, a one-digit
+// point number and numbers of the 24 characters of "%24.15le".
+std::uint64_t LeastPointSize(const RawFileInfo& info, int binary);
 
 // One value, in the form of the record (real or complex, single or double)
 // and, for reading, the record's data form (`binary`), for writing the

@@ -9,6 +9,7 @@
 #include "core/header_writer.h"
 #include "core/line_reader.h"
 #include "core/output_check.h"
+#include "core/output_file.h"
 #include "core/point_codec.h"
 #include "core/raw_header.h"
 #include "core/raw_input.h"
@@ -126,13 +127,14 @@ void EqualizeRawFile(const std::string& cleanedFile, const std::string& outputFi
 
   // The files; the header of the output.
   SweepReader source(cleanedFile, info, sweeps);
-  ByteWriter out;
-  if (!out.Open(outputFile, "wb")) FailOpen(outputFile);
+  OutputFile output(outputFile);
+  ByteWriter& out = output.out();
   {
     ByteReader header;
-    if (!header.Open(headerFile, "r")) FailOpen(headerFile);
+    OpenWorkFile(header, headerFile);
     CopyEqualizedHeader(header, out, total, binaryOut);
   }
+  output.RequireRoom(static_cast<std::uint64_t>(total) * LeastPointSize(info, binaryOut));
   if (binaryOut != 0) out.Expect(static_cast<std::uint64_t>(total) * MakeBinaryPointForm(info).size);
 
   // Every sweep onto the grid.
@@ -214,7 +216,7 @@ void EqualizeRawFile(const std::string& cleanedFile, const std::string& outputFi
       x = grid.At(++k);
     }
   }
-  out.Close();
+  output.Place();
 }
 
 void SetEqualizeRange(RawFileInfo& info, const EqualizeOptions& options) {
@@ -238,7 +240,7 @@ void RunEqualize(const EqualizeOptions& options) {
   SetEqualizeRange(info, options);
   PrintF("  X-axis eq. start: %le    X-axis eq. end: %le\n", info.xAxisEqStart, info.xAxisEqEnd);
   PrintF("\n  X-axis    sweeps: %ld\n", info.noSweeps);
-  CheckOutput(FileExists(options.destination), options.overwrite);
+  CheckOutput(OutputFilesExist(options.destination, 1, false), options.overwrite);
   EqualizeRawFile(input.workFile, options.destination, options.stepnum, kWorkFile0, info,
                   input.sweeps, options.form, options.interpolation);
   PrintF("\n  %ld points equalized(interpolated) to %ld points.\n", info.noPoints,
