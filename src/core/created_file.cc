@@ -12,17 +12,29 @@ namespace tracemill {
 
 namespace {
 
-FileId IdOf(const struct stat& st) {
-  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+// What `path` (relative to `dir`, with statx's `flags`) is.
+bool IdAt(int dir, const char* path, int flags, FileId* id) {
+  struct statx st;
+  if (statx(dir, path, flags, STATX_TYPE | STATX_INO | STATX_BTIME, &st) != 0) return false;
+  id->device = (static_cast<std::uint64_t>(st.stx_dev_major) << 32) | st.stx_dev_minor;
+  id->inode = st.stx_ino;
+  id->kind = st.stx_mode & S_IFMT;
+  id->birth = (st.stx_mask & STATX_BTIME) != 0
+                  ? static_cast<std::int64_t>(st.stx_btime.tv_sec) * 1000000000 +
+                        st.stx_btime.tv_nsec
+                  : 0;
+  return true;
 }
+
+bool IdOfDescriptor(int fd, FileId* id) { return IdAt(fd, "", AT_EMPTY_PATH, id); }
 
 // Opens `path` with `flags`, never through a link nor waiting on a FIFO;
 // returns the descriptor when it is the regular file `id`, else -1.
 int OpenSame(const std::string& path, int flags, const FileId& id) {
   const int fd = open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return -1;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !(IdOf(st) == id) ||
+  FileId now;
+  if (!IdOfDescriptor(fd, &now) || now.kind != S_IFREG || !(now == id) ||
       fcntl(fd, F_SETFL, flags & O_APPEND) != 0) {
     close(fd);
     errno = ENOENT;
@@ -44,15 +56,14 @@ bool CreateExclusive(ByteWriter& out, const std::string& path, const std::string
     [[maybe_unused]] const int given =
         fchown(fd, static_cast<uid_t>(mode.owner), static_cast<gid_t>(mode.group));
   }
-  struct stat st;
-  if ((mode.exact && fchmod(fd, static_cast<mode_t>(mode.bits)) != 0) || fstat(fd, &st) != 0) {
+  if ((mode.exact && fchmod(fd, static_cast<mode_t>(mode.bits)) != 0) ||
+      !IdOfDescriptor(fd, id)) {
     const int error = errno;
     close(fd);
     unlink(path.c_str());
     errno = error;
     return false;
   }
-  *id = IdOf(st);
   if (!out.OpenDescriptor(fd, shown)) {
     unlink(path.c_str());
     return false;
@@ -90,10 +101,9 @@ bool ReopenToWrite(ByteWriter& out, const std::string& path, const std::string& 
 }
 
 bool IdOfEntry(const std::string& path, FileId* id) {
-  struct stat st;
-  if (lstat(path.c_str(), &st) != 0) return false;
-  *id = IdOf(st);
-  return true;
+  return IdAt(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, id);
 }
+
+bool IdOfFile(const std::string& path, FileId* id) { return IdAt(AT_FDCWD, path.c_str(), 0, id); }
 
 }  // namespace tracemill

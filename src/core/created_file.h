@@ -3,11 +3,13 @@
 //
 // A new file is created exclusively and never through a symbolic link
 // (O_CREAT | O_EXCL | O_NOFOLLOW), so that nothing planted under its name is
-// written through. What it is, its device and inode, is kept (FileId): a
-// file opened again by its name must still be that file, since another
-// program may have put a different file, or a link, under the name in
-// between. Opening again never follows a link and never waits on a FIFO
-// planted under the name.
+// written through. What it is, is kept (FileId): a file opened again by its
+// name must still be that file, since another program may have put a
+// different file, or a link, under the name in between. Its device and
+// inode alone would not tell: a file made just after another was removed
+// often gets the freed inode; its time of birth, where the file system keeps
+// one, tells them apart. Opening again never follows a link and never waits
+// on a FIFO planted under the name.
 #ifndef TRACEMILL_CORE_CREATED_FILE_H_
 #define TRACEMILL_CORE_CREATED_FILE_H_
 
@@ -18,10 +20,13 @@
 
 namespace tracemill {
 
-// The device and inode of a file.
+// What a file is: its device, inode, kind and time of birth (nanoseconds;
+// 0 where the file system keeps none).
 struct FileId {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
+  std::uint32_t kind = 0;  // the S_IFMT bits of its mode
+  std::int64_t birth = 0;
   bool operator==(const FileId&) const = default;
 };
 
@@ -57,6 +62,9 @@ bool ReopenToWrite(ByteWriter& out, const std::string& path, const std::string& 
 
 /// What `path` names, itself when it is a link; false when it names nothing.
 bool IdOfEntry(const std::string& path, FileId* id);
+
+/// The same for the file `path` leads to, its links followed.
+bool IdOfFile(const std::string& path, FileId* id);
 
 }  // namespace tracemill
 

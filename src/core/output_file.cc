@@ -4,11 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <utility>
 
 #include "core/file_space.h"
 #include "core/format.h"
+#include "core/link_target.h"
 #include "core/run_error.h"
 #include "core/signal_cleanup.h"
 #include "core/work_files.h"
@@ -17,36 +17,9 @@ namespace tracemill {
 
 namespace {
 
-constexpr int kMaxLinks = 40;
 // The longest part of the destination's name in the temporary name, so
 // that a long name still leaves room for the rest.
 constexpr std::size_t kMaxNameInTemporary = 200;
-
-FileId IdOf(const struct stat& st) {
-  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-}
-
-// The directory part of `path` with its last '/', or "" for a bare name.
-std::string DirectoryPart(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-// The file `name` leads to: itself, or the end of its chain of symbolic
-// links, which need not exist. Empty for a chain that does not end.
-std::string LinkTarget(const std::string& name) {
-  std::string path = name;
-  for (int hops = 0; hops < kMaxLinks; ++hops) {
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    char target[PATH_MAX];
-    const ssize_t n = readlink(path.c_str(), target, sizeof target);
-    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof target) return {};
-    const std::string link(target, static_cast<std::size_t>(n));
-    path = link[0] == '/' ? link : DirectoryPart(path) + link;
-  }
-  return {};
-}
 
 }  // namespace
 
@@ -70,8 +43,7 @@ OutputFile::OutputFile(std::string destination) : destination_(std::move(destina
   if (name.empty()) FailOpen(destination_);
   FileMode mode;
   if (exists) {
-    replaces_ = true;
-    replaced_ = IdOf(st);
+    replaces_ = IdOfFile(destination_, &replaced_);
     mode = {static_cast<unsigned>(st.st_mode & 07777), true, st.st_uid, st.st_gid};
   }
   const std::string stem =
@@ -125,8 +97,8 @@ void OutputFile::Discard() {
 }
 
 bool OutputFile::Replaces(const std::string& name) const {
-  struct stat st;
-  return replaces_ && stat(name.c_str(), &st) == 0 && IdOf(st) == replaced_;
+  FileId id;
+  return replaces_ && IdOfFile(name, &id) && id == replaced_;
 }
 
 void OutputFile::ReopenToOverwrite(ByteWriter& again) const {

@@ -10,6 +10,7 @@
 
 #include "core/created_file.h"
 #include "core/format.h"
+#include "core/link_target.h"
 #include "core/run_error.h"
 #include "core/work_space.h"
 
@@ -114,7 +115,9 @@ bool IsWorkFile(const std::string& name) {
       !fs::is_symlink(fs::symlink_status(name, error))) {
     return false;
   }
-  const fs::path path = fs::weakly_canonical(fs::absolute(fs::path(name), error), error);
+  const std::string target = LinkTarget(name);
+  if (target.empty()) return false;
+  const fs::path path = fs::weakly_canonical(fs::absolute(fs::path(target), error), error);
   if (error || !IsWorkFileName(path.filename().string())) return false;
   const WorkSpace* space = WorkSpace::Current();
   const std::string directory =
