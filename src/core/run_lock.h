@@ -8,7 +8,9 @@
 // (or replaced) finds a different file under the name once it has the lock,
 // and tries again with that one: no two runs ever hold the locks of two
 // different files at once. A link or another kind of file planted under the
-// name is removed and a regular file made in its place.
+// name is removed and a regular file made in its place. On a file system
+// that keeps no locks (flock fails otherwise than by waiting) the run goes
+// on without.
 #ifndef TRACEMILL_CORE_RUN_LOCK_H_
 #define TRACEMILL_CORE_RUN_LOCK_H_
 
