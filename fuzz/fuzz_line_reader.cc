@@ -1,7 +1,9 @@
 // Fuzz target: the line reader and the word helpers on a file made of the
 // fuzzed bytes, in the text form its first bytes show. Every line holds
 // printable 7-bit characters only and no more than its limit, every call
-// moves on, and the words of a line lie inside it.
+// moves on, and the words of a line lie inside it. Then the lines in place
+// (PeekPlainLine, SkipLine) against ReadLine on readers of their own: the
+// same lines, blank ones alike, and the same positions after each.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -51,6 +53,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     }
     CheckWords(line);
+    if (at_end) break;
+  }
+
+  ByteReader plain, peeked, skipped;
+  if (!OpenRawSource(plain, "lines.txt", "rb") || !OpenRawSource(peeked, "lines.txt", "rb") ||
+      !OpenRawSource(skipped, "lines.txt", "rb")) {
+    fuzz::Fail("cannot open the input again");
+  }
+  std::string again;
+  for (std::size_t calls = 0;; ++calls) {
+    if (calls > size + 2) fuzz::Fail("the line reader does not move on");
+    const bool at_end = ReadLine(plain, line);
+    bool blank = false;
+    if (SkipLine(skipped, &blank) != at_end) fuzz::Fail("SkipLine ends elsewhere than ReadLine");
+    if (blank != (line.find_first_not_of(' ') == std::string::npos)) {
+      fuzz::Fail("SkipLine sees a blank line otherwise than ReadLine");
+    }
+    std::string_view view;
+    if (PeekPlainLine(peeked, &view)) {
+      std::string as_read(view);
+      for (char& c : as_read) {
+        if (c == '\t') c = ' ';
+      }
+      if (as_read != line || at_end) fuzz::Fail("PeekPlainLine gives another line than ReadLine");
+      peeked.Consume(view.size() + 1);
+    } else {
+      ReadLine(peeked, again);
+    }
+    if (peeked.Position() != plain.Position() || skipped.Position() != plain.Position()) {
+      fuzz::Fail("the lines in place end elsewhere than ReadLine");
+    }
     if (at_end) break;
   }
   return 0;

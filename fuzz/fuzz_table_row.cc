@@ -1,5 +1,6 @@
 // Fuzz target: the number readers of the text table (ReadTableNumber,
-// NextNumberStart, the ScanDouble under them) and ReadTextPoint.
+// NextNumberStart, the ScanDouble under them) and ReadTextPoint, and the
+// fields of text raw data.
 //
 // The bytes are first read as one row of numbers, from an exactly sized
 // buffer (no terminator to lean on): every number read must convert as
@@ -17,7 +18,9 @@
 #include "commands/table_number.h"
 #include "commands/text_to_raw_command.h"
 #include "core/byte_io.h"
+#include "core/format.h"
 #include "core/number_text.h"
+#include "core/raw_value_text.h"
 #include "core/point_codec.h"
 #include "fuzz_support.h"
 
@@ -79,6 +82,38 @@ void CheckScanners(const char* begin, const char* end) {
   if (r != nullptr && (r < tb || r > te)) fuzz::Fail("ScanLong left the text");
 }
 
+// Every 24 bytes of the input (and the same with the layout's characters
+// put in place) as a field of text raw data: a field in the printer's
+// layout reads as strtod reads it, and is stable exactly when printing that
+// value gives the field again.
+void CheckFields(const std::uint8_t* data, std::size_t size) {
+  for (std::size_t at = 0; at + kRawFieldSize <= size; at += kRawFieldSize) {
+    for (int shaped = 0; shaped < 2; ++shaped) {
+      char field[kRawFieldSize + 1] = {};
+      std::memcpy(field, data + at, kRawFieldSize);
+      if (shaped == 1) {
+        field[0] = ' ';
+        field[3] = '.';
+        field[19] = 'e';
+        for (int i : {2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 21, 22, 23}) {
+          field[i] = static_cast<char>('0' + static_cast<unsigned char>(field[i]) % 10);
+        }
+        field[1] = (field[1] & 1) ? '-' : ' ';
+        field[20] = (field[20] & 1) ? '-' : '+';
+      }
+      RawField decoded;
+      if (!DecodeRawField(field, &decoded)) continue;
+      const double want = std::strtod(field, nullptr);
+      const double got = RawFieldValue(decoded, field);
+      if (std::memcmp(&want, &got, sizeof got) != 0) fuzz::Fail("a field reads unlike strtod");
+      char printed[kMaxNumberChars];
+      const bool same = FormatRawValue(printed, want) == kRawFieldSize &&
+                        std::memcmp(printed, field, kRawFieldSize) == 0;
+      if (RawFieldIsStable(decoded, field) != same) fuzz::Fail("a field's stability is wrong");
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -87,6 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<char> row(data, data + size);
   CheckRow(row.data(), row.data() + row.size());
   CheckScanners(row.data(), row.data() + row.size());
+  CheckFields(data, size);
 
   // 2. The bytes as a table file.
   if (size == 0) return 0;

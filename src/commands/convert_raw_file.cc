@@ -67,11 +67,28 @@ int CopyPoints(ByteReader& in, OutputFile& output, const RawFileInfo& info,
     CopyBinaryPoints(in, out, MakeBinaryPointForm(info), static_cast<std::uint64_t>(count));
     return number + count;
   }
+  // Text to text, no value changed: the clean-up pass wrote every point of
+  // the cleaned file stable, so reading and writing one again gives its
+  // bytes, renumbered. All of them, numbered as they are, go over as the
+  // rest of the file; others by CopyPoint, which finds them stable.
+  const bool copy_text = !zeroOffset && info.binary == 0 && binary == 0;
+  if (copy_text && number == 0 && count == info.noPointsNew) {
+    const std::int64_t size = in.Size();
+    if (size > 0 && static_cast<std::uint64_t>(size) > in.Position()) {
+      out.Expect(static_cast<std::uint64_t>(size) - in.Position());
+    }
+    CopyRest(in, out);
+    return count;
+  }
   for (int k = 0; k < count; ++k) {
-    ReadPoint(in, info, p, k);
-    if (zeroOffset) p.re[0] += info.offset;  // the real part of x only
     const std::uint64_t before = out.Written();
-    number = WritePoint(out, outInfo, p, number, binary);
+    if (copy_text) {
+      number = CopyPoint(in, out, info, p, number);
+    } else {
+      ReadPoint(in, info, p, k);
+      if (zeroOffset) p.re[0] += info.offset;  // the real part of x only
+      number = WritePoint(out, outInfo, p, number, binary);
+    }
     // Text points take about as many bytes as the first, a few more for
     // the longer numbers of later points.
     if (k == 0 && binary == 0) out.ExpectRepeats(before, static_cast<std::uint64_t>(count - 1), 4);

@@ -122,19 +122,31 @@ int KeepBinaryPoints(ByteReader& src, ByteWriter& out, RawFileInfo& info, SweepT
   return kept;
 }
 
-// Every point, read and written by the point codec. Returns the kept count.
+// Text points: a kept point that is stable (core/point_codec.h) goes into
+// `out` as its bytes, renumbered; every other one is read and written
+// settled by the point codec. So `out` receives what reading and writing
+// each kept point twice would give, and every point in it is stable.
+// Returns the kept count.
 int KeepTextPoints(ByteReader& src, ByteWriter& out, RawFileInfo& info, SweepTable& sweeps) {
   Point p(info.noVariables);
   double previous = -1.1e100;
   int kept = 0;
+  StableTextPoint stable;
   for (int k = 0; k < info.noPoints; ++k) {
     if (src.AtEnd()) break;  // every point past the end would be dropped
-    ReadPoint(src, info, p, k);
-    double x = p.re[0];
-    if (!KeepPoint(info, x, previous)) continue;
-    previous = x;
-    if (x == info.xAxisStart) sweeps.push_back(kept);
-    kept = WritePoint(out, info, p, kept, 0);
+    const bool as_bytes = MatchStableTextPoint(src, info, &stable);
+    if (!as_bytes) ReadPoint(src, info, p, k);
+    const double x = as_bytes ? stable.x : p.re[0];
+    if (KeepPoint(info, x, previous)) {
+      previous = x;
+      if (x == info.xAxisStart) sweeps.push_back(kept);
+      if (as_bytes) {
+        WriteStableTextPoint(out, src.Data(), stable, kept++);
+      } else {
+        kept = WriteSettledTextPoint(out, info, p.re.data(), p.im.data(), kept);
+      }
+    }
+    if (as_bytes) src.Consume(stable.size);
   }
   return kept;
 }
@@ -148,30 +160,37 @@ void WriteCountedHeader(const std::string& scratch_file, ByteWriter& out, long l
   CopyRest(in, out);
 }
 
-// Binary points are written straight behind the header of the header work
+// The kept points are written straight behind the header of the header work
 // file, which first gives the declared count (CountedOutput). When the kept
 // count cannot take its place there, the points are appended to the scratch
 // file behind its header, as if they had been written there, and the header
-// work file is written again from it. Returns the kept count.
-int CleanBinaryPoints(ByteReader& src, const std::string& header_file,
-                      const std::string& scratch_file, RawFileInfo& info, SweepTable& sweeps,
-                      ByteWriter* mirror) {
+// work file is written again from it, the points byte for byte: binary ones
+// as they were kept, text ones because KeepTextPoints writes every one of
+// them stable. Returns the kept count.
+int CleanInPlace(ByteReader& src, const std::string& header_file,
+                 const std::string& scratch_file, RawFileInfo& info, SweepTable& sweeps,
+                 ByteWriter* mirror) {
   const int declared = info.noPoints;
   CountedOutput out(header_file, CountedOutput::Creation::kWorkFile, declared,
                     [&](ByteWriter& to, long long count) {
                       WriteCountedHeader(scratch_file, to, count);
                     });
-  // Room for the points, at most the declared ones the source can hold.
-  const std::int64_t size = src.Size();
-  const std::uint64_t left = size > 0 && static_cast<std::uint64_t>(size) > src.Position()
-                                 ? static_cast<std::uint64_t>(size) - src.Position()
-                                 : 0;
-  const std::uint64_t room = std::min<std::uint64_t>(
-      left, static_cast<std::uint64_t>(std::max(declared, 0)) * BinaryPointSize(info));
-  out.points().Expect(room);
-  if (mirror != nullptr) mirror->Expect(room);
-  out.points().SetMirror(mirror);
-  const int kept = KeepBinaryPoints(src, out.points(), info, sweeps);
+  int kept = 0;
+  if (info.binary != 0) {
+    // Room for the points, at most the declared ones the source can hold.
+    const std::int64_t size = src.Size();
+    const std::uint64_t left = size > 0 && static_cast<std::uint64_t>(size) > src.Position()
+                                   ? static_cast<std::uint64_t>(size) - src.Position()
+                                   : 0;
+    const std::uint64_t room = std::min<std::uint64_t>(
+        left, static_cast<std::uint64_t>(std::max(declared, 0)) * BinaryPointSize(info));
+    out.points().Expect(room);
+    if (mirror != nullptr) mirror->Expect(room);
+    out.points().SetMirror(mirror);
+    kept = KeepBinaryPoints(src, out.points(), info, sweeps);
+  } else {
+    kept = KeepTextPoints(src, out.points(), info, sweeps);
+  }
   out.Finish(kept, [&] {
     ByteWriter scratch;
     ReopenWorkFile(scratch, scratch_file, /*append=*/true);
@@ -214,37 +233,16 @@ int CleanRawPoints(const std::string& source, const std::string& header_file,
     CopyHeader(header, scratch);
   }
 
-  // The kept points, sweep starts into the table. Binary points go straight
-  // into the header work file; text points into the scratch file, from
-  // which the header work file then gets the header with the kept count and
-  // the points.
+  // The kept points, sweep starts into the table, straight into the header
+  // work file behind its header.
   sweeps.clear();
-  int kept = 0;
-  if (binary) {
-    scratch.Close();
-    kept = CleanBinaryPoints(src, header_file, scratch_file, info, sweeps, mirror);
-  } else {
-    kept = KeepTextPoints(src, scratch, info, sweeps);
-    scratch.Close();
-  }
+  scratch.Close();
+  const int kept = CleanInPlace(src, header_file, scratch_file, info, sweeps,
+                                binary ? mirror : nullptr);
   info.noSweeps = static_cast<int>(sweeps.size());
   sweeps.push_back(kept);
   src.Close();
   info.noPointsNew = info.noPoints = kept;
-
-  if (!binary) {
-    Point p(info.noVariables);
-    ByteReader in;
-    OpenWorkFile(in, scratch_file);
-    ByteWriter out;
-    CreateWorkFile(out, header_file);
-    CopyHeader(in, out, PointCountEdit(kept));
-    for (int k = 0; k < kept;) {
-      ReadPoint(in, info, p, k);
-      k = WritePoint(out, info, p, k, 0);
-    }
-    out.Close();
-  }
 
   // The scratch file: the cleaned header alone.
   {

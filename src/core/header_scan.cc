@@ -19,7 +19,8 @@ namespace tracemill {
 namespace {
 
 // Reads the x of the first and the last point. Binary points have a fixed
-// size, so the last one is read at its offset.
+// size, so the last one is read at its offset; the text points between the
+// two are only stepped over.
 void FindXRange(ByteReader& in, RawFileInfo& info) {
   if (info.noPoints <= 0) return;
   Point p(info.noVariables);
@@ -43,6 +44,10 @@ void FindXRange(ByteReader& in, RawFileInfo& info) {
       if (k == 0) info.xAxisStart = std::numeric_limits<double>::quiet_NaN();
       info.xAxisEnd = std::numeric_limits<double>::quiet_NaN();
       return;
+    }
+    if (k != 0 && k != info.noPoints - 1) {
+      SkipTextPoint(in, info);
+      continue;
     }
     ReadPoint(in, info, p, k);
     if (k == 0) info.xAxisStart = p.re[0];

@@ -1,16 +1,27 @@
 #include "core/line_reader.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace tracemill {
 
 namespace {
 
-// Appends the bytes [p, p+n) to `line` in their read form.
+// Appends the bytes [p, p+n) to `line` in their read form. Without a
+// carriage return every byte gives one character, in a loop the compiler
+// makes vector operations.
 void AppendMasked(std::string& line, const char* p, std::size_t n) {
   std::size_t old = line.size();
   line.resize(old + n);
   char* out = line.data() + old;
+  if (std::memchr(p, '\r', n) == nullptr) {
+    for (std::size_t i = 0; i < n; ++i) {
+      const unsigned char c = static_cast<unsigned char>(p[i]) & 0x7F;
+      out[i] = c < 32 ? ' ' : static_cast<char>(c);
+    }
+    return;
+  }
   for (std::size_t i = 0; i < n; ++i) {
     unsigned char c = static_cast<unsigned char>(p[i]);
     if (c == '\r') continue;
@@ -18,6 +29,18 @@ void AppendMasked(std::string& line, const char* p, std::size_t n) {
     *out++ = c < 32 ? ' ' : static_cast<char>(c);
   }
   line.resize(out - line.data());
+}
+
+// Whether every byte of the word is a tab or in [32, 128): the high bit of
+// each lane is set for a byte from 32 on without its own high bit, and for
+// a tab.
+bool IsPlainWord(std::uint64_t w) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+  constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+  const std::uint64_t from_blank = ((w & kLow7) + 0x6060606060606060ULL) & ~w & kHigh;
+  const std::uint64_t t = w ^ 0x0909090909090909ULL;
+  const std::uint64_t tab = ~(((t & kLow7) + kLow7) | t) & kHigh;
+  return (from_blank | tab) == kHigh;
 }
 
 // ---- UTF-16 little-endian text ----
@@ -91,6 +114,54 @@ bool ReadLineLimited(ByteReader& in, std::string& line, std::size_t limit) {
     }
     in.Consume(chunk);
   }
+}
+
+bool IsPlainText(const char* bytes, std::size_t n) {
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, bytes + i, sizeof w);
+    if (!IsPlainWord(w)) return false;
+  }
+  for (; i < n; ++i) {
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    if (!(c == '\t' || (c >= 32 && c < 128))) return false;
+  }
+  return true;
+}
+
+bool PeekPlainLine(ByteReader& in, std::string_view* line) {
+  if (in.text_form() != TextForm::kSingleByte) return false;
+  const std::size_t n = std::min(in.Available(kLineLimit + 1), kLineLimit + 1);
+  const char* data = in.Data();
+  const char* lf = static_cast<const char*>(std::memchr(data, '\n', n));
+  if (lf == nullptr) return false;
+  const std::size_t size = static_cast<std::size_t>(lf - data);
+  if (!IsPlainText(data, size)) return false;
+  *line = std::string_view(data, size);
+  return true;
+}
+
+bool SkipLine(ByteReader& in, bool* blank) {
+  if (in.text_form() == TextForm::kSingleByte) {
+    // A line feed within the first kLineLimit + 1 bytes: the line is read
+    // whole (its carriage returns only make it shorter), and it is blank
+    // when every byte masks to a blank or below.
+    const std::size_t n = std::min(in.Available(kLineLimit + 1), kLineLimit + 1);
+    const char* data = in.Data();
+    const char* lf = static_cast<const char*>(std::memchr(data, '\n', n));
+    if (lf != nullptr) {
+      const char* p = data;
+      while (p < lf && (static_cast<unsigned char>(*p) & 0x7F) <= ' ') ++p;
+      *blank = p == lf;
+      in.Consume(static_cast<std::size_t>(lf - data) + 1);
+      return false;
+    }
+  }
+  std::string line;
+  const bool at_end = ReadLine(in, line);
+  *blank = line.find_first_not_of(' ') == std::string::npos;
+  return at_end;
 }
 
 std::string_view FirstWord(std::string_view line) { return NthWord(line, 0); }

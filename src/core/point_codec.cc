@@ -11,6 +11,7 @@
 #include "core/little_endian.h"
 #include "core/line_reader.h"
 #include "core/number_text.h"
+#include "core/raw_value_text.h"
 
 namespace tracemill {
 
@@ -40,11 +41,11 @@ bool IsBlankLine(const std::string& line) {
   return line.find_first_not_of(' ') == std::string::npos;
 }
 
-// Scans one text value line in the form of `kind`.
-void ScanValueLine(const std::string& line, ValueKind kind, double* re, double* im,
+bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
+// Scans one text value line [p, end) in the form of `kind`.
+void ScanValueText(const char* p, const char* end, ValueKind kind, double* re, double* im,
                    long long* index) {
-  const char* p = line.data();
-  const char* end = p + line.size();
   bool is_x = kind == ValueKind::kRealX || kind == ValueKind::kComplexX;
   bool complex = kind == ValueKind::kComplexX || kind == ValueKind::kComplexVariable;
   *re = kNotANumber;
@@ -65,6 +66,160 @@ void ScanValueLine(const std::string& line, ValueKind kind, double* re, double* 
   }
 }
 
+// ---- text lines in the printer's form, matched in the reader's buffer ----
+//   x line       index digits, tab, field [',' field], line feed
+//   value line   tab, field [',' field], line feed
+// (fields: core/raw_value_text.h). Such a line holds nothing the line rules
+// change but its tab, and reads as its fields say.
+
+constexpr std::size_t kMaxIndexDigits = 19;  // more go the plain way (they saturate)
+constexpr std::size_t kMaxPrintedLine = kMaxIndexDigits + 3 + 2 * kRawFieldSize;
+
+struct PrintedLine {
+  std::size_t size = 0;        // bytes, the line feed included
+  std::size_t index_size = 0;  // digits of an x line's index
+  std::size_t re_at = 0, im_at = 0;
+  RawField re, im;
+};
+
+// Matches the line at `p` (n bytes readable) in the printer's form of an x
+// line (`is_x`) or a value line, real or `complex`.
+inline bool MatchPrintedLine(const char* p, std::size_t n, bool is_x, bool complex,
+                             PrintedLine* line) {
+  std::size_t i = 0;
+  if (is_x) {
+    while (i < n && i < kMaxIndexDigits && IsDigit(p[i])) ++i;
+    if (i == 0) return false;
+  }
+  const std::size_t end = i + 1 + kRawFieldSize + (complex ? 1 + kRawFieldSize : 0);
+  if (n <= end || p[i] != '\t' || p[end] != '\n') return false;
+  line->index_size = i;
+  line->re_at = i + 1;
+  if (!DecodeRawField(p + line->re_at, &line->re)) return false;
+  if (complex) {
+    line->im_at = line->re_at + kRawFieldSize + 1;
+    if (p[line->im_at - 1] != ',' || !DecodeRawField(p + line->im_at, &line->im)) return false;
+  }
+  line->size = end + 1;
+  return true;
+}
+
+// The value of at most kMaxIndexDigits digits, held at the largest long long
+// as ScanLong holds it.
+long long IndexValue(const char* p, std::size_t n) {
+  unsigned long long v = 0;
+  for (std::size_t i = 0; i < n; ++i) v = v * 10 + static_cast<unsigned>(p[i] - '0');
+  constexpr unsigned long long kMax = std::numeric_limits<long long>::max();
+  return static_cast<long long>(v > kMax ? kMax : v);
+}
+
+// The bytes a point of `info`'s form may take in the printer's form, at
+// most a buffer's worth.
+std::size_t PrintedPointRoom(const RawFileInfo& info) {
+  const std::size_t line = IsComplex(info) ? 3 + 2 * kRawFieldSize : 2 + kRawFieldSize;
+  return std::min<std::size_t>(
+      kIoBufferSize, kMaxIndexDigits + line * static_cast<std::size_t>(info.noVariables));
+}
+
+// Walks the n lines of one point in the printer's form at `p` (`avail`
+// bytes readable), calling each(i, line, line_start) for value i, which
+// may refuse the point by returning false. Returns the point's size, or 0
+// when a line is not in the printer's form or the point does not lie whole
+// in the bytes. Behind the x line every line has the same size: the room
+// for them is looked at once, and the value lines matched at fixed places.
+template <bool kComplex, typename Each>
+[[gnu::always_inline]] inline std::size_t WalkPrintedPointOf(const char* p, std::size_t avail,
+                                                             int n, Each each) {
+  PrintedLine line;
+  if (!MatchPrintedLine(p, avail, true, kComplex, &line) || !each(0, line, p)) return 0;
+  constexpr std::size_t kLine = kComplex ? 3 + 2 * kRawFieldSize : 2 + kRawFieldSize;
+  const std::size_t size = line.size + kLine * static_cast<std::size_t>(n - 1);
+  if (size > avail) return 0;
+  const char* q = p + line.size;
+  line = PrintedLine{kLine, 0, 1, 2 + kRawFieldSize, {}, {}};
+  for (int i = 1; i < n; ++i, q += kLine) {
+    if (q[0] != '\t' || q[kLine - 1] != '\n' || !DecodeRawField(q + 1, &line.re)) return 0;
+    if (kComplex && (q[1 + kRawFieldSize] != ',' || !DecodeRawField(q + line.im_at, &line.im))) {
+      return 0;
+    }
+    if (!each(i, line, q)) return 0;
+  }
+  return size;
+}
+
+template <typename Each>
+[[gnu::always_inline]] inline std::size_t WalkPrintedPoint(const char* p, std::size_t avail,
+                                                           int n, bool complex, Each each) {
+  return complex ? WalkPrintedPointOf<true>(p, avail, n, each)
+                 : WalkPrintedPointOf<false>(p, avail, n, each);
+}
+
+// Reads one whole text point in the printer's form from the reader's
+// buffer, as ReadPoint's values would read it (but for the absolute value
+// of a transient x); false, nothing consumed, when it is not so.
+bool ReadPrintedPoint(ByteReader& in, const RawFileInfo& info, double* re, double* im,
+                      long long* index) {
+  const int n = info.noVariables;
+  if (in.text_form() != TextForm::kSingleByte || n <= 0) return false;
+  const bool complex = IsComplex(info);
+  const std::size_t avail = in.Available(PrintedPointRoom(info));
+  const char* p = in.Data();
+  // (The callbacks are inlined into the walk: GCC's attribute for it.)
+  auto read = [&](int i, const PrintedLine& line, const char* at) __attribute__((always_inline)) {
+    re[i] = RawFieldValue(line.re, at + line.re_at);
+    im[i] = complex ? RawFieldValue(line.im, at + line.im_at) : 0.0;
+    if (i == 0 && index != nullptr) *index = IndexValue(at, line.index_size);
+    return true;
+  };
+  const std::size_t size = WalkPrintedPoint(p, avail, n, complex, read);
+  if (size == 0) return false;
+  in.Consume(size);
+  return true;
+}
+
+// Reads one text value of `kind`: a line in the printer's form, or a plain
+// line, in place; any other line by ReadLine. Blank lines are skipped.
+void ReadTextValue(ByteReader& in, ValueKind kind, double* re, double* im, long long* index) {
+  const bool is_x = kind == ValueKind::kRealX || kind == ValueKind::kComplexX;
+  const bool complex = kind == ValueKind::kComplexX || kind == ValueKind::kComplexVariable;
+  if (in.text_form() == TextForm::kSingleByte) {
+    for (;;) {
+      const std::size_t n = in.Available(kMaxPrintedLine + 1);
+      const char* p = in.Data();
+      PrintedLine line;
+      if (MatchPrintedLine(p, n, is_x, complex, &line)) {
+        *re = RawFieldValue(line.re, p + line.re_at);
+        *im = complex ? RawFieldValue(line.im, p + line.im_at) : 0.0;
+        if (is_x && index != nullptr) *index = IndexValue(p, line.index_size);
+        in.Consume(line.size);
+        return;
+      }
+      std::string_view text;
+      if (!PeekPlainLine(in, &text)) break;
+      in.Consume(text.size() + 1);
+      if (text.find_first_not_of(" \t") == std::string_view::npos) continue;  // blank
+      ScanValueText(text.data(), text.data() + text.size(), kind, re, im, index);
+      return;
+    }
+  }
+  static std::string line;
+  bool at_end = false;
+  do {
+    at_end = ReadLine(in, line);
+  } while (!at_end && IsBlankLine(line));
+  ScanValueText(line.data(), line.data() + line.size(), kind, re, im, index);
+}
+
+// A field the printer wrote that does not read back as itself is one of
+// 16 digits 1000000000000000: the field at `p` is then replaced by the
+// field of the value it reads back as, which does.
+void SettleField(char* p) {
+  if (p[2] != '1' || std::memcmp(p + 3, ".000000000000000e", 17) != 0) return;
+  RawField field;
+  if (!DecodeRawField(p, &field) || RawFieldIsStable(field, p)) return;
+  FormatRawValue(p, RawFieldValue(field, p));
+}
+
 // Values `first` to noVariables - 1 of a point in text form, a reserved
 // stretch of the writer per kTextValuesPerStretch values instead of one per
 // value: the fast path of WritePoint and WritePointValues, the same bytes as
@@ -72,8 +227,9 @@ void ScanValueLine(const std::string& line, ValueKind kind, double* re, double* 
 constexpr int kTextValuesPerStretch = 256;
 constexpr std::size_t kTextValueRoom = 2 * 32 + 3;  // two numbers, tab, comma, newline
 
+// With `settle`, each field goes through SettleField.
 void WriteTextValues(ByteWriter& out, const RawFileInfo& info, long long index, const double* re,
-                     const double* im, int first) {
+                     const double* im, int first, bool settle = false) {
   const int n = info.noVariables;
   const bool complex = IsComplex(info);
   for (int i = first; i < n;) {
@@ -83,10 +239,14 @@ void WriteTextValues(ByteWriter& out, const RawFileInfo& info, long long index, 
     for (; i < stop; ++i) {
       if (i == 0) p += FormatInt(p, index, kIndexSpec);
       *p++ = '\t';
-      p += FormatRawValue(p, re[i]);
+      const std::size_t re_size = FormatRawValue(p, re[i]);
+      if (settle && re_size == kRawFieldSize) SettleField(p);
+      p += re_size;
       if (complex) {
         *p++ = ',';
-        p += FormatRawValue(p, im[i]);
+        const std::size_t im_size = FormatRawValue(p, im[i]);
+        if (settle && im_size == kRawFieldSize) SettleField(p);
+        p += im_size;
       }
       *p++ = '\n';
     }
@@ -105,12 +265,7 @@ void ReadValue(ByteReader& in, const RawFileInfo& info, double* re, double* im, 
     DecodeBinaryNumber(bytes, number, re, im);
     return;
   }
-  static std::string line;
-  bool at_end = false;
-  do {
-    at_end = ReadLine(in, line);
-  } while (!at_end && IsBlankLine(line));
-  ScanValueLine(line, kind, re, im, index);
+  ReadTextValue(in, kind, re, im, index);
 }
 
 void WriteValue(ByteWriter& out, const RawFileInfo& info, long long index, double re, double im,
@@ -146,7 +301,7 @@ int ReadPoint(ByteReader& in, const RawFileInfo& info, double* re, double* im, l
     ReadBinaryPoint(in, MakeBinaryPointForm(info), re, im);
     return previous + 1;
   }
-  if (n > 0) {
+  if (n > 0 && !ReadPrintedPoint(in, info, re, im, index)) {
     ReadValue(in, info, &re[0], &im[0], index, x_kind);
     for (int i = 1; i < n; ++i) ReadValue(in, info, &re[i], &im[i], nullptr, v_kind);
   }
@@ -189,8 +344,96 @@ int CopyPoint(ByteReader& in, ByteWriter& out, const RawFileInfo& info, Point& p
     CopyBinaryPoint(in, out, MakeBinaryPointForm(info), p.re.data(), p.im.data());
     return number + 1;
   }
+  StableTextPoint stable;
+  if (MatchStableTextPoint(in, info, &stable)) {
+    WriteStableTextPoint(out, in.Data(), stable, number);
+    in.Consume(stable.size);
+    return number + 1;
+  }
   ReadPoint(in, info, p, number);
   return WritePoint(out, info, p, number, 0);
+}
+
+bool MatchStableTextPoint(ByteReader& in, const RawFileInfo& info, StableTextPoint* point) {
+  const int n = info.noVariables;
+  if (in.text_form() != TextForm::kSingleByte || n <= 0) return false;
+  const bool complex = IsComplex(info);
+  // A real transient x is read as its absolute value: a minus sign would go.
+  const bool absolute_x = !complex && info.flagSimType == kSimTransient;
+  const std::size_t avail = in.Available(PrintedPointRoom(info));
+  const char* p = in.Data();
+  auto check = [&](int i, const PrintedLine& line, const char* at) __attribute__((always_inline)) {
+    if (i == 0) {
+      if (absolute_x && line.re.negative) return false;
+      point->x = RawFieldValue(line.re, at + line.re_at);
+      point->index_size = line.index_size;
+    }
+    return RawFieldIsStable(line.re, at + line.re_at) &&
+           (!complex || RawFieldIsStable(line.im, at + line.im_at));
+  };
+  const std::size_t size = WalkPrintedPoint(p, avail, n, complex, check);
+  if (size == 0) return false;
+  point->size = size;
+  return true;
+}
+
+void WriteStableTextPoint(ByteWriter& out, const char* bytes, const StableTextPoint& point,
+                          long long number) {
+  // The index stays when it is the number's own text: no leading zero.
+  const bool same = (point.index_size == 1 || bytes[0] != '0') &&
+                    IndexValue(bytes, point.index_size) == number;
+  if (same) {
+    out.Write(bytes, point.size);
+    return;
+  }
+  const std::size_t rest = point.size - point.index_size;
+  char* const start = out.Reserve(32 + rest);
+  const std::size_t index_size = FormatInt(start, number, kIndexSpec);
+  std::memcpy(start + index_size, bytes + point.index_size, rest);
+  out.Commit(index_size + rest);
+}
+
+int WriteSettledTextPoint(ByteWriter& out, const RawFileInfo& info, const double* re,
+                          const double* im, int number) {
+  if (info.noVariables <= 0) return number + 1;
+  WriteTextValues(out, info, number, re, im, 0, true);
+  return number + 1;
+}
+
+void SkipTextPoint(ByteReader& in, const RawFileInfo& info) {
+  const int n = info.noVariables;
+  int i = 0;
+  if (in.text_form() == TextForm::kSingleByte && n > 0) {
+    // The lines that end in the buffer, within the line limit, as SkipLine
+    // takes them; the rest as SkipLine takes them. A value line of the
+    // printer's length whose fourth character (a digit in the printer's
+    // form) is no blank is taken at once.
+    const std::size_t avail = in.Available(PrintedPointRoom(info));
+    const std::size_t value_line = IsComplex(info) ? 3 + 2 * kRawFieldSize : 2 + kRawFieldSize;
+    const char* const start = in.Data();
+    const char* const end = start + avail;
+    const char* p = start;
+    while (i < n) {
+      const std::size_t left = static_cast<std::size_t>(end - p);
+      if (i > 0 && left >= value_line && (static_cast<unsigned char>(p[3]) & 0x7F) > ' ' &&
+          IsLineOfLength(p, value_line)) {
+        p += value_line;
+        ++i;
+        continue;
+      }
+      bool has_text = false;
+      const char* lf = FindLineEnd(p, left > kLineLimit ? p + kLineLimit + 1 : end, &has_text);
+      if (lf == nullptr) break;
+      if (has_text) ++i;  // not blank: one value
+      p = lf + 1;
+    }
+    in.Consume(static_cast<std::size_t>(p - start));
+  }
+  for (; i < n; ++i) {
+    bool blank = false;
+    while (!SkipLine(in, &blank) && blank) {
+    }
+  }
 }
 
 }  // namespace tracemill

@@ -78,8 +78,45 @@ int WritePointValues(ByteWriter& out, const RawFileInfo& info, const double* re,
 
 // Reads one point of `info`'s form and writes it, numbered `number`, in the
 // same form; returns number + 1. A binary point that round-trips goes over
-// as its bytes; `p` holds the point when it had to be decoded.
+// as its bytes, a text point that is stable (below) as its bytes with the
+// index renumbered; `p` holds the point when it had to be decoded.
 int CopyPoint(ByteReader& in, ByteWriter& out, const RawFileInfo& info, Point& p, int number);
+
+// ---- text points as bytes ----
+// A text point is stable when every line of it has exactly the form
+// WritePoint gives it and every number reads back and prints as it stands
+// (core/raw_value_text.h): reading it with ReadPoint and writing it with
+// WritePoint gives its very bytes, but for the index of its x line.
+
+// A stable text point found at the front of a reader's buffer.
+struct StableTextPoint {
+  std::size_t size = 0;        // its bytes
+  std::size_t index_size = 0;  // the digits of its index, at its start
+  double x = 0.0;              // its x, as ReadPoint reads it
+};
+
+// True, with *point filled, when the reader's next bytes (single-byte text)
+// hold a whole stable text point of `info`'s form within the buffer; nothing
+// is consumed. False otherwise: the point must go through ReadPoint.
+bool MatchStableTextPoint(ByteReader& in, const RawFileInfo& info, StableTextPoint* point);
+
+// Writes the stable point at `bytes` (as matched) numbered `number`: what
+// WritePoint would write for it.
+void WriteStableTextPoint(ByteWriter& out, const char* bytes, const StableTextPoint& point,
+                          long long number);
+
+// Writes one point in text form as WritePoint does, but settled: a value
+// whose printed text would read back as a value that prints otherwise
+// (only a value printed with the digits 1.000000000000000 can) is written
+// as that value instead. So the bytes are those that WritePoint, ReadPoint
+// and WritePoint again would give, and the point is stable. Returns
+// number + 1.
+int WriteSettledTextPoint(ByteWriter& out, const RawFileInfo& info, const double* re,
+                          const double* im, int number);
+
+// Moves past one text point as ReadPoint would read it, without reading
+// its values.
+void SkipTextPoint(ByteReader& in, const RawFileInfo& info);
 
 inline int ReadPoint(ByteReader& in, const RawFileInfo& info, Point& p, int previous) {
   return ReadPoint(in, info, p.re.data(), p.im.data(), nullptr, previous);

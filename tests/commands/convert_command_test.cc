@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "core/byte_io.h"
+#include "core/point_codec.h"
+#include "plain_text_points.h"
 #include "raw_fixture.h"
 #include "test_support.h"
 
@@ -333,6 +338,91 @@ TEST(ConvertCommand, BinaryCopyInOnePassMatchesThePlainWay) {
   for (const char* letters : {"-c", "-co"}) {
     auto r = RunTool(dir.path(), {letters, "in.raw", "./tmp$x$y%z&_0.tmp"});
     EXPECT_EQ(r.exit_code, 1) << letters;
+  }
+}
+
+// A text source to text (its points copied from the cleaned work file as
+// bytes, or renumbered per sweep) and to binary (read in place): every
+// output holds what the codec's plain way gives for the cleaned file's
+// points. The source is stepped, drops points and holds values whose text
+// does not read back as itself.
+TEST(ConvertCommand, TextSourceConvertsAsThePlainCodec) {
+  const int variables = 3;
+  RawSpec spec;
+  spec.flags = "real stepped";
+  spec.variables = {{"time", "time"}, {"V(a)", "voltage"}, {"I(b)", "current"}};
+  std::mt19937_64 rng(17);
+  std::string data;
+  int points = 0;
+  for (int sweep = 0; sweep < 3; ++sweep) {
+    for (int k = 0; k < 4000; ++k) {
+      const double x = k * 1e-9;
+      const int copies = rng() % 50 == 0 ? 2 : 1;  // a repeat, dropped
+      for (int c = 0; c < copies; ++c, ++points) {
+        char field[80];
+        std::snprintf(field, sizeof field, "%d\t%.17g\n", points, x);
+        data += field;
+        for (int v = 1; v < variables; ++v) {
+          const std::uint64_t bits = rng();
+          double value;
+          std::memcpy(&value, &bits, sizeof value);
+          if (rng() % 10 == 0) value = std::nextafter(1e23, 1e300);
+          if (rng() % 2 == 0) {
+            std::snprintf(field, sizeof field, "\t%.17g\n", value);
+          } else {
+            const unsigned long long m = 1000000000000000ULL + rng() % 9000000000000000ULL;
+            std::snprintf(field, sizeof field, "\t  %llu.%015llue%+04d\n", m / 1000000000000000ULL,
+                          m % 1000000000000000ULL, static_cast<int>(rng() % 40) - 20);
+          }
+          data += field;
+        }
+      }
+    }
+  }
+  spec.points = points;
+  TempDir dir;
+  WriteFile(dir.File("in.raw"), RawHeader(spec) + data);
+  ASSERT_EQ(RunTool(dir.path(), {"-ca", "in.raw", "ascii.raw"}).exit_code, 0);
+  const std::string cleaned = ReadFile(dir.File("tmp$x$y%z&_1.tmp"));
+  ASSERT_EQ(RunTool(dir.path(), {"-cas", "in.raw", "sweep.raw"}).exit_code, 0);
+  ASSERT_EQ(RunTool(dir.path(), {"-c", "in.raw", "binary.raw"}).exit_code, 0);
+  EXPECT_EQ(ReadFile(dir.File("tmp$x$y%z&_1.tmp")), cleaned);
+
+  // The plain way over the cleaned points.
+  WriteFile(dir.File("points"), DataOf(cleaned, "Values:"));
+  RawFileInfo info = testing::FormInfo(kValReal, variables, 0, 0, kSimTransient);
+  ByteReader in;
+  ASSERT_TRUE(in.Open(dir.File("points")));
+  ByteWriter ascii, binary;
+  std::vector<ByteWriter> sweeps(3);
+  ASSERT_TRUE(ascii.Open(dir.File("ascii")));
+  ASSERT_TRUE(binary.Open(dir.File("binary")));
+  for (int s = 0; s < 3; ++s) ASSERT_TRUE(sweeps[s].Open(dir.File("sweep" + std::to_string(s))));
+  Point p(variables);
+  int kept = 0, in_sweep = 0, sweep = -1;
+  while (!in.AtEnd()) {
+    testing::PlainTextPoint(in, info, p, nullptr);
+    if (p.re[0] == 0.0) {
+      ++sweep;
+      in_sweep = 0;
+    }
+    ASSERT_GE(sweep, 0);
+    WritePoint(ascii, info, p, kept, 0);
+    WritePoint(binary, info, p, kept, 1);
+    WritePoint(sweeps[sweep], info, p, in_sweep++, 0);
+    ++kept;
+  }
+  ascii.Close();
+  binary.Close();
+  for (ByteWriter& w : sweeps) w.Close();
+  EXPECT_EQ(sweep, 2);
+  EXPECT_LT(kept, points);
+  EXPECT_TRUE(DataOf(ReadFile(dir.File("ascii.raw")), "Values:") == ReadFile(dir.File("ascii")));
+  EXPECT_TRUE(DataOf(ReadFile(dir.File("binary.raw")), "Binary:") == ReadFile(dir.File("binary")));
+  for (int s = 0; s < 3; ++s) {
+    EXPECT_TRUE(DataOf(ReadFile(dir.File("sweep" + std::to_string(s + 1) + ".raw")), "Values:") ==
+                ReadFile(dir.File("sweep" + std::to_string(s))))
+        << "sweep " << s;
   }
 }
 

@@ -9,9 +9,11 @@
 #include <random>
 
 #include "core/byte_io.h"
+#include "core/format.h"
 #include "core/header_copy.h"
 #include "core/point_codec.h"
 #include "core/raw_input.h"
+#include "plain_text_points.h"
 #include "raw_fixture.h"
 #include "test_support.h"
 
@@ -122,6 +124,159 @@ TEST(CleanRawPoints, BinaryCountsOfEveryLength) {
     EXPECT_EQ(r.work0, testing::AsWorkCopy(testing::RawHeader(spec), spec)) << c.declared;
     EXPECT_EQ(r.info.noPoints, spec.points);
     EXPECT_EQ(r.sweeps, (SweepTable{0, spec.points}));
+  }
+}
+
+// Text points: the cleaned work file holds, for each kept point, what the
+// plain way gives (reading it, writing it, reading that and writing it
+// again: the points went through the scratch file once), whether the pass
+// took the point as its bytes or through the codec; the count line is set
+// in place or written anew, and the scratch work file holds the header.
+// The points are random: printed values (copied as bytes), fields that do
+// not read back as themselves (16 random digits, powers of ten, among them
+// the double above 1e23, which prints as 1.000000000000000e+023 and reads
+// back as 9.999999999999999e+022), other layouts; x values that repeat,
+// step back, are not numbers, are negative times or return to the first x;
+// blank lines; a count declared with more or fewer digits than the kept one.
+TEST(CleanRawPoints, TextPointsMatchTwoPlainRoundsOnRandomData) {
+  struct Form {
+    const char* plotname;
+    const char* flags;
+    int variables;
+    int points;
+    int declared;  // 0: the number of points in the file
+  };
+  const Form forms[] = {
+      {"Transient Analysis", "real", 4, 30000, 0},  // across several buffers
+      {"Transient Analysis", "real", 2, 1000, 1000},
+      {"Transient Analysis", "real", 2, 1000, 1200},  // short data
+      {"DC transfer characteristic", "real", 3, 3000, 0},
+      {"AC Analysis", "complex", 3, 3000, 0},
+      {"Transient Analysis", "real", 2, 40, 100},
+  };
+  std::mt19937_64 rng(13);
+  auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
+  auto value = [&]() -> std::string {
+    char text[80];
+    const std::uint64_t bits = rng();
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    if (chance(0.5)) v = std::ldexp(static_cast<double>(bits >> 11), -53) * 4 - 2;
+    if (chance(0.1)) v = std::nextafter(1e23, INFINITY);
+    if (chance(0.05)) v = std::nextafter(std::pow(10.0, static_cast<int>(rng() % 40) - 20), 0.0);
+    if (chance(0.1)) {
+      const unsigned long long m = 1000000000000000ULL + rng() % 9000000000000000ULL;
+      std::snprintf(text, sizeof text, "  %llu.%015llue%+04d", m / 1000000000000000ULL,
+                    m % 1000000000000000ULL, static_cast<int>(rng() % 40) - 20);
+      return text;
+    }
+    if (chance(0.05)) {
+      std::snprintf(text, sizeof text, "%.17g", v);
+      return text;
+    }
+    if (chance(0.01)) return "  1.610656154792919e-000";  // the printer writes e+000
+    char out[kMaxNumberChars];
+    return std::string(out, FormatRawValue(out, v));
+  };
+  for (const Form& form : forms) {
+    testing::RawSpec spec;
+    spec.plotname = form.plotname;
+    spec.flags = form.flags;
+    spec.points = form.declared != 0 ? form.declared : form.points;
+    spec.variables = {{"x", "time"}, {"a", "voltage"}, {"b", "voltage"}, {"c", "current"}};
+    spec.variables.resize(static_cast<std::size_t>(form.variables));
+    const bool complex = std::string(form.flags) == "complex";
+    std::string data;
+    double x = 1.0;
+    for (int k = 0; k < form.points; ++k) {
+      double stored = x;
+      if (k > 0) {
+        if (chance(0.05)) stored = x;                           // a repeat
+        else if (chance(0.03)) stored = x - 0.5;                // a step back
+        else if (chance(0.01)) stored = std::nan("");           // not a number
+        else if (chance(0.002)) stored = 1.0;                   // a new sweep
+        else stored = x += std::uniform_real_distribution<double>(0.01, 1)(rng);
+        if (chance(0.02)) stored = -stored;                     // a negative time
+      }
+      char out[kMaxNumberChars];
+      data += std::to_string(k) + "\t" + std::string(out, FormatRawValue(out, stored));
+      if (complex) data += "," + value();
+      data += "\n";
+      for (int v = 1; v < form.variables; ++v) {
+        data += "\t" + value();
+        if (complex) data += "," + value();
+        data += "\n";
+        if (chance(0.01)) data += "\n";
+      }
+    }
+    testing::TakenInput r = testing::TakeInput(testing::RawHeader(spec) + data);
+
+    // The plain way: every point read, kept or not, written; the kept ones
+    // read and written once more.
+    TempDir dir;
+    WriteFile(dir.File("data"), data);
+    RawFileInfo info = r.info;
+    info.noPoints = spec.points;
+    ByteReader in;
+    ASSERT_TRUE(in.Open(dir.File("data"), "rb"));
+    ByteWriter once;
+    ASSERT_TRUE(once.Open(dir.File("once")));
+    Point p(form.variables);
+    SweepTable sweeps;
+    double previous = -1.1e100;
+    int kept = 0;
+    for (int k = 0; k < spec.points && !in.AtEnd(); ++k) {
+      testing::PlainTextPoint(in, info, p, nullptr);
+      if (!KeepPoint(info, p.re[0], previous)) continue;
+      previous = p.re[0];
+      if (p.re[0] == info.xAxisStart) sweeps.push_back(kept);
+      kept = WritePoint(once, info, p, kept, 0);
+    }
+    sweeps.push_back(kept);
+    once.Close();
+    ByteReader again;
+    ASSERT_TRUE(again.Open(dir.File("once"), "rb"));
+    ByteWriter twice;
+    ASSERT_TRUE(twice.Open(dir.File("twice")));
+    for (int k = 0; k < kept; ++k) {
+      testing::PlainTextPoint(again, info, p, nullptr);
+      WritePoint(twice, info, p, k, 0);
+    }
+    twice.Close();
+    const std::string expected_points = ReadFile(dir.File("twice"));
+    if (form.points >= 1000) {  // the second round changed values
+      EXPECT_TRUE(expected_points != ReadFile(dir.File("once")));
+    }
+
+    spec.points = kept;
+    const std::string header = testing::AsWorkCopy(testing::RawHeader(spec), spec);
+    EXPECT_EQ(r.work1.substr(0, header.size()), header) << form.points;
+    EXPECT_TRUE(r.work1.substr(header.size()) == expected_points) << form.points;
+    EXPECT_EQ(r.work0, header);
+    EXPECT_EQ(r.sweeps, sweeps);
+    EXPECT_EQ(r.info.noPoints, kept);
+
+    // Every point of the cleaned file is stable (reading and writing it
+    // again gives its bytes), but for points with values that are not
+    // finite, which are no fields of digits.
+    WriteFile(dir.File("cleaned"), expected_points);
+    ByteReader cleaned;
+    ASSERT_TRUE(cleaned.Open(dir.File("cleaned"), "rb"));
+    int stable = 0;
+    for (int k = 0; k < kept; ++k) {
+      StableTextPoint match;
+      const std::uint64_t at = cleaned.Position();
+      if (MatchStableTextPoint(cleaned, info, &match)) {
+        cleaned.Consume(match.size);
+        ++stable;
+        continue;
+      }
+      ReadPoint(cleaned, info, p, k);
+      const std::string text = expected_points.substr(at, cleaned.Position() - at);
+      EXPECT_TRUE(text.find("inf") != std::string::npos || text.find("nan") != std::string::npos)
+          << text;
+    }
+    EXPECT_GT(stable, kept * 9 / 10);
   }
 }
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include "test_support.h"
 
 namespace tracemill {
@@ -116,6 +120,114 @@ TEST(LineReader, Utf16UnitAcrossBufferRefill) {
   EXPECT_FALSE(ReadLine(in, line));
   EXPECT_EQ(line, "end");
   EXPECT_TRUE(ReadLine(in, line));
+}
+
+// Random text of short and long lines: blank ones, tabs, carriage returns,
+// control and 8-bit bytes, lines about as long as the limit, no line feed
+// at the end now and then.
+std::string RandomLines(std::mt19937_64& rng, std::size_t lines) {
+  static const char kBytes[] = {' ', '\t', '\r', '\x01', '\x7f', '\x85', '\xb5', 'a', '1', '.'};
+  std::string text;
+  for (std::size_t i = 0; i < lines; ++i) {
+    std::size_t length = rng() % 40;
+    if (rng() % 50 == 0) length = kLineLimit - 3 + rng() % 7;
+    if (rng() % 10 == 0) length = 0;
+    for (std::size_t k = 0; k < length; ++k) {
+      text += rng() % 3 == 0 ? kBytes[rng() % sizeof kBytes] : static_cast<char>('0' + rng() % 10);
+    }
+    if (rng() % 8 == 0) text += "   ";
+    text += '\n';
+  }
+  if (rng() % 2 == 0) text += "tail";
+  return text;
+}
+
+bool IsBlank(const std::string& line) { return line.find_first_not_of(' ') == std::string::npos; }
+
+// The lines in place against ReadLine: each way is called on a reader of
+// its own over the same file, and after each line both readers stand at
+// the same position. PeekPlainLine finds a line only where it is plain and
+// then gives its bytes, which read as ReadLine's line (tabs blanks);
+// SkipLine and FindLineEnd give ReadLine's end-of-file state and blankness.
+TEST(LineReader, LinesInPlaceReadAsReadLineReadsThem) {
+  std::mt19937_64 rng(23);
+  for (int round = 0; round < 30; ++round) {
+    TempDir dir;
+    // A small file, or one that crosses the buffer's end many times.
+    const std::string text = RandomLines(rng, round % 3 == 0 ? 60000 : 300);
+    WriteFile(dir.File("f"), text);
+    ByteReader plain, peeked, skipped;
+    ASSERT_TRUE(plain.Open(dir.File("f")));
+    ASSERT_TRUE(peeked.Open(dir.File("f")));
+    ASSERT_TRUE(skipped.Open(dir.File("f")));
+    std::string line, again;
+    int found = 0;
+    for (int n = 0;; ++n) {
+      ASSERT_LT(n, 200000);
+      const bool at_end = ReadLine(plain, line);
+      bool blank = false;
+      EXPECT_EQ(SkipLine(skipped, &blank), at_end);
+      EXPECT_EQ(blank, IsBlank(line));
+      std::string_view view;
+      if (PeekPlainLine(peeked, &view)) {
+        ++found;
+        std::string as_read(view);
+        for (char& c : as_read) {
+          if (c == '\t') c = ' ';
+        }
+        EXPECT_EQ(as_read, line);
+        EXPECT_FALSE(at_end);
+        EXPECT_TRUE(IsPlainText(view.data(), view.size()));
+        // FindLineEnd over the peeked bytes and one more: the line feed.
+        bool has_text = false;
+        EXPECT_EQ(FindLineEnd(view.data(), view.data() + view.size() + 1, &has_text),
+                  view.data() + view.size());
+        EXPECT_EQ(has_text, !IsBlank(line));
+        peeked.Consume(view.size() + 1);
+      } else {
+        ReadLine(peeked, again);
+        EXPECT_EQ(again, line);
+      }
+      EXPECT_EQ(peeked.Position(), plain.Position());
+      EXPECT_EQ(skipped.Position(), plain.Position());
+      if (at_end) break;
+    }
+    EXPECT_GT(found, 0);
+  }
+}
+
+// IsPlainText, FindLineEnd and IsLineOfLength against a byte at a time, on
+// every byte value at every place of a stretch up to 40 bytes long.
+TEST(LineReader, PlainTextAndLineEndsByteForByte) {
+  for (std::size_t length = 0; length <= 60; ++length) {
+    for (std::size_t at = 0; at < length; ++at) {
+      for (int b = 0; b < 256; ++b) {
+        std::string text(length, 'x');
+        text[at] = static_cast<char>(b);
+        if (at > 0) text[at - 1] = ' ';
+        bool plain = true;
+        for (unsigned char c : text) plain = plain && (c == '\t' || (c >= 32 && c < 128));
+        EXPECT_EQ(IsPlainText(text.data(), text.size()), plain) << length << " " << at << " " << b;
+        bool has_text = false;
+        const char* end = FindLineEnd(text.data(), text.data() + text.size(), &has_text);
+        const std::size_t lf = text.find('\n');
+        if (length >= 17) {
+          EXPECT_EQ(IsLineOfLength(text.data(), length), lf == length - 1)
+              << length << " " << at << " " << b;
+        }
+        if (lf == std::string::npos) {
+          EXPECT_EQ(end, nullptr);
+        } else {
+          ASSERT_EQ(end, text.data() + lf);
+          bool want = false;
+          for (std::size_t i = 0; i < lf; ++i) {
+            want = want || (static_cast<unsigned char>(text[i]) & 0x7F) > ' ';
+          }
+          EXPECT_EQ(has_text, want) << length << " " << at << " " << b;
+        }
+      }
+    }
+  }
 }
 
 TEST(Words, FirstNthAfter) {
