@@ -1,8 +1,10 @@
 #include "test_support.h"
 
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,6 +52,16 @@ bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
 namespace {
 
+// Writes all of `content` to `fd`; false when the reader went away.
+bool WriteAll(int fd, const std::string& content) {
+  for (std::size_t done = 0; done < content.size();) {
+    const ssize_t n = write(fd, content.data() + done, content.size() - done);
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
 std::string ReadStream(std::FILE* f) {
   std::string text;
   std::rewind(f);
@@ -74,6 +86,20 @@ ToolRun::ToolRun(const std::string& dir, const std::vector<std::string>& args,
   if (pid_ == 0) {
     dup2(fileno(out_), 1);
     dup2(fileno(err_), 2);
+    if (options.input != nullptr) {
+      // Standard input: a pipe fed by a process of its own.
+      int in[2];
+      if (pipe(in) != 0) _exit(127);
+      if (fork() == 0) {
+        close(in[0]);
+        signal(SIGPIPE, SIG_DFL);
+        WriteAll(in[1], *options.input);
+        _exit(0);
+      }
+      dup2(in[0], 0);
+      close(in[0]);
+      close(in[1]);
+    }
     if (chdir(dir.c_str()) != 0) _exit(127);
     if (options.address_space != 0) {
       const struct rlimit limit = {options.address_space, options.address_space};
@@ -134,6 +160,31 @@ RunResult RunTool(const std::string& dir, const std::vector<std::string>& args,
 RunResult RunTool(const std::string& dir, const std::vector<std::string>& args,
                   const RunOptions& options) {
   return ToolRun(dir, args, options).Wait();
+}
+
+RunResult RunToolFed(const std::string& dir, const std::vector<std::string>& args,
+                     const std::string& input) {
+  RunOptions options;
+  options.input = &input;
+  return RunTool(dir, args, options);
+}
+
+FifoFeeder::FifoFeeder(const std::string& path, const std::string& content) {
+  if (mkfifo(path.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
+  pid_ = fork();
+  if (pid_ == 0) {
+    signal(SIGPIPE, SIG_DFL);
+    const int fd = open(path.c_str(), O_WRONLY);
+    if (fd >= 0) WriteAll(fd, content);
+    _exit(0);
+  }
+}
+
+FifoFeeder::~FifoFeeder() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGKILL);  // a writer whose FIFO was never opened waits for ever
+  int status = 0;
+  waitpid(pid_, &status, 0);
 }
 
 std::vector<std::string> DirectoryEntries(const std::string& dir) {

@@ -56,6 +56,7 @@ struct RunOptions {
   std::size_t address_space = 0;  // bytes the process may map (0: no limit)
   std::uint64_t file_size = 0;    // bytes a file it writes may reach (0: no limit)
   std::vector<std::string> env;   // "NAME=value" added to the environment
+  const std::string* input = nullptr;  // standard input: a pipe that carries it
 };
 
 // A run of the program under test (build/tracemill, or the one
@@ -110,6 +111,23 @@ class ScopedMount {
  private:
   std::string dir_;
   bool mounted_ = false;
+};
+
+// RunTool with standard input a pipe that carries `input`.
+RunResult RunToolFed(const std::string& dir, const std::vector<std::string>& args,
+                     const std::string& input);
+
+// A FIFO at `path`, and a process that writes `content` into it once a
+// reader opens it; the process is stopped when the object goes.
+class FifoFeeder {
+ public:
+  FifoFeeder(const std::string& path, const std::string& content);
+  ~FifoFeeder();
+  FifoFeeder(const FifoFeeder&) = delete;
+  FifoFeeder& operator=(const FifoFeeder&) = delete;
+
+ private:
+  int pid_ = -1;
 };
 
 // The banner every run prints first.

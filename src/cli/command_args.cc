@@ -1,10 +1,12 @@
 #include "cli/command_args.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 
 #include "cli/option_block.h"
+#include "core/format.h"
 #include "core/number_text.h"
 #include "core/run_error.h"
 
@@ -17,19 +19,38 @@ void CheckLine(bool count_fits, char** argv, char letter) {
   if (!count_fits || !IsCommand(argv[1], letter)) FailUsage();
 }
 
-// An integer as "%ld" reads it, into 32 bits; a text that is no number is 0.
-int ScanCount(const char* text) {
+[[noreturn]] void FailNotANumber(const char* text) {
+  FailUsage(Format("\nERROR: Not a number:>>>%s<<<\n", text));
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A whole decimal number: an optional sign, then digits, and nothing else;
+// beyond the range of long long it saturates.
+long long WholeNumber(const char* text) {
+  const char* p = text;
+  if (*p == '+' || *p == '-') ++p;
+  if (!IsDigit(*p)) FailNotANumber(text);
+  while (IsDigit(*p)) ++p;
+  if (*p != '\0') FailNotANumber(text);
   long long v = 0;
-  if (ScanLong(text, text + std::strlen(text), &v) == nullptr) return 0;
+  ScanLong(text, p, &v);
+  return v;
+}
+
+// A whole decimal number held in 32 bits: beyond them it saturates.
+int WholeCount(const char* text) {
+  const long long v = WholeNumber(text);
   if (v > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
   if (v < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
   return static_cast<int>(v);
 }
 
-// A number as "%le" reads it; a text that is no number is 0.
-double ScanValue(const char* text) {
+// A finite number as "%le" reads it, from the whole text.
+double RealNumber(const char* text) {
+  const char* end = text + std::strlen(text);
   double v = 0.0;
-  if (ScanDouble(text, text + std::strlen(text), &v) == nullptr) return 0.0;
+  if (ScanDouble(text, end, &v) != end || !std::isfinite(v)) FailNotANumber(text);
   return v;
 }
 
@@ -50,6 +71,7 @@ ConvertOptions ParseConvertArguments(int argc, char** argv) {
   options.form = FormOf(block, 5);
   options.zeroOffset = HasOption(block, 'z', 2, 5);
   options.perSweep = HasOption(block, 's', 2, 5);
+  options.wide = HasOption(block, 'w', 2, 5);
   options.overwrite = HasOption(block, 'o', 2, 5);
   return options;
 }
@@ -61,23 +83,27 @@ EqualizeOptions ParseEqualizeArguments(int argc, char** argv) {
   options.source = argv[2];
   options.destination = argv[3];
   options.form = FormOf(block, 4);
+  options.wide = HasOption(block, 'w', 2, 4);
   options.interpolation = ParseInterpLetters(block).interpolation;
   options.overwrite = HasOption(block, 'o', 2, 4);
-  options.stepnum = ScanCount(argv[4]);
+  options.stepnum = WholeCount(argv[4]);
   // The extension stands fifth when the count of what follows stepnum is
   // odd; a range is the last two.
   if (argc == 6 || argc == 8) options.extension = argv[5];
   if (argc >= 7) {
     options.rangeGiven = true;
-    options.rangeStart = ScanValue(argv[argc - 2]);
-    options.rangeEnd = ScanValue(argv[argc - 1]);
+    options.rangeStart = RealNumber(argv[argc - 2]);
+    options.rangeEnd = RealNumber(argv[argc - 1]);
   }
   return options;
 }
 
 InfoOptions ParseInfoArguments(int argc, char** argv) {
   CheckLine(argc == 3, argv, 'i');
-  return {argv[2]};
+  InfoOptions options;
+  options.source = argv[2];
+  options.listVariables = HasOption(argv[1], 'v', 2, static_cast<int>(kMaxCommandArgument));
+  return options;
 }
 
 namespace {
@@ -93,6 +119,7 @@ MergeOptions ParseMergeLine(int argc, char** argv, char command) {
   options.extension1 = argv[5];
   options.extension2 = argv[6];
   options.form = FormOf(block, 4);
+  options.wide = HasOption(block, 'w', 2, 4);
   options.interpolation = letters.interpolation;
   options.skipMerge = letters.skipMerge;
   options.overwrite = HasOption(block, 'o', 2, 4);
@@ -113,13 +140,11 @@ TextToRawOptions ParseTextToRawArguments(int argc, char** argv) {
   options.destination = argv[3];
   options.form = FormOf(block, 5);
   options.zeroOffset = HasOption(block, 'z', 2, 5);
+  options.wide = HasOption(block, 'w', 2, 5);
   options.overwrite = HasOption(block, 'o', 2, 5);
   if (argc >= 5) {
-    long long count = 0;
-    if (ScanLong(argv[4], argv[4] + std::strlen(argv[4]), &count) != nullptr) {
-      options.copies = count;
-      options.copiesText = argv[4];
-    }
+    options.copies = WholeNumber(argv[4]);
+    options.copiesText = argv[4];
   }
   return options;
 }

@@ -1,8 +1,13 @@
 // The command line of each command, parsed into the options its layer
 // declares. argv[1] is the command argument (option_block.h), the others
-// follow in the order of the usage page. A wrong argument count, or a
-// command argument that does not start with '-' and the command's letter,
-// is a usage error; nothing else on a command line is refused here.
+// follow in the order of the usage page. A wrong argument count, a command
+// argument that does not start with '-' and the command's letter, and a
+// numeric argument that is no number are usage errors; nothing else on a
+// command line is refused here. A numeric argument that is no number:
+// "\nERROR: Not a number:>>>text<<<\n".
+//
+// The letter w (binary real values in double width, core/output_record.h)
+// stands where each command reads its other letters.
 #ifndef TRACEMILL_CLI_COMMAND_ARGS_H_
 #define TRACEMILL_CLI_COMMAND_ARGS_H_
 
@@ -21,26 +26,27 @@ namespace tracemill {
 /// usage page).
 [[noreturn]] void FailUsage(const std::string& message = "");
 
-/// -c[o][a|b][s][z] source destination
+/// -c[o][a|b][s][z][w] source destination
 ConvertOptions ParseConvertArguments(int argc, char** argv);
 
-/// -e[o][a|b][l|v] source dest stepnum [varext] [xstart xend]: 3 to 6
-/// arguments after the command argument; stepnum as "%ld" reads it into
-/// 32 bits (0 when it is no number), xstart and xend as "%le" reads them
-/// (0 when no number).
+/// -e[o][a|b][l|v][w] source dest stepnum [varext] [xstart xend]: 3 to 6
+/// arguments after the command argument; stepnum a whole decimal number (an
+/// optional sign and digits, nothing else) held in 32 bits (beyond them it
+/// saturates), xstart and xend finite numbers as "%le" reads them, the whole
+/// text used.
 EqualizeOptions ParseEqualizeArguments(int argc, char** argv);
 
-/// -i source
+/// -i[v] source; v anywhere among the letters.
 InfoOptions ParseInfoArguments(int argc, char** argv);
 
-/// -m[o][a|b][l|v] source1 source2 destination extension1 extension2
+/// -m[o][a|b][l|v][w] source1 source2 destination extension1 extension2
 MergeOptions ParseMergeArguments(int argc, char** argv);
 
-/// -n[o][a|b][l|v] source1 source2 destination extension1 extension2
+/// -n[o][a|b][l|v][w] source1 source2 destination extension1 extension2
 MergeOptions ParseNMergeArguments(int argc, char** argv);
 
-/// -t[o][a|b][z] source dest [sweepNo]: sweepNo as "%ld" reads it, 1 when
-/// it is not given or no number; further arguments are ignored.
+/// -t[o][a|b][z][w] source dest [sweepNo]: sweepNo a whole decimal number,
+/// 1 when it is not given; further arguments are ignored.
 TextToRawOptions ParseTextToRawArguments(int argc, char** argv);
 
 /// -x[o][s|t][nn][list] source dest varfmt delimfmt infofmt sig1 [sig2] ...

@@ -227,7 +227,10 @@ constexpr std::string_view kInfoPage[] = {
     "  sense, because the file becomes four times larger.\n",
     "\n",
     "  Usage:\n",
-    "  \tTracemill.exe -i source\n",
+    "  \tTracemill.exe -i[v] source\n",
+    "          Option 'v'   : List the variables after the report, one line\n",
+    "                         each: number, name and type. Export takes\n",
+    "                         either the number or the name.\n",
     "\n",
     "  Example:\n",
     "    Tracemill.exe -i my.raw\n",
@@ -246,6 +249,16 @@ constexpr std::string_view kInfoPage[] = {
     "         End   x-axis value    : 1.00000000000000e-004\n",
     "         Num. of x-axis sweeps : 1\n",
     "         ASCII DATA\n",
+    "\n",
+    "  Example:\n",
+    "    Tracemill.exe -iv my.raw\n",
+    "\n",
+    "      Result: the lines above, then\n",
+    "         VARIABLES:\n",
+    "          0 time time\n",
+    "          1 V(in) voltage\n",
+    "          2 V(out) voltage\n",
+    "         ...........................\n",
 };
 
 // ---------------------------------------------------------------------------

@@ -6,7 +6,9 @@
 #include "core/byte_io.h"
 #include "core/console.h"
 #include "core/output_check.h"
+#include "core/output_record.h"
 #include "core/raw_input.h"
+#include "core/source_file.h"
 #include "core/work_files.h"
 
 namespace tracemill {
@@ -27,9 +29,9 @@ void RunConvert(const ConvertOptions& options) {
   // the output is opened, on this way as on the plain one.
   std::unique_ptr<CountedOutput> direct;  // the output made in the same pass
   const RawInput input = TakeRawInput(
-      options.source, kWorkFile1, kWorkFile0, "", [&](const RawFileInfo& info) -> ByteWriter* {
-        RawFileInfo outInfo = info;
-        outInfo.binary = BinaryField(options.form);
+      ReadableSource(options.source, kWorkFile5), kWorkFile1, kWorkFile0, "",
+      [&](const RawFileInfo& info) -> ByteWriter* {
+        const RawFileInfo outInfo = OutputRecord(info, options.form, options.wide);
         if (!CanConvertDirectly(info, outInfo, options.zeroOffset, options.perSweep) ||
             FileExists(options.destination) || IsWorkFile(options.destination)) {
           return nullptr;
@@ -40,10 +42,9 @@ void RunConvert(const ConvertOptions& options) {
       });
   if (direct == nullptr) PrintTitle(options.form);
 
-  // The output keeps the source's description but for its data form; a
-  // file of one sweep holds one sweep.
-  RawFileInfo outInfo = input.info;
-  outInfo.binary = BinaryField(options.form);
+  // The output keeps the source's description but for its data form (and
+  // its width with w); a file of one sweep holds one sweep.
+  RawFileInfo outInfo = OutputRecord(input.info, options.form, options.wide);
   if (options.perSweep) outInfo.noSweeps = 1;
 
   // The conversion; unless it was made with the clean-up pass, the output is

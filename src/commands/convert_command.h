@@ -1,6 +1,7 @@
-// The convert command (-c[o][a|b][s][z] source destination): rewrites a raw
-// file in binary or ASCII form, optionally with the x offset folded into the
-// x values (z) and as one file per sweep (s).
+// The convert command (-c[o][a|b][s][z][w] source destination): rewrites a
+// raw file in binary or ASCII form, optionally with the x offset folded into
+// the x values (z), as one file per sweep (s) and with binary real values in
+// double width (w, core/output_record.h).
 #ifndef TRACEMILL_COMMANDS_CONVERT_COMMAND_H_
 #define TRACEMILL_COMMANDS_CONVERT_COMMAND_H_
 
@@ -16,6 +17,7 @@ struct ConvertOptions {
   DataForm form = DataForm::kBinary;  // a: ASCII
   bool zeroOffset = false;            // z: the x offset folded into the x values
   bool perSweep = false;              // s: one file per sweep
+  bool wide = false;                  // w: binary real values in double width
   bool overwrite = false;             // o: an existing destination is overwritten
 };
 

@@ -12,6 +12,7 @@
 #include "core/line_reader.h"
 #include "core/output_check.h"
 #include "core/output_file.h"
+#include "core/output_record.h"
 #include "core/point_codec.h"
 #include "core/run_error.h"
 #include "core/work_files.h"
@@ -34,6 +35,7 @@ void WriteOutputHeader(const std::string& headerFile, ByteWriter& out, const Raw
   edits.offset = zeroOffset == 1 ? 0.0 : info.offset;
   edits.marker = DataMarker(outInfo);
   edits.variables = VariableForm::kTabForm;
+  edits.doubleFlag = NeedsDoubleFlag(info, outInfo);
   CopyHeader(in, out, edits);
 }
 

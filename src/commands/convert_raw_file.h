@@ -10,6 +10,8 @@
 //   "No. Points: ..."    "No. Points: n", n the points of this file
 //   the data marker      the output's marker alone ("Binary:" / "Values:")
 //   variable lines       "\t<index>\t<name>\t<type>" (x axis included)
+//   "Flags: ..."         the line and " double" when the output stores doubles
+//                        that the cleaned file does not (core/output_record.h)
 // Every other line is copied as read. The points follow, numbered from 0 in
 // each file when written as text.
 #ifndef TRACEMILL_COMMANDS_CONVERT_RAW_FILE_H_

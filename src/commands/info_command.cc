@@ -6,16 +6,17 @@
 #include "core/raw_header.h"
 #include "core/raw_input.h"
 #include "core/run_error.h"
+#include "core/source_file.h"
 #include "core/text_form.h"
 #include "core/work_files.h"
 
 namespace tracemill {
 
-void PrintRawFileInfo(const std::string& source, const RawFileInfo& info,
+void PrintRawFileInfo(const SourceFile& source, const RawFileInfo& info,
                       const SourceVariants& variants) {
-  PrintF(" File Name: %s \n\n", source);
+  PrintF(" File Name: %s \n\n", source.name);
   ByteReader in;
-  if (!OpenRawSource(in, source, "r")) FailOpen(source);
+  if (!OpenRawSource(in, source, "r")) FailOpen(source.name);
   HeaderParser parser(in, kHeaderLineLimit);
   std::string marker;
   while (parser.Next()) {
@@ -45,10 +46,24 @@ void PrintRawFileInfo(const std::string& source, const RawFileInfo& info,
   if (variants.utf16Header) Print(" UTF-16 HEADER\n");
 }
 
+void PrintVariables(const SourceFile& source) {
+  ByteReader in;
+  if (!OpenRawSource(in, source, "r")) FailOpen(source.name);
+  Print(" VARIABLES:\n");
+  HeaderParser parser(in, kHeaderLineLimit);
+  while (parser.Next()) {
+    const HeaderLine& line = parser.line();
+    if (line.kind != HeaderLineKind::kVariable) continue;
+    PrintF("  %d %s %s\n", line.variable, NthWord(line.text, 1), NthWord(line.text, 2));
+  }
+}
+
 void RunInfo(const InfoOptions& options) {
   Print("\n RAW FILE INFO\n\n");
-  const RawInput input = TakeRawInput(options.source, kWorkFile1, kWorkFile0, "");
-  PrintRawFileInfo(options.source, input.info, input.variants);
+  const RawInput input =
+      TakeRawInput(ReadableSource(options.source, kWorkFile5), kWorkFile1, kWorkFile0, "");
+  PrintRawFileInfo(input.source, input.info, input.variants);
+  if (options.listVariables) PrintVariables(input.source);
   Print("\n OK\n");
 }
 

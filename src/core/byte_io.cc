@@ -40,9 +40,18 @@ void ByteReader::Start(std::FILE* file) {
   text_form_ = TextForm::kSingleByte;
 }
 
+void ByteReader::Attach(std::FILE* stream) {
+  Close();
+  file_ = stream;
+  owned_ = false;
+  buffer_.resize(kIoBufferSize);
+  text_form_ = TextForm::kSingleByte;
+}
+
 void ByteReader::Close() {
-  if (file_ != nullptr) std::fclose(file_);
+  if (file_ != nullptr && owned_) std::fclose(file_);
   file_ = nullptr;
+  owned_ = true;
   pos_ = end_ = 0;
   base_ = 0;
 }

@@ -58,6 +58,9 @@ class ByteReader {
   /// The same for `fd`, a descriptor open for reading, which the reader owns
   /// from then on (it is closed also when this fails); false when it fails.
   bool OpenDescriptor(int fd);
+  // Reads an already open C stream (standard input) from where it stands;
+  // not closed by Close.
+  void Attach(std::FILE* stream);
   void Close();
 
   // One byte, or -1 at the end of the file.
@@ -105,6 +108,7 @@ class ByteReader {
   void Start(std::FILE* file);
 
   std::FILE* file_ = nullptr;
+  bool owned_ = true;  // closed by Close
   std::vector<char> buffer_;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;

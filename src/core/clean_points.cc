@@ -214,7 +214,7 @@ bool KeepPoint(const RawFileInfo& info, double x, double previous) {
   return x != previous;
 }
 
-int CleanRawPoints(const std::string& source, const std::string& header_file,
+int CleanRawPoints(const SourceFile& source, const std::string& header_file,
                    const std::string& scratch_file, RawFileInfo& info, SweepTable& sweeps,
                    ByteWriter* mirror) {
   const std::string marker = DataMarker(info);
@@ -223,7 +223,7 @@ int CleanRawPoints(const std::string& source, const std::string& header_file,
   // The source positioned at its points; the scratch file starts with the
   // header copy.
   ByteReader src;
-  if (!OpenRawSource(src, source, "rb")) FailOpen(source);
+  if (!OpenRawSource(src, source, "rb")) FailOpen(source.name);
   SkipHeader(src, marker);
   ByteWriter scratch;
   CreateWorkFile(scratch, scratch_file);

@@ -16,6 +16,7 @@
 
 #include "core/byte_io.h"
 #include "core/raw_file_info.h"
+#include "core/source_file.h"
 #include "core/sweep_table.h"
 
 namespace tracemill {
@@ -23,7 +24,7 @@ namespace tracemill {
 // `mirror`, when given, receives the kept points of a binary source as well,
 // in their bytes in the header work file, after whatever it already holds
 // (text sources give it nothing).
-int CleanRawPoints(const std::string& source, const std::string& header_file,
+int CleanRawPoints(const SourceFile& source, const std::string& header_file,
                    const std::string& scratch_file, RawFileInfo& info, SweepTable& sweeps,
                    ByteWriter* mirror = nullptr);
 

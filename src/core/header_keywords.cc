@@ -74,6 +74,11 @@ void ApplyHeaderKeyword(std::string_view key, std::string_view line, RawFileInfo
   }
 }
 
+void ApplyXAxisLine(std::string_view line, RawFileInfo& info) {
+  const std::string_view grid = NthWord(line, 3);
+  if (grid == "grid=3" || grid == "grid=2") info.flagValXAxis = kAxisLog;
+}
+
 void SettleValueType(RawFileInfo& info) {
   if (info.flagValType == kValUnstated) info.flagValType = kValReal;
 }

@@ -9,6 +9,12 @@
 //   "No. Points: n"          noPoints
 //   "Offset: x"              offset
 // A keyword whose value is missing or does not scan changes nothing.
+//
+// The x axis's variable line (variable 0) may say more in a fourth word:
+//   "0 frequency frequency grid=3"   ngspice's logarithmic x axis (grid=2,
+//                                    log-log, as well): flagValXAxis 2, as
+//                                    "log" in the "Flags:" line
+// Other fourth words, and other variable lines, change nothing.
 #ifndef TRACEMILL_CORE_HEADER_KEYWORDS_H_
 #define TRACEMILL_CORE_HEADER_KEYWORDS_H_
 
@@ -36,6 +42,9 @@ void ResetHeaderFields(RawFileInfo& info, bool keep_sweeps = false);
 void ApplyHeaderKeyword(std::string_view line, RawFileInfo& info);
 // The same for a line whose first word, `keyword`, is known.
 void ApplyHeaderKeyword(std::string_view keyword, std::string_view line, RawFileInfo& info);
+
+// Applies the x axis's variable line to the record.
+void ApplyXAxisLine(std::string_view line, RawFileInfo& info);
 
 // After the header: a file whose flags name neither real nor complex holds
 // real data.

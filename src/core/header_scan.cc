@@ -93,12 +93,12 @@ HeaderLines ScanHeaderLines(ByteReader& in, ByteWriter& copy, RawFileInfo& info,
 
 }  // namespace
 
-int ReadRawHeader(const std::string& source, const std::string& work_file, RawFileInfo& info,
+int ReadRawHeader(const SourceFile& source, const std::string& work_file, RawFileInfo& info,
                   std::string_view extension, std::int64_t& nameChars, SweepTable& sweeps,
                   SourceVariants* variants) {
   // The source, in the text form its first bytes show, and the work copy.
   ByteReader in;
-  if (!OpenRawSource(in, source, "rb")) FailOpen(source);
+  if (!OpenRawSource(in, source, "rb")) FailOpen(source.name);
   ByteWriter copy;
   CreateWorkFile(copy, work_file);
 
@@ -111,12 +111,13 @@ int ReadRawHeader(const std::string& source, const std::string& work_file, RawFi
   }
   SettleValueType(info);
   if (info.noVariables < 1) {
-    Fail(kExitInputError, Format("\nERROR: The raw file declares no variables:>>>%s<<<\n", source));
+    Fail(kExitInputError,
+         Format("\nERROR: The raw file declares no variables:>>>%s<<<\n", source.name));
   }
   if (info.noVariables > kMaxVariables) {
     Fail(kExitInputError,
          Format("\nERROR: The raw file declares too many variables (%d):>>>%s<<<\n",
-                info.noVariables, source));
+                info.noVariables, source.name));
   }
 
   // Binary real data in double width without the "double" flag: the header
@@ -127,7 +128,7 @@ int ReadRawHeader(const std::string& source, const std::string& work_file, RawFi
   const bool double_width = scan.flags_seen && IsUnflaggedDoubleWidth(info, data_bytes);
   if (double_width) {
     nameChars = names_before;
-    if (!in.Seek(0)) FailOpen(source);
+    if (!in.Seek(0)) FailOpen(source.name);
     DetectTextForm(in);
     CreateWorkFile(copy, work_file);
     ScanHeaderLines(in, copy, info, extension, nameChars, true);

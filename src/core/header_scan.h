@@ -6,10 +6,11 @@
 // adds the bytes of the names (each with a terminator) to `nameChars`, and
 // learns the x of the first and the last point.
 //
-// Ends the run with exit code 1 when the source or the work file cannot be
-// opened, when no data marker stands within the first 2,000,000 lines
-// ("\nERROR 1: Not a vaild raw file\n", also written into the work copy), or
-// when the header declares no variables.
+// The source is read from source.path; messages name source.name. Ends the
+// run with exit code 1 when the source or the work file cannot be opened,
+// when no data marker stands within the first 2,000,000 lines ("\nERROR 1:
+// Not a vaild raw file\n", also written into the work copy), or when the
+// header declares no variables.
 #ifndef TRACEMILL_CORE_HEADER_SCAN_H_
 #define TRACEMILL_CORE_HEADER_SCAN_H_
 
@@ -18,6 +19,7 @@
 #include <string_view>
 
 #include "core/raw_file_info.h"
+#include "core/source_file.h"
 #include "core/sweep_table.h"
 
 namespace tracemill {
@@ -26,7 +28,7 @@ namespace tracemill {
 // (core/text_form.h), binary real data in double width without the "double"
 // flag (core/double_width.h; the work copy's "Flags:" line then ends in
 // " double").
-int ReadRawHeader(const std::string& source, const std::string& work_file, RawFileInfo& info,
+int ReadRawHeader(const SourceFile& source, const std::string& work_file, RawFileInfo& info,
                   std::string_view extension, std::int64_t& nameChars, SweepTable& sweeps,
                   SourceVariants* variants = nullptr);
 

@@ -45,6 +45,15 @@ std::string ExtendedName(std::string_view name, std::string_view extension) {
 }  // namespace
 
 void HeaderWriter::Write(const HeaderLine& line, const HeaderEdits& edits) {
+  const bool flags = line.kind == HeaderLineKind::kKeyword && line.word == "Flags:";
+  if (edits.doubleFlag && !flags_written_ &&
+      (line.kind == HeaderLineKind::kMarker ||
+       (line.kind == HeaderLineKind::kKeyword && line.word == "Variables:"))) {
+    // The double width needs a "Flags:" line to say it.
+    WriteText("Flags: real double");
+    flags_written_ = true;
+  }
+  flags_written_ = flags_written_ || flags;
   switch (line.kind) {
     case HeaderLineKind::kNoWord:
       Emit(out_, line.text);

@@ -11,7 +11,11 @@
 //   variableCount        "No. Variables:"   "No. Variables: <n>"
 //   offset               "Offset: ..."      "Offset:   %24.16le" of the value; 0 as
 //                                           "Offset:   0.0000000000000000e+000"
-//   doubleFlag           "Flags: ..."       the line, then " double"
+//   doubleFlag           "Flags: ..."       the line, then " double"; a header
+//                                           without a "Flags:" line gets the line
+//                                           "Flags: real double" before its
+//                                           "Variables:" line (its marker line
+//                                           when it has none)
 //   marker               the marker line    the given marker alone
 //   extension            "Backannotation:"  the extension right after the line's
 //                                           second word (at its end without one)
@@ -94,6 +98,7 @@ class HeaderWriter {
 
   ByteWriter& out_;
   RawFileInfo seen_;  // plot kind and declared count of the lines written so far
+  bool flags_written_ = false;  // a "Flags:" line has been written
 };
 
 /// Copies the header at `in`'s position to `out` with `edits`, parsed with

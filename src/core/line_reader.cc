@@ -8,10 +8,22 @@ namespace tracemill {
 
 namespace {
 
-// Appends the bytes [p, p+n) to `line` in their read form. Without a
-// carriage return every byte gives one character, in a loop the compiler
-// makes vector operations.
-void AppendMasked(std::string& line, const char* p, std::size_t n) {
+// True for a character that no text line holds (ReadLineLimited).
+bool IsBinaryCharacter(unsigned c) { return c < 32 && c != '\t' && c != '\r' && c != '\n'; }
+
+// Appends the bytes [p, p+n) to `line` in their read form; with kFindBinary,
+// sets *binary when one of them is a binary character. Without a carriage
+// return every byte gives one character, in a loop the compiler makes
+// vector operations.
+template <bool kFindBinary>
+void AppendMasked(std::string& line, const char* p, std::size_t n, bool* binary) {
+  if constexpr (kFindBinary) {
+    bool found = false;
+    for (std::size_t i = 0; i < n; ++i) {
+      found |= IsBinaryCharacter(static_cast<unsigned char>(p[i]));
+    }
+    *binary |= found;
+  }
   std::size_t old = line.size();
   line.resize(old + n);
   char* out = line.data() + old;
@@ -29,6 +41,14 @@ void AppendMasked(std::string& line, const char* p, std::size_t n) {
     *out++ = c < 32 ? ' ' : static_cast<char>(c);
   }
   line.resize(out - line.data());
+}
+
+void AppendMasked(std::string& line, const char* p, std::size_t n, bool* binary) {
+  if (binary != nullptr) {
+    AppendMasked<true>(line, p, n, binary);
+  } else {
+    AppendMasked<false>(line, p, n, nullptr);
+  }
 }
 
 // Whether every byte of the word is a tab or in [32, 128): the high bit of
@@ -58,11 +78,12 @@ int PeekUnit(ByteReader& in) {
 
 void ConsumeUnit(ByteReader& in) { in.Consume(in.Available(2) >= 2 ? 2 : 1); }
 
-bool ReadUtf16Line(ByteReader& in, std::string& line, std::size_t limit) {
+bool ReadUtf16Line(ByteReader& in, std::string& line, std::size_t limit, bool* binary) {
   for (;;) {
     int unit = PeekUnit(in);
     if (unit < 0) return true;
     ConsumeUnit(in);
+    if (binary != nullptr && IsBinaryCharacter(static_cast<unsigned>(unit))) *binary = true;
     if (unit == '\n') return false;
     if (unit == '\r') continue;
     unit &= 0x7F;
@@ -78,9 +99,10 @@ bool ReadUtf16Line(ByteReader& in, std::string& line, std::size_t limit) {
 
 }  // namespace
 
-bool ReadLineLimited(ByteReader& in, std::string& line, std::size_t limit) {
+bool ReadLineLimited(ByteReader& in, std::string& line, std::size_t limit, bool* binary) {
   line.clear();
-  if (in.text_form() == TextForm::kUtf16Le) return ReadUtf16Line(in, line, limit);
+  if (binary != nullptr) *binary = false;
+  if (in.text_form() == TextForm::kUtf16Le) return ReadUtf16Line(in, line, limit, binary);
   for (;;) {
     std::size_t avail = in.Available();
     if (avail == 0) return true;
@@ -94,7 +116,7 @@ bool ReadLineLimited(ByteReader& in, std::string& line, std::size_t limit) {
       if (chunk > room) {
         std::size_t taken = 0;
         while (taken < chunk && line.size() < limit) {
-          AppendMasked(line, data + taken, 1);
+          AppendMasked(line, data + taken, 1, binary);
           ++taken;
         }
         in.Consume(taken);
@@ -107,7 +129,7 @@ bool ReadLineLimited(ByteReader& in, std::string& line, std::size_t limit) {
         continue;
       }
     }
-    AppendMasked(line, data, chunk);
+    AppendMasked(line, data, chunk, binary);
     if (lf) {
       in.Consume(chunk + 1);
       return false;

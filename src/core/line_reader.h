@@ -33,8 +33,12 @@ constexpr std::size_t kLineLimit = 2047;
 constexpr std::size_t kLongLineLimit = 100000;
 
 // Reads one line of at most `limit` characters (0: no limit). Returns true
-// once the end of the file has been reached.
-bool ReadLineLimited(ByteReader& in, std::string& line, std::size_t limit);
+// once the end of the file has been reached. `binary`, when given, is set
+// when the line held a byte (a UTF-16 unit) that no text line holds: one
+// below 32 other than tab, CR and LF, a NUL among them; binary data nearly
+// always hold one.
+bool ReadLineLimited(ByteReader& in, std::string& line, std::size_t limit,
+                     bool* binary = nullptr);
 
 inline bool ReadLine(ByteReader& in, std::string& line) {
   return ReadLineLimited(in, line, kLineLimit);

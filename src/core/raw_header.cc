@@ -12,6 +12,8 @@ void ApplyHeaderFields(const HeaderLine& line, RawFileInfo& info) {
     ApplyHeaderKeyword(line.word, line.text, info);
   } else if (line.kind == HeaderLineKind::kMarker) {
     info.binary = line.word == "Binary:" ? 1 : 0;
+  } else if (line.kind == HeaderLineKind::kVariable && line.variable == 0) {
+    ApplyXAxisLine(line.text, info);
   }
 }
 

@@ -67,7 +67,8 @@ enum class HeaderEnd {
 
 /// The fields that `line` sets in a header's record: a keyword line those
 /// of its keyword (core/header_keywords.h), the marker `binary` (0 "Values:",
-/// 1 "Binary:"); other lines none.
+/// 1 "Binary:"), the x axis's variable line its axis (ApplyXAxisLine);
+/// other lines none.
 void ApplyHeaderFields(const HeaderLine& line, RawFileInfo& info);
 
 /// Reads one header line by line.

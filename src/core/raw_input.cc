@@ -5,10 +5,11 @@
 
 namespace tracemill {
 
-RawInput TakeRawInput(const std::string& source, const std::string& work_file,
+RawInput TakeRawInput(const SourceFile& source, const std::string& work_file,
                       const std::string& scratch_file, std::string_view extension,
                       const std::function<ByteWriter*(const RawFileInfo&)>& mirror) {
   RawInput input;
+  input.source = source;
   input.workFile = work_file;
   ReadRawHeader(source, work_file, input.info, extension, input.nameChars, input.sweeps,
                 &input.variants);

@@ -11,12 +11,14 @@
 
 #include "core/byte_io.h"
 #include "core/raw_file_info.h"
+#include "core/source_file.h"
 #include "core/sweep_table.h"
 
 namespace tracemill {
 
 // What taking in one source produced.
 struct RawInput {
+  SourceFile source;           // as named, and the file read
   std::string workFile;        // the cleaned raw file
   RawFileInfo info;            // its record
   SweepTable sweeps;           // its sweeps
@@ -30,7 +32,7 @@ struct RawInput {
 /// when given, is called between the two with the record of the source; a
 /// writer it returns receives the kept points of a binary source in their
 /// bytes as well (CleanRawPoints).
-RawInput TakeRawInput(const std::string& source, const std::string& work_file,
+RawInput TakeRawInput(const SourceFile& source, const std::string& work_file,
                       const std::string& scratch_file, std::string_view extension,
                       const std::function<ByteWriter*(const RawFileInfo&)>& mirror = {});
 

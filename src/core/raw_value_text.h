@@ -115,11 +115,13 @@ inline bool IsFieldLayoutByWords(const char* p) {
   const std::uint64_t back = LoadWord(p + 16);
   const bool fixed = (front & 0x00000000FF0000FFULL) == 0x000000002E000020ULL &&
                      (back & 0x00000000FF000000ULL) == 0x0000000065000000ULL;
-  const bool signs = (p[1] == ' ' || p[1] == '-') & (p[20] == '+' || p[20] == '-');
+  // Bitwise ands on purpose: every test is made, without a branch.
+  const bool signs = unsigned{p[1] == ' ' || p[1] == '-'} & unsigned{p[20] == '+' || p[20] == '-'};
   const std::uint64_t exponent = (back & 0xFFFFFF0000000000ULL) | 0x0000003030303030ULL;
-  const bool digits = Digit(p[2]) & AreDigits(exponent) & AreDigits(LoadWord(p + 4)) &
-                      AreDigits((LoadWord(p + 11) & ~std::uint64_t{0xFF}) | '0');
-  return fixed & signs & digits;
+  const bool digits = unsigned{Digit(p[2])} & unsigned{AreDigits(exponent)} &
+                      unsigned{AreDigits(LoadWord(p + 4))} &
+                      unsigned{AreDigits((LoadWord(p + 11) & ~std::uint64_t{0xFF}) | '0')};
+  return unsigned{fixed} & unsigned{signs} & unsigned{digits};
 }
 
 // The 16 digits of a field in the layout, at p[2] and p[4..18], as one

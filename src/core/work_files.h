@@ -5,6 +5,8 @@
 //   _2   the same as _1 for the second input of merge and n-merge
 //   _12  the header of a merged file
 //   _3, _4  the export's transposed rows so far, used in turn
+//   _5, _6  the copy of a source that cannot be read twice (a pipe, "-"),
+//           of the first and of the second source (core/source_file.h)
 // Every work file is opened through the functions below, with its name as
 // the constants give it (or a path of the caller's own).
 //
@@ -32,6 +34,8 @@ inline constexpr const char* kWorkFile2 = "tmp$x$y%z&_2.tmp";
 inline constexpr const char* kWorkFile12 = "tmp$x$y%z&_12.tmp";
 inline constexpr const char* kWorkFile3 = "tmp$x$y%z&_3.tmp";
 inline constexpr const char* kWorkFile4 = "tmp$x$y%z&_4.tmp";
+inline constexpr const char* kWorkFile5 = "tmp$x$y%z&_5.tmp";
+inline constexpr const char* kWorkFile6 = "tmp$x$y%z&_6.tmp";
 
 /// Creates the work file `name` anew and opens `out` on it, after taking the
 /// run's lock when this is its first work file.

@@ -59,6 +59,28 @@ ComplexForms FormsOf(double re, double im, bool first_of_sweep, PhaseState& stat
 
 }  // namespace
 
+RowFields DataRowFields(std::string_view formList, const std::vector<std::int32_t>& varTable,
+                        std::int32_t noColumns, int flagValType) {
+  const bool indexed = !formList.empty() && formList[0] == 'i';
+  long long forms = 0;  // the fields of a complex signal: its letters but 'i'
+  for (char letter : formList) forms += letter != 'i' ? 1 : 0;
+  RowFields fields;
+  fields.whole = indexed ? 1 : 0;
+  for (std::int32_t n = 0; n < noColumns; ++n) {
+    const std::int32_t v = varTable[n];
+    if (flagValType != kValComplex || v == 0) {
+      // One field; a continuation writes no x axis, and leaves it empty
+      // after the first column.
+      fields.whole += 1;
+      fields.continued += n == 0 && v == 0 ? 0 : 1;
+    } else {
+      fields.whole += forms;
+      fields.continued += forms;
+    }
+  }
+  return fields;
+}
+
 double TotalPhase(double phi, bool first_of_sweep, PhaseState& state) {
   double total = phi;
   if (first_of_sweep) {

@@ -47,6 +47,16 @@ struct PhaseState {
 // The total phase, in radians, of the raw phase `phi`; updates the state.
 double TotalPhase(double phi, bool first_of_sweep, PhaseState& state);
 
+// The number of fields of a row: `whole`, of a row as the first sweep (and
+// every sweep outside the transposed layout) writes it, the index included;
+// `continued`, of the part a later sweep of the transposed layout adds.
+struct RowFields {
+  long long whole = 0;
+  long long continued = 0;
+};
+RowFields DataRowFields(std::string_view formList, const std::vector<std::int32_t>& varTable,
+                        std::int32_t noColumns, int flagValType);
+
 // Writes the row of point `p` of sweep `s`, ended by "\n". `phase` has one
 // state per column.
 void WriteDataRow(ByteWriter& out, const Point& point, std::int32_t p, int s, bool first_of_sweep,

@@ -4,6 +4,7 @@
 #include "core/output_check.h"
 #include "core/raw_input.h"
 #include "core/run_error.h"
+#include "core/source_file.h"
 #include "core/work_files.h"
 #include "export/export_formats.h"
 #include "export/export_writer.h"
@@ -26,7 +27,8 @@ void CheckEqualSweeps(const RawFileInfo& info, const SweepTable& sweeps) {
 
 void RunExport(const ExportOptions& options) {
   Print("\n EXPORTING DATA FROM RAW FILE\n");
-  const RawInput input = TakeRawInput(options.source, kWorkFile1, kWorkFile0, "");
+  const RawInput input =
+      TakeRawInput(ReadableSource(options.source, kWorkFile5), kWorkFile1, kWorkFile0, "");
   if (options.layout == SweepLayout::kTransposed) CheckEqualSweeps(input.info, input.sweeps);
   // The numbered names are checked when one file per sweep is written.
   CheckOutput(OutputFilesExist(options.destination, input.info.noSweeps,

@@ -59,7 +59,7 @@ void CopyLineBody(ByteReader& in, ByteWriter& out) {
 
 // What the headers of one output file state; its sweeps are [first, end).
 struct HeadFacts {
-  int columns;  // ncols, or ncolsT when transposed
+  long long columns;  // ncols, or ncolsT when transposed
   long long dataRows;
   long long simSteps;
   int firstSweep;
@@ -99,7 +99,7 @@ void WriteHeads(ByteWriter& out, const std::string& head_file, const HeadFacts& 
 
 // The info line, by its bit.
 void WriteInfoLine(ByteWriter& out, int headerMode, const ExportFormats& formats, int sweepNr,
-                   long long points, int columns, int noSweeps, int transposed) {
+                   long long points, long long columns, int noSweeps, int transposed) {
   if (!(headerMode & kInfoLineBit)) return;
   if (formats.hasInfo) {
     out.Write(formats.infoText);
@@ -114,7 +114,7 @@ void WriteInfoLine(ByteWriter& out, int headerMode, const ExportFormats& formats
 // copy, which is left at its first point.
 void WriteHeadText(ByteReader& in, const std::string& head_file, const VariablesTable& table,
                    std::string_view formList, const std::vector<std::string>& varNames,
-                   std::string_view command_argument, int columns, int infoLines) {
+                   std::string_view command_argument, long long columns, int infoLines) {
   ByteWriter head;
   CreateWorkFile(head, head_file);
   // Title, date and plot name lines, wherever they stand in the header.
@@ -152,10 +152,10 @@ NumberSpec BuildIntFormat(std::string_view varfmt, long long total) {
   return spec;
 }
 
-void WriteAutomationRow(ByteWriter& out, const NumberSpec& intFormat, long long value, int n,
-                        std::string_view delimAsFormat) {
+void WriteAutomationRow(ByteWriter& out, const NumberSpec& intFormat, long long value,
+                        long long n, std::string_view delimAsFormat) {
   WriteInteger(out, intFormat, value);
-  for (int k = 1; k < n; ++k) {
+  for (long long k = 1; k < n; ++k) {
     out.Write(delimAsFormat);
     WriteInteger(out, intFormat, 0);
   }
@@ -180,8 +180,11 @@ void ExportRawData(const RawInput& input, const ExportOptions& options,
   std::string formList = table.formList;
   const bool indexed = !formList.empty() && formList[0] == 'i';
   if (info.flagSimType == kSimTransient) formList = indexed ? "i" : "";
-  const int ncols = table.noColumns + (indexed ? 1 : 0);
-  const int ncolsT = (table.noColumns - 1) * noSweeps + 1 + (indexed ? 1 : 0);
+  // The fields of a row; transposed, those a later sweep adds once per sweep.
+  const RowFields fields =
+      DataRowFields(formList, table.varTable, table.noColumns, info.flagValType);
+  const long long ncols = fields.whole;
+  const long long ncolsT = fields.whole - fields.continued + noSweeps * fields.continued;
 
   // Head text, from the work copy, which then stays open at its first point.
   ByteReader in;

@@ -13,11 +13,14 @@
 //      file _0), then "#DataRows:", "#SimSteps:", "#Sweeps:", one
 //      "#SweepDef: <sweep> <points>" per sweep of the file, "#Values:"
 //   4  automation rows: the same facts as rows of integers, each row as wide
-//      as a data row of real data (the value, then zeros)
+//      as a data row (the value, then zeros)
 //   2  info line: <infofmt> <sweep> <points> <columns> <sweeps> <transposed>,
 //      before each sweep, or once in the transposed layout
-// Column counts count signals, not printed fields: ncols = the columns plus
-// the index; transposed, ncolsT = (columns - 1) x sweeps + 1 plus the index.
+// Column counts are the fields a data row holds (data_row.h): the index,
+// one per real signal and x axis, one per data-form letter for a complex
+// signal. Transposed, the columns a later sweep adds count once per sweep
+// and the rest (the index, the shared x axis) once: for the signals 0 1 2,
+// three sweeps and a list of one letter, (3 - 1) x 3 + 1.
 #ifndef TRACEMILL_EXPORT_EXPORT_WRITER_H_
 #define TRACEMILL_EXPORT_EXPORT_WRITER_H_
 
@@ -58,8 +61,8 @@ NumberSpec BuildIntFormat(std::string_view varfmt, long long total);
 
 // One automation row of n fields: `value`, then n - 1 times the delimiter
 // (used as a format) and 0; then "\n".
-void WriteAutomationRow(ByteWriter& out, const NumberSpec& intFormat, long long value, int n,
-                        std::string_view delimAsFormat);
+void WriteAutomationRow(ByteWriter& out, const NumberSpec& intFormat, long long value,
+                        long long n, std::string_view delimAsFormat);
 
 }  // namespace tracemill
 

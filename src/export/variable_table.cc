@@ -83,12 +83,28 @@ long long LeadingNumber(std::string_view signal) {
   return number;
 }
 
-// The lowest variable named exactly `signal`; -1 when there is none.
-long long FindName(std::string_view signal, const std::vector<std::string>& varNames) {
-  for (std::size_t v = 0; v < varNames.size(); ++v) {
-    if (!varNames[v].empty() && varNames[v] == signal) return static_cast<long long>(v);
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (Lower(a[i]) != Lower(b[i])) return false;
   }
-  return -1;
+  return true;
+}
+
+// The lowest variable named exactly `signal`; else the one variable whose
+// name equals it but for the case of its letters; -1 when there is none, or
+// more than one such.
+long long FindName(std::string_view signal, const std::vector<std::string>& varNames) {
+  long long found = -1;
+  int alike = 0;
+  for (std::size_t v = 0; v < varNames.size(); ++v) {
+    if (varNames[v].empty()) continue;
+    if (varNames[v] == signal) return static_cast<long long>(v);
+    if (SameIgnoringCase(varNames[v], signal) && alike++ == 0) found = static_cast<long long>(v);
+  }
+  return alike == 1 ? found : -1;
 }
 
 }  // namespace

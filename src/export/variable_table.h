@@ -9,7 +9,10 @@
 //
 // Signals, in order, one column each:
 //   "3", "007", "5x"  a variable number: the leading decimal digits
-//   "V(out)"          the lowest variable whose name is exactly this text
+//   "V(out)"          the lowest variable whose name is exactly this text;
+//                     when none is, the one variable whose name is this text
+//                     but for the case of its letters (v(out)); none or
+//                     several such: no match
 //   "*"               every variable in file order; it replaces the columns
 //                     of the signals before it, and the signals after it are
 //                     not looked at

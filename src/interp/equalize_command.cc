@@ -10,10 +10,12 @@
 #include "core/line_reader.h"
 #include "core/output_check.h"
 #include "core/output_file.h"
+#include "core/output_record.h"
 #include "core/point_codec.h"
 #include "core/raw_header.h"
 #include "core/raw_input.h"
 #include "core/run_error.h"
+#include "core/source_file.h"
 #include "core/work_files.h"
 #include "interp/interpolate_point.h"
 #include "interp/sweep_reader.h"
@@ -70,8 +72,10 @@ std::size_t FindLine(const RawHeader& header, std::size_t from, std::string_view
 // The output header from the cleaned header: its first "No. Points:" line
 // gets the count; the lines after the first "Variables:" line behind that
 // one are written in tab form, all others as read; the data marker names the
-// output's form, also in a header without a "No. Points:" line.
-void CopyEqualizedHeader(ByteReader& in, ByteWriter& out, long long count, int binaryOut) {
+// output's form, also in a header without a "No. Points:" line; with
+// `doubleFlag` the "Flags:" line says "double".
+void CopyEqualizedHeader(ByteReader& in, ByteWriter& out, long long count, int binaryOut,
+                         bool doubleFlag) {
   RawHeader header;
   header.Parse(in);
   const std::size_t end = header.size();
@@ -82,6 +86,7 @@ void CopyEqualizedHeader(ByteReader& in, ByteWriter& out, long long count, int b
 
   HeaderEdits as_read;
   as_read.marker = binaryOut == 0 ? "Values:" : "Binary:";
+  as_read.doubleFlag = doubleFlag;
   HeaderEdits counted = as_read;
   counted.pointCount = count;
   HeaderEdits tab_form = as_read;
@@ -116,9 +121,9 @@ EqualizeGrid MakeEqualizeGrid(const RawFileInfo& info, int stepnum) {
 }
 
 void EqualizeRawFile(const std::string& cleanedFile, const std::string& outputFile, int stepnum,
-                     const std::string& headerFile, RawFileInfo& info, const SweepTable& sweeps,
-                     DataForm outputForm, Interpolation interpolation) {
-  const int binaryOut = BinaryField(outputForm);
+                     const std::string& headerFile, RawFileInfo& info, const RawFileInfo& outInfo,
+                     const SweepTable& sweeps, Interpolation interpolation) {
+  const int binaryOut = outInfo.binary == 1 ? 1 : 0;
   const int interpMode = InterpCode(interpolation);
   // Points per sweep, and in all.
   const EqualizeGrid grid = MakeEqualizeGrid(info, stepnum);
@@ -132,15 +137,18 @@ void EqualizeRawFile(const std::string& cleanedFile, const std::string& outputFi
   {
     ByteReader header;
     OpenWorkFile(header, headerFile);
-    CopyEqualizedHeader(header, out, total, binaryOut);
+    CopyEqualizedHeader(header, out, total, binaryOut, NeedsDoubleFlag(info, outInfo));
   }
-  output.RequireRoom(static_cast<std::uint64_t>(total) * LeastPointSize(info, binaryOut));
-  if (binaryOut != 0) out.Expect(static_cast<std::uint64_t>(total) * MakeBinaryPointForm(info).size);
+  const BinaryPointForm form = MakeBinaryPointForm(outInfo);
+  output.RequireRoom(static_cast<std::uint64_t>(total) * LeastPointSize(outInfo, binaryOut));
+  if (binaryOut != 0) out.Expect(static_cast<std::uint64_t>(total) * form.size);
 
-  // Every sweep onto the grid.
+  // Every sweep onto the grid. Points of the source go over as their bytes
+  // when the source and the output store them alike.
   const bool reverse = IsReverse(info);
-  const int binary = binaryOut != 0 ? 1 : 0;
-  const BinaryPointForm form = MakeBinaryPointForm(info);
+  const int binary = binaryOut;
+  const bool same_bytes =
+      binary != 0 && info.binary == 1 && SameLayout(MakeBinaryPointForm(info), form);
   Point point(info.noVariables);
   PolarCache polar;
   LinearSpan span;
@@ -151,14 +159,14 @@ void EqualizeRawFile(const std::string& cleanedFile, const std::string& outputFi
       WriteBinaryPoint(out, form, p.re.data(), p.im.data());
       ++number;
     } else {
-      number = WritePoint(out, info, p, number, binary);
+      number = WritePoint(out, outInfo, p, number, binary);
     }
   };
   // The source's current point as it is: a binary one as its bytes, when the
   // reader still has them.
   auto write_current = [&] {
-    const char* bytes = source.CurrentBytes();
-    if (binary != 0 && bytes != nullptr) {
+    const char* bytes = same_bytes ? source.CurrentBytes() : nullptr;
+    if (bytes != nullptr) {
       out.Write(bytes, form.size);
       ++number;
     } else {
@@ -233,7 +241,8 @@ void SetEqualizeRange(RawFileInfo& info, const EqualizeOptions& options) {
 
 void RunEqualize(const EqualizeOptions& options) {
   Print("\n EQUALIZE(INTERPOLATE) SIMULATION STEPS\n");
-  RawInput input = TakeRawInput(options.source, kWorkFile1, kWorkFile0, options.extension);
+  RawInput input = TakeRawInput(ReadableSource(options.source, kWorkFile5), kWorkFile1,
+                                kWorkFile0, options.extension);
   RawFileInfo& info = input.info;
   Print("\n");
   PrintF("  X-axis     start: %le    X-axis     end: %le\n", info.xAxisStart, info.xAxisEnd);
@@ -242,7 +251,8 @@ void RunEqualize(const EqualizeOptions& options) {
   PrintF("\n  X-axis    sweeps: %ld\n", info.noSweeps);
   CheckOutput(OutputFilesExist(options.destination, 1, false), options.overwrite);
   EqualizeRawFile(input.workFile, options.destination, options.stepnum, kWorkFile0, info,
-                  input.sweeps, options.form, options.interpolation);
+                  OutputRecord(info, options.form, options.wide), input.sweeps,
+                  options.interpolation);
   PrintF("\n  %ld points equalized(interpolated) to %ld points.\n", info.noPoints,
          info.noPointsNew);
   Print("\n OK\n");

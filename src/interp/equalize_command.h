@@ -20,11 +20,12 @@
 
 namespace tracemill {
 
-// -e[o][a|b][l|v] source dest stepnum [varext] [xstart xend]
+// -e[o][a|b][l|v][w] source dest stepnum [varext] [xstart xend]
 struct EqualizeOptions {
   std::string source;
   std::string destination;
   DataForm form = DataForm::kBinary;                     // a: ASCII
+  bool wide = false;  // w: binary real values in double width (core/output_record.h)
   Interpolation interpolation = Interpolation::kVector;  // l, v, ...
   bool overwrite = false;                                // o
   int stepnum = 0;                                       // grid points per sweep
@@ -59,14 +60,16 @@ struct EqualizeGrid {
 };
 EqualizeGrid MakeEqualizeGrid(const RawFileInfo& info, int stepnum);
 
-// Writes `outputFile`: the header of `headerFile` with the new point count
-// in its first "No. Points:" line, the lines after the first "Variables:"
-// line behind that one in tab form, and the data marker of the output's
-// form; then stepnum points for every sweep of `cleanedFile`. A stepnum
-// below 2 counts as 2. Sets info.noPointsNew.
+// Writes `outputFile`, which `outInfo` describes (OutputRecord of `info`):
+// the header of `headerFile` with the new point count in its first "No.
+// Points:" line, the lines after the first "Variables:" line behind that one
+// in tab form, " double" after the "Flags:" line when the output stores
+// doubles the source does not, and the data marker of the output's form;
+// then stepnum points for every sweep of `cleanedFile`, which `info`
+// describes. A stepnum below 2 counts as 2. Sets info.noPointsNew.
 void EqualizeRawFile(const std::string& cleanedFile, const std::string& outputFile, int stepnum,
-                     const std::string& headerFile, RawFileInfo& info, const SweepTable& sweeps,
-                     DataForm outputForm, Interpolation interpolation);
+                     const std::string& headerFile, RawFileInfo& info, const RawFileInfo& outInfo,
+                     const SweepTable& sweeps, Interpolation interpolation);
 
 }  // namespace tracemill
 

@@ -11,6 +11,7 @@
 #include "core/line_reader.h"
 #include "core/output_check.h"
 #include "core/output_file.h"
+#include "core/output_record.h"
 #include "core/point_codec.h"
 #include "core/run_error.h"
 #include "core/work_files.h"
@@ -24,12 +25,13 @@ namespace tracemill {
 namespace {
 
 // The merged header with `count` points and the data marker of the
-// output's form.
+// output's form; with `doubleFlag` its "Flags:" line says "double".
 void WriteMergedOutputHeader(const std::string& mergedHeaderFile, ByteWriter& out,
-                             const RawFileInfo& merged, long long count) {
+                             const RawFileInfo& merged, long long count, bool doubleFlag) {
   HeaderEdits edits;
   edits.pointCount = count;
   edits.marker = DataMarker(merged);
+  edits.doubleFlag = doubleFlag;
   CopyMergedHeader(mergedHeaderFile, out, edits);
 }
 
@@ -74,6 +76,9 @@ void MergeRawFiles(const RawInput& source1, const RawInput& source2, const Merge
   // many digits, so that the real count can be written in place of the
   // guess; the scratch file is then not written.
   merged.binary = binaryOut != 0 ? 1 : 0;
+  const RawFileInfo out1 = OutputRecord(info1, output.form, output.wide);
+  merged.flagValDouble = out1.flagValDouble;
+  const bool doubleFlag = NeedsDoubleFlag(info1, merged);
   int total = 0;
   std::optional<CountedOutput> direct;
   const MergedCountBounds bounds = MergedPointBounds(sweeps1, sweeps2, info1.noSweeps);
@@ -88,13 +93,13 @@ void MergeRawFiles(const RawInput& source1, const RawInput& source2, const Merge
     if (direct_way) {
       direct.emplace(outputFile, CountedOutput::Creation::kNamedFile, guess,
                      [&](ByteWriter& out, long long count) {
-                       WriteMergedOutputHeader(mergedHeaderFile, out, merged, count);
+                       WriteMergedOutputHeader(mergedHeaderFile, out, merged, count, doubleFlag);
                      });
     } else {
       CreateWorkFile(scratch, scratchFile);
     }
     ByteWriter& points = direct_way ? direct->points() : scratch;
-    MergedPointWriter writer(points, info1, info2, merged.binary);
+    MergedPointWriter writer(points, out1, info2, merged.binary);
     if (direct_way) {
       direct->RequireRoom(static_cast<std::uint64_t>(bounds.least) * writer.BinaryPointSize());
     }
@@ -178,10 +183,10 @@ void MergeRawFiles(const RawInput& source1, const RawInput& source2, const Merge
   // data marker of the output's form, then the merged points from the
   // scratch file.
   auto write_from_scratch = [&] {
-    OutputFile output(outputFile);
-    ByteWriter& out = output.out();
-    WriteMergedOutputHeader(mergedHeaderFile, out, merged, total);
-    output.RequireRoom(static_cast<std::uint64_t>(total) * LeastPointSize(merged, merged.binary));
+    OutputFile file(outputFile);
+    ByteWriter& out = file.out();
+    WriteMergedOutputHeader(mergedHeaderFile, out, merged, total, doubleFlag);
+    file.RequireRoom(static_cast<std::uint64_t>(total) * LeastPointSize(merged, merged.binary));
     ByteReader points;
     OpenWorkFile(points, scratchFile);
     Point point(merged.noVariables);
@@ -193,7 +198,7 @@ void MergeRawFiles(const RawInput& source1, const RawInput& source2, const Merge
     } else {
       for (int k = 0; k < total;) k = CopyPoint(points, out, merged, point, k);
     }
-    output.Place();
+    file.Place();
   };
   if (!direct_way) {
     write_from_scratch();
@@ -222,7 +227,8 @@ void RunMerge(const MergeOptions& options) {
   CheckOutput(OutputFilesExist(options.destination, 1, false), options.overwrite);
   if (!options.skipMerge) {
     MergeRawFiles(inputs.one, inputs.two,
-                  {options.destination, kWorkFile12, options.form, options.interpolation},
+                  {options.destination, kWorkFile12, options.form, options.wide,
+                   options.interpolation},
                   kWorkFile0, merged);
   }
   FinishMerge(inputs, merged);

@@ -5,6 +5,7 @@
 #include "core/header_copy.h"
 #include "core/raw_input.h"
 #include "core/run_error.h"
+#include "core/source_file.h"
 #include "core/work_files.h"
 #include "interp/interpolate_point.h"
 
@@ -13,8 +14,10 @@ namespace tracemill {
 MergeInputs TakeMergeSources(const MergeOptions& options, std::string_view title) {
   Print(title);
   MergeInputs inputs;
-  inputs.one = TakeRawInput(options.source1, kWorkFile1, kWorkFile0, options.extension1);
-  inputs.two = TakeRawInput(options.source2, kWorkFile2, kWorkFile0, options.extension2);
+  inputs.one = TakeRawInput(ReadableSource(options.source1, kWorkFile5), kWorkFile1, kWorkFile0,
+                            options.extension1);
+  inputs.two = TakeRawInput(ReadableSource(options.source2, kWorkFile6), kWorkFile2, kWorkFile0,
+                            options.extension2);
   CheckMergeSources(inputs.one.info, inputs.two.info);
   return inputs;
 }

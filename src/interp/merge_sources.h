@@ -25,7 +25,7 @@
 namespace tracemill {
 
 // The command line of merge and n-merge:
-//   -m[o][a|b][l|v] source1 source2 destination extension1 extension2
+//   -m[o][a|b][l|v][w] source1 source2 destination extension1 extension2
 struct MergeOptions {
   std::string source1;
   std::string source2;
@@ -33,6 +33,7 @@ struct MergeOptions {
   std::string extension1;  // added to the variable names of source 1
   std::string extension2;  // and of source 2
   DataForm form = DataForm::kBinary;                     // a: ASCII
+  bool wide = false;  // w: binary real values in double width (core/output_record.h)
   Interpolation interpolation = Interpolation::kVector;  // l, v, ...
   bool skipMerge = false;  // c, d, s, t: the header and the check only
   bool overwrite = false;  // o
@@ -58,11 +59,13 @@ void CheckMergeSources(const RawFileInfo& info1, const RawFileInfo& info2);
 void FinishMerge(const MergeInputs& inputs, const RawFileInfo& merged);
 
 // Where a merge writes: the destination and the merged header it starts
-// with (work file _12), in the output's form, by the interpolation asked for.
+// with (work file _12), in the output's form (its binary real values in
+// double width with `wide`), by the interpolation asked for.
 struct MergeOutput {
   std::string file;
   std::string headerFile;
   DataForm form = DataForm::kBinary;
+  bool wide = false;
   Interpolation interpolation = Interpolation::kVector;
 };
 

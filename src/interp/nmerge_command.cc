@@ -5,6 +5,7 @@
 #include "core/byte_io.h"
 #include "core/output_check.h"
 #include "core/output_file.h"
+#include "core/output_record.h"
 #include "core/point_codec.h"
 #include "core/run_error.h"
 #include "core/work_files.h"
@@ -26,8 +27,11 @@ void NMergeRawFiles(const RawInput& source1, const RawInput& source2, const Merg
   SweepReader two(source2.workFile, info2, source2.sweeps);
   OutputFile file(output.file);
   ByteWriter& out = file.out();
-  CopyMergedHeader(output.headerFile, out);
-  MergedPointWriter writer(out, info1, info2, binaryOut != 0 ? 1 : 0);
+  const RawFileInfo out1 = OutputRecord(info1, output.form, output.wide);
+  HeaderEdits edits;
+  edits.doubleFlag = NeedsDoubleFlag(info1, out1);
+  CopyMergedHeader(output.headerFile, out, edits);
+  MergedPointWriter writer(out, out1, info2, binaryOut != 0 ? 1 : 0);
   const std::uint64_t points = static_cast<std::uint64_t>(std::max(merged.noPoints, 0));
   file.RequireRoom(points * (binaryOut != 0 ? writer.BinaryPointSize() : LeastPointSize(merged, 0)));
   if (binaryOut != 0) out.Expect(points * writer.BinaryPointSize());
@@ -68,7 +72,9 @@ void RunNMerge(const MergeOptions& options) {
   CheckOutput(OutputFilesExist(options.destination, 1, false), options.overwrite);
   if (!options.skipMerge) {
     NMergeRawFiles(inputs.one, inputs.two,
-                   {options.destination, kWorkFile12, options.form, options.interpolation}, merged);
+                   {options.destination, kWorkFile12, options.form, options.wide,
+                    options.interpolation},
+                   merged);
   }
   FinishMerge(inputs, merged);
 }

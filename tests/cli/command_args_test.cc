@@ -88,7 +88,7 @@ TEST(CommandArgs, EqualizeByArgumentCount) {
       {{"-e", "in.raw", "out.raw", "11"}, "", false, 0, 0},
       {{"-e", "in.raw", "out.raw", "11", "_eq"}, "_eq", false, 0, 0},
       {{"-e", "in.raw", "out.raw", "11", "1e-3", "2.5"}, "", true, 1e-3, 2.5},
-      {{"-e", "in.raw", "out.raw", "11", "_eq", "-1", "x"}, "_eq", true, -1, 0},
+      {{"-e", "in.raw", "out.raw", "11", "_eq", "-1", "0x1p-2"}, "_eq", true, -1, 0.25},
   };
   for (const auto& c : cases) {
     Line line(c.args);
@@ -113,8 +113,8 @@ TEST(CommandArgs, EqualizeLettersAndStepCount) {
     int steps;
   } cases[] = {
       {"-e", "2001", DataForm::kBinary, Interpolation::kVector, false, 2001},
-      {"-eoal", "7x", DataForm::kAscii, Interpolation::kLinear, true, 7},
-      {"-em", "none", DataForm::kBinary, Interpolation::kTwoPoint, false, 0},
+      {"-eoal", "+7", DataForm::kAscii, Interpolation::kLinear, true, 7},
+      {"-em", "-0", DataForm::kBinary, Interpolation::kTwoPoint, false, 0},
       {"-e", "99999999999", DataForm::kBinary, Interpolation::kVector, false, INT32_MAX},
       {"-e", "-99999999999", DataForm::kBinary, Interpolation::kVector, false, INT32_MIN},
   };
@@ -151,7 +151,8 @@ TEST(CommandArgs, InfoAndMerge) {
   EXPECT_FALSE(n.skipMerge || n.overwrite);
 }
 
-// sweepNo as "%ld" reads it; one that does not scan leaves one copy.
+// sweepNo a whole decimal number; without one, one copy. A count below 1
+// is the command's to refuse.
 TEST(CommandArgs, TextToRawCopies) {
   const struct {
     std::vector<std::string> args;
@@ -160,8 +161,8 @@ TEST(CommandArgs, TextToRawCopies) {
   } cases[] = {
       {{"-t", "in.txt", "out.raw"}, 1, ""},
       {{"-t", "in.txt", "out.raw", "3"}, 3, "3"},
-      {{"-t", "in.txt", "out.raw", "4x", "ignored"}, 4, "4x"},
-      {{"-t", "in.txt", "out.raw", "x"}, 1, ""},
+      {{"-t", "in.txt", "out.raw", "+4", "ignored"}, 4, "+4"},
+      {{"-t", "in.txt", "out.raw", "007"}, 7, "007"},
       {{"-t", "in.txt", "out.raw", "0"}, 0, "0"},
       {{"-t", "in.txt", "out.raw", "-2"}, -2, "-2"},
   };
@@ -177,6 +178,117 @@ TEST(CommandArgs, TextToRawCopies) {
   EXPECT_EQ(o.destination, "out.raw");
   EXPECT_EQ(o.form, DataForm::kAscii);
   EXPECT_TRUE(o.zeroOffset && o.overwrite);
+}
+
+// A numeric argument that is no number is a usage error with its message:
+// stepnum and sweepNo a sign and digits only, xstart and xend a finite
+// number that the number reader takes whole.
+TEST(CommandArgs, NumbersThatAreNoNumbersAreRefused) {
+  auto equalize = [](const std::string& steps, const std::string& start,
+                     const std::string& end) {
+    return UsageErrorOf(ParseEqualizeArguments, {"-e", "in.raw", "out.raw", steps, start, end});
+  };
+  auto copies = [](const std::string& count) {
+    return UsageErrorOf(ParseTextToRawArguments, {"-t", "in.txt", "out.raw", count});
+  };
+  const std::vector<std::pair<RunError, std::string>> cases = {
+      {equalize("", "0", "1"), ""},
+      {equalize("abc", "0", "1"), "abc"},
+      {equalize("1e3", "0", "1"), "1e3"},
+      {equalize("2.5", "0", "1"), "2.5"},
+      {equalize(" 5", "0", "1"), " 5"},
+      {equalize("5 ", "0", "1"), "5 "},
+      {equalize("+", "0", "1"), "+"},
+      {equalize("--5", "0", "1"), "--5"},
+      {equalize("0x10", "0", "1"), "0x10"},
+      {equalize("11", "", "1"), ""},
+      {equalize("11", "abc", "1"), "abc"},
+      {equalize("11", "0", "1e-3s"), "1e-3s"},
+      {equalize("11", "0", "1,5"), "1,5"},
+      {equalize("11", "0", "1 "), "1 "},
+      {equalize("11", "nan", "1"), "nan"},
+      {equalize("11", "0", "inf"), "inf"},
+      {equalize("11", "0", "1e999"), "1e999"},  // beyond a double: infinite
+      {copies(""), ""},
+      {copies("many"), "many"},
+      {copies("2x"), "2x"},
+      {copies("1.0"), "1.0"},
+      {copies("1e2"), "1e2"},
+  };
+  for (const auto& [error, text] : cases) {
+    EXPECT_EQ(error.exitCode, 4) << text;
+    EXPECT_EQ(error.message, "\nERROR: Not a number:>>>" + text + "<<<\n");
+  }
+  // The first argument that is no number is the one named.
+  EXPECT_EQ(equalize("x", "y", "z").message, "\nERROR: Not a number:>>>x<<<\n");
+  EXPECT_EQ(equalize("5", "y", "z").message, "\nERROR: Not a number:>>>y<<<\n");
+}
+
+// What each kind accepts, and what it reads.
+TEST(CommandArgs, NumbersAsRead) {
+  const struct {
+    std::string steps, start, end;
+    int stepnum;
+    double rangeStart, rangeEnd;
+  } cases[] = {
+      {"+12", "-2.5e-3", "4", 12, -2.5e-3, 4},
+      {"-3", " 1.5", "+1E+2", -3, 1.5, 100},  // the reader skips blanks ahead
+      {"0012", ".5", "0x1p-2", 12, 0.5, 0.25},
+  };
+  for (const auto& c : cases) {
+    Line line({"-e", "in.raw", "out.raw", c.steps, c.start, c.end});
+    const EqualizeOptions o = ParseEqualizeArguments(line.argc(), line.argv());
+    EXPECT_EQ(o.stepnum, c.stepnum) << c.steps;
+    EXPECT_EQ(o.rangeStart, c.rangeStart) << c.start;
+    EXPECT_EQ(o.rangeEnd, c.rangeEnd) << c.end;
+  }
+}
+
+// The letter w where each command reads its letters: 2 to 5 for -c and -t,
+// 2 to 4 for -e, -m and -n; v anywhere among the letters of -i.
+TEST(CommandArgs, WideAndVariablesLetters) {
+  auto convert = [](const char* arg) {
+    Line line({arg, "in.raw", "out.raw"});
+    return ParseConvertArguments(line.argc(), line.argv()).wide;
+  };
+  auto text = [](const char* arg) {
+    Line line({arg, "in.txt", "out.raw"});
+    return ParseTextToRawArguments(line.argc(), line.argv()).wide;
+  };
+  auto equalize = [](const char* arg) {
+    Line line({arg, "in.raw", "out.raw", "5"});
+    return ParseEqualizeArguments(line.argc(), line.argv()).wide;
+  };
+  auto merge = [](const char* arg) {
+    Line line({arg, "a.raw", "b.raw", "out.raw", "", ""});
+    return arg[1] == 'm' ? ParseMergeArguments(line.argc(), line.argv()).wide
+                         : ParseNMergeArguments(line.argc(), line.argv()).wide;
+  };
+  auto info = [](const char* arg) {
+    Line line({arg, "in.raw"});
+    return ParseInfoArguments(line.argc(), line.argv()).listVariables;
+  };
+  const struct {
+    bool got;
+    bool want;
+    const char* what;
+  } cases[] = {
+      {convert("-c"), false, "-c"},         {convert("-cw"), true, "-cw"},
+      {convert("-caozw"), true, "-caozw"},  {convert("-caozsw"), false, "-caozsw"},
+      {text("-tw"), true, "-tw"},           {text("-tzoaw"), true, "-tzoaw"},
+      {text("-tzoabw"), false, "-tzoabw"},  {text("-ta"), false, "-ta"},
+      {equalize("-ew"), true, "-ew"},       {equalize("-eolw"), true, "-eolw"},
+      {equalize("-eoalw"), false, "-eoalw"}, {equalize("-el"), false, "-el"},
+      {merge("-mw"), true, "-mw"},          {merge("-moaw"), true, "-moaw"},
+      {merge("-moalw"), false, "-moalw"},   {merge("-nw"), true, "-nw"},
+      {merge("-n"), false, "-n"},           {info("-i"), false, "-i"},
+      {info("-iv"), true, "-iv"},           {info("-ixyz"), false, "-ixyz"},
+      {info("-ixyzabcdv"), true, "-ixyzabcdv"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
+  // w is no interpolation letter.
+  Line line({"-elw", "in.raw", "out.raw", "5"});
+  EXPECT_EQ(ParseEqualizeArguments(line.argc(), line.argv()).interpolation, Interpolation::kLinear);
 }
 
 TEST(CommandArgs, Export) {

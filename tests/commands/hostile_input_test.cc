@@ -49,20 +49,18 @@ TEST(HostileInput, HugeVariableCountIsRefused) {
 }
 
 // A text table under "No. Points: 2147483647" that holds two rows: refused
-// before any point is written (it would have padded two billion zero points),
-// the message also the last text of the output. A table that lacks a few
-// rows still gets zero points for them (text_to_raw_command_test.cc).
+// once its rows end (it would have padded two billion zero points), and no
+// output stays; as every table that lacks rows (text_to_raw_command_test.cc).
 TEST(HostileInput, RowCountBeyondTheTableIsRefused) {
   TempDir dir;
   WriteFile(dir.File("t.txt"), Fixture("huge_row_count.txt"));
   auto r = RunTool(dir.path(), {"-ta", "t.txt", "out.raw"});
   const std::string message =
-      "\nERROR: The text file declares more points (2147483647) than its table can "
-      "hold:>>>t.txt<<<\n";
+      "\nERROR: The text file declares 2147483647 points but its table holds 2 "
+      "rows:>>>t.txt<<<\n";
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_TRUE(EndsWith(r.out, message)) << r.out;
-  const std::string out = ReadFile(dir.File("out.raw"));
-  EXPECT_TRUE(EndsWith(out, "Values:\n" + message)) << out;
+  EXPECT_FALSE(testing::Exists(dir.File("out.raw")));
 }
 
 // Copies times points beyond 32-bit counts: refused the same way.

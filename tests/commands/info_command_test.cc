@@ -133,6 +133,40 @@ TEST(InfoCommand, SaysWhatWasDetected) {
                        " UTF-16 HEADER\n\n OK\n");
 }
 
+// -iv: the report of -i, then one line per variable: its number, name and
+// type as its line gives them; the number is the one export takes.
+TEST(InfoCommand, VariablesAfterTheReport) {
+  TempDir dir;
+  RawSpec spec;
+  spec.variables = {{"time", "time"}, {"V(in)", "voltage"}, {"I(R1)", "device_current"}};
+  spec.binary = true;
+  std::string file = testing::RealRawFile(spec, {{0, 1, 2}, {1, 3, 4}});
+  WriteFile(dir.File("in.raw"), file);
+  const std::string report = RunTool(dir.path(), {"-i", "in.raw"}).out;
+  ASSERT_NE(report.find(" BINARY DATA\n\n OK\n"), std::string::npos) << report;
+  const std::string before_ok = report.substr(0, report.size() - 5);
+  const auto r = RunTool(dir.path(), {"-iv", "in.raw"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, before_ok +
+                       " VARIABLES:\n  0 time time\n  1 V(in) voltage\n  2 I(R1) device_current\n"
+                       "\n OK\n");
+
+  // After the lines of what was detected; the words of each line as they
+  // stand (a fourth dropped, a missing type empty), numbered in line order.
+  auto replace = [&](const std::string& from, const std::string& to) {
+    file.replace(file.find(from), from.size(), to);
+  };
+  replace("\t0\ttime\ttime", " 5  time time grid=3");
+  replace("\t2\tI(R1)\tdevice_current", "7 I(R1)");
+  WriteFile(dir.File("in.raw"), testing::Utf16Twin(file, true));
+  const auto odd = RunTool(dir.path(), {"-ixv", "in.raw"});
+  EXPECT_EQ(odd.exit_code, 0);
+  const std::string tail =
+      " UTF-16 HEADER\n VARIABLES:\n  0 time time\n  1 V(in) voltage\n  2 I(R1) \n\n OK\n";
+  EXPECT_EQ(odd.out.substr(odd.out.size() - std::min(odd.out.size(), tail.size())), tail)
+      << odd.out;
+}
+
 TEST(InfoCommand, InvalidFiles) {
   TempDir dir;
   WriteFile(dir.File("in.raw"), "Title: x\nNo. Variables: 2\nVariables:\n 0 t t\n");

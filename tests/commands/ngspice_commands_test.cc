@@ -161,6 +161,8 @@ TEST(NgspiceCommands, NgspiceReadsWhatThisProgramWrites) {
       {"binary", {"-i", "in.raw"}, kWork1},
       {"binary", {"-ca", "in.raw", "out.raw"}, "out.raw"},
       {"binary", {"-c", "in.raw", "out.raw"}, "out.raw"},
+      {"ascii", {"-cw", "in.raw", "out.raw"}, "out.raw"},  // binary output of text: w
+      {"binary", {"-cw", "in.raw", "out.raw"}, "out.raw"},
   };
   for (const std::string& analysis : testing::kNgspiceAnalyses) {
     const auto numbers = testing::ReadAsciiNumbers(NgspiceFile(analysis + "_ascii.raw"));

@@ -91,6 +91,51 @@ TEST(ReadTextPoint, RealRows) {
   }
 }
 
+// Whether a row gave every value a number of its own, and whether it held a
+// binary byte; the values as without the question.
+TEST(ReadTextPoint, WhatARowHeld) {
+  const struct {
+    std::string row;
+    int type;
+    int vars;
+    bool complete;
+    bool binary;
+  } cases[] = {
+      {"1 2 3", kValReal, 3, true, false},
+      {"1 2 3 4", kValReal, 3, true, false},   // more than needed
+      {"1 2", kValReal, 3, false, false},
+      {"", kValReal, 1, false, false},
+      {"1 . 3", kValReal, 3, false, false},    // the lone point stops the row
+      {"1\t2,3;4", kValReal, 4, true, false},
+      {"1 2,3", kValComplex, 2, true, false},
+      {"1 2", kValComplex, 2, false, false},   // the imaginary part is missing
+      {"1", kValComplex, 1, true, false},      // x alone is a whole point
+      {std::string("1 2\0 3", 6), kValReal, 3, true, true},
+      {"1 2 \x01", kValReal, 3, false, true},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    WriteFile(dir.File("t"), c.row + "\nnext row\n");
+    ByteReader in;
+    ASSERT_TRUE(in.Open(dir.File("t"), "rb"));
+    RawFileInfo info;
+    info.flagValType = c.type;
+    info.noVariables = c.vars;
+    std::vector<double> re(c.vars), im(c.vars);
+    TableRowFacts facts;
+    facts.binary = !c.binary;
+    facts.complete = !c.complete;
+    EXPECT_EQ(ReadTextPoint(in, info, re.data(), im.data(), 2, &facts), 3);
+    EXPECT_EQ(facts.complete, c.complete) << c.row;
+    EXPECT_EQ(facts.binary, c.binary) << c.row;
+    if (!c.binary) {
+      std::vector<double> values;
+      for (int v = 0; v < c.vars; ++v) values.insert(values.end(), {re[v], im[v]});
+      EXPECT_EQ(values, Row(c.row, c.type, c.vars)) << c.row;
+    }
+  }
+}
+
 TEST(ReadTextPoint, ComplexRows) {
   // x, then real part and imaginary part of every further variable; x has
   // no imaginary part of its own.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/usage_page.h"
 #include "commands/text_to_raw_command.h"
 #include "test_support.h"
 
@@ -85,28 +86,117 @@ TEST(TextToRaw, AsciiCopiesAreByteExact) {
   EXPECT_FALSE(Exists(dir.File("tmp$x$y%z&_1.tmp")));
 }
 
-TEST(TextToRaw, ZeroOffsetAndShortTable) {
+TEST(TextToRaw, ZeroOffset) {
   TempDir dir;
-  // Two rows under "No. Points: 3": the missing point is all zeros, its x
-  // the offset once z has added it.
-  std::string table = kTable;
-  table.replace(table.find("No. Points:    2"), 16, "No. Points: 3");
-  table.erase(table.find("9 9 9\n"));
-  WriteFile(dir.File("t.txt"), table);
+  // The offset, 1e-3, moves into every x value; the header says 0.
+  WriteFile(dir.File("t.txt"), kTable);
   auto r = RunTool(dir.path(), {"-tza", "t.txt", "out.raw"});
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.out, std::string(kBanner) + kAsciiTitle + Statistics(1, 3, 3));
+  EXPECT_EQ(r.out, std::string(kBanner) + kAsciiTitle + Statistics(1, 3, 2));
   std::string out = ReadFile(dir.File("out.raw"));
-  EXPECT_NE(out.find("No. Points: 3\nOffset:   0.0000000000000000e+000\nCommand:"),
+  EXPECT_NE(out.find("No. Points: 2\nOffset:   0.0000000000000000e+000\nCommand:"),
             std::string::npos);
   EXPECT_EQ(out.substr(out.find("Values:\n")),
             "Values:\n"
             "0\t  1.000000000000000e-003\n\t  1.000000000000000e+000\n"
             "\t -2.500000000000000e-003\n"
             "1\t  2.500000000000000e-003\n\t  2.000000000000000e+000\n"
-            "\t  3.000000000000000e+000\n"
-            "2\t  1.000000000000000e-003\n\t  0.000000000000000e+000\n"
-            "\t  0.000000000000000e+000\n");
+            "\t  3.000000000000000e+000\n");
+}
+
+// A table that cannot make the points its header declares is refused and
+// leaves no output; an old one given with o stays as it was: one that ends
+// before them, by any number of rows, and one whose rows hold binary bytes.
+TEST(TextToRaw, TablesThatCannotMakeThePointsAreRefused) {
+  std::string three_declared = kTable;
+  three_declared.replace(three_declared.find("No. Points:    2"), 16, "No. Points: 3");
+  std::string two_rows = three_declared;
+  two_rows.erase(two_rows.find("9 9 9\n"));
+  const std::string head = three_declared.substr(0, three_declared.find("Values:\n") + 8);
+  const std::string binary_head =
+      "Title: x\nPlotname: Transient Analysis\nFlags: real\nNo. Variables: 2\n"
+      "No. Points: 2\nVariables:\n 0 time time\n 1 V(out) voltage\nBinary:\n";
+  const std::string binary_points =
+      DoubleBytes(0) + FloatBytes(1.5f) + DoubleBytes(1e-3) + FloatBytes(2.5f);
+  const std::string short_message = "\nERROR: The text file declares 3 points but its table "
+                                    "holds %d rows:>>>t.txt<<<\n";
+  const std::string binary_message =
+      "\nERROR: The table holds binary data; -c converts binary raw files:>>>t.txt<<<\n";
+  auto rows = [&](int n) {
+    std::string m = short_message;
+    m.replace(m.find("%d"), 2, std::to_string(n));
+    return m;
+  };
+  const struct {
+    std::string content;
+    std::string message;
+  } cases[] = {
+      {two_rows, rows(2)},                                        // one row short
+      {head + "0 1 2\n", rows(1)},                                // two short
+      {head, rows(0)},                                            // no row at all
+      {head + "0 1 2\n\n", rows(2)},                              // an empty row is a row
+      {binary_head + binary_points, binary_message},              // a binary raw file
+      {head + "0 1 2\n1 2\x01 3\n2 3 4\n", binary_message},       // a control byte in a row
+      {head + "0 1 2\n1 2 3\n" + std::string("2\0 3 4\n", 7), binary_message},  // a NUL
+      {head + "0 1 2\nx\x7f\n", rows(2)},                          // DEL is text, then short
+  };
+  for (const auto& c : cases) {
+    for (const char* command : {"-ta", "-to"}) {
+      SCOPED_TRACE(c.message + command);
+      TempDir dir;
+      WriteFile(dir.File("t.txt"), c.content);
+      WriteFile(dir.File("out.raw"), "old");
+      auto r = RunTool(dir.path(), {command, "t.txt", std::string(command) == "-to" ? "out.raw"
+                                                                                    : "new.raw"});
+      EXPECT_EQ(r.exit_code, 1);
+      const char* title = std::string(command) == "-ta" ? kAsciiTitle : kBinaryTitle;
+      EXPECT_EQ(r.out, std::string(kBanner) + title + c.message);
+      EXPECT_FALSE(Exists(dir.File("new.raw")));
+      EXPECT_EQ(ReadFile(dir.File("out.raw")), "old");
+    }
+  }
+  // Every row there, the last without its line end, and rows beyond the
+  // declared ones, binary or not: the table is whole.
+  for (const std::string& content :
+       {head + "0 1 2\n1 2 3\n2 3 4",
+        head + "0 1 2\n1 2 3\n2 3 4\n" + std::string("\x01\0\n", 3)}) {
+    TempDir dir;
+    WriteFile(dir.File("t.txt"), content);
+    auto r = RunTool(dir.path(), {"-ta", "t.txt", "out.raw"});
+    EXPECT_EQ(r.exit_code, 0) << r.out;
+    EXPECT_EQ(r.out, std::string(kBanner) + kAsciiTitle + Statistics(1, 3, 3));
+  }
+}
+
+// Rows with fewer numbers than a point needs are written with 0.0 for the
+// missing values, and the statistics count them before "OK".
+TEST(TextToRaw, RowsWithMissingNumbersAreCounted) {
+  TempDir dir;
+  std::string table = kTable;
+  table.replace(table.find("No. Points:    2"), 16, "No. Points: 3");
+  table.replace(table.find("1.5d-3, 2; 3\n"), 13, "1.5d-3, 2\n");
+  table.replace(table.find("9 9 9\n"), 6, "4 . 6\n");  // a lone point stops the row
+  WriteFile(dir.File("t.txt"), table);
+  auto r = RunTool(dir.path(), {"-ta", "t.txt", "out.raw", "2"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, std::string(kBanner) + kAsciiTitle +
+                       "\n  X-axis  sweeps: 2\n\n  3 variables and 6 simulation steps "
+                       "converted.\n\n  WARNING: 2 rows held fewer numbers than a point "
+                       "needs; the missing values are 0.0.\n\n OK\n");
+  const std::string out = ReadFile(dir.File("out.raw"));
+  EXPECT_NE(out.find("1\t  1.500000000000000e-003\n\t  2.000000000000000e+000\n"
+                     "\t  0.000000000000000e+000\n"
+                     "2\t  4.000000000000000e+000\n\t  0.000000000000000e+000\n"
+                     "\t  0.000000000000000e+000\n3\t"),
+            std::string::npos)
+      << out;
+  // Complex rows need x and two numbers for every other value.
+  WriteFile(dir.File("ac.txt"),
+            "Flags: complex\nNo. Variables: 2\nNo. Points: 2\nVariables:\n 0 f f\n"
+            " 1 v voltage\nValues:\n1 2,3\n2 4\n");
+  r = RunTool(dir.path(), {"-ta", "ac.txt", "ac.raw"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_NE(r.out.find("\n  WARNING: 1 rows held fewer numbers"), std::string::npos) << r.out;
 }
 
 TEST(TextToRaw, BinaryRealKeepsSinglePrecision) {
@@ -190,8 +280,10 @@ TEST(TextToRaw, InvalidSourcesAreRefused) {
     if (!c.content.empty()) WriteFile(source, c.content);
     RawFileInfo info;
     info.noSweeps = 1;
-    const RunError error = testing::ErrorOf(
-        [&] { TextToRaw(source, c.output, info, DataForm::kAscii, false); });
+    TextToRawOptions options;
+    options.destination = c.output;
+    options.form = DataForm::kAscii;
+    const RunError error = testing::ErrorOf([&] { TextToRaw(source, options, info); });
     EXPECT_EQ(error.exitCode, 1) << c.message;
     EXPECT_EQ(error.message, c.message);
     EXPECT_EQ(Exists(output), !c.written.empty()) << c.message;
@@ -270,8 +362,8 @@ TEST(TextToRaw, MarkerLineLimit) {
 TEST(TextToRaw, ArgumentsAndOverwrite) {
   TempDir dir;
   WriteFile(dir.File("t.txt"), kTable);
-  // A count below 1 is refused before any output; a count that does not
-  // scan leaves 1, one that starts with digits counts them.
+  // A count below 1 is refused before any output; a count that is no whole
+  // number before the title, with the usage page.
   for (const char* count : {"0", "-2"}) {
     auto r = RunTool(dir.path(), {"-ta", "t.txt", "out.raw", count});
     EXPECT_EQ(r.exit_code, 4) << count;
@@ -279,10 +371,17 @@ TEST(TextToRaw, ArgumentsAndOverwrite) {
     EXPECT_NE(r.out.find("\nUsage: \n"), std::string::npos);
     EXPECT_FALSE(Exists(dir.File("out.raw")));
   }
-  auto r = RunTool(dir.path(), {"-ta", "t.txt", "x.raw", "many", "ignored"});
+  for (const std::string count : {"many", "2x", "", "1.5"}) {
+    auto r = RunTool(dir.path(), {"-ta", "t.txt", "out.raw", count, "ignored"});
+    EXPECT_EQ(r.exit_code, 4) << count;
+    EXPECT_EQ(r.out, std::string(kBanner) + "\nERROR: Not a number:>>>" + count + "<<<\n" +
+                         UsagePageText());
+    EXPECT_FALSE(Exists(dir.File("out.raw")));
+  }
+  auto r = RunTool(dir.path(), {"-ta", "t.txt", "x.raw", "1", "ignored"});
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_NE(r.out.find(Statistics(1, 3, 2)), std::string::npos);
-  r = RunTool(dir.path(), {"-ta", "t.txt", "y.raw", "2x"});
+  r = RunTool(dir.path(), {"-ta", "t.txt", "y.raw", "+2"});
   EXPECT_NE(r.out.find(Statistics(2, 3, 4)), std::string::npos);
 
   // An existing output is kept unless o is given.

@@ -16,6 +16,26 @@ using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
 
+// A reader of an open stream reads it from where it stands and leaves it
+// open.
+TEST(ByteReader, AttachReadsAStream) {
+  std::FILE* stream = std::tmpfile();
+  ASSERT_NE(stream, nullptr);
+  std::fputs("skip;rest of it", stream);
+  std::fseek(stream, 5, SEEK_SET);
+  {
+    ByteReader in;
+    in.Attach(stream);
+    std::string text;
+    for (int c; (c = in.Get()) >= 0;) text += static_cast<char>(c);
+    EXPECT_EQ(text, "rest of it");
+    in.Close();
+  }
+  EXPECT_EQ(std::fseek(stream, 0, SEEK_SET), 0);  // still open
+  EXPECT_EQ(std::fgetc(stream), 's');
+  std::fclose(stream);
+}
+
 // Stretches written past the buffer and stretches kept in it come out in
 // the order they were written, with every byte counted.
 TEST(ByteWriter, LargeStretchesKeepTheOrder) {

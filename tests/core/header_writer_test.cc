@@ -164,6 +164,31 @@ TEST(HeaderWriter, NoiseFirstVariableInBlankForm) {
             "Plotname: AC\nVariables:\n 0 f f\n\t1\tV(o_a)\tvoltage\nValues:\n");
 }
 
+// The double width needs a "Flags:" line: every one there gets the word; a
+// header without one gets "Flags: real double" before its "Variables:"
+// line, or before its marker when it has no such line, once.
+TEST(HeaderWriter, DoubleWidthIsSaidInAFlagsLine) {
+  HeaderEdits flag;
+  flag.doubleFlag = true;
+  const struct {
+    std::string header;
+    std::string written;
+  } cases[] = {
+      {"Title: t\nFlags: real\nVariables:\n 0 t t\nBinary:\n",
+       "Title: t\nFlags: real double\nVariables:\n 0 t t\nBinary:\n"},
+      {"Flags: real\nTitle: Flags: x\nFlags:\nVariables:\n 0 t t\nBinary:\n",
+       "Flags: real double\nTitle: Flags: x\nFlags: double\nVariables:\n 0 t t\nBinary:\n"},
+      {"Title: t\nNo. Variables: 1\nVariables:\n 0 t t\n 1 Flags: x\nBinary:\n",
+       "Title: t\nNo. Variables: 1\nFlags: real double\nVariables:\n 0 t t\n 1 Flags: x\n"
+       "Binary:\n"},
+      {"Title: t\nNo. Variables: 1\nBinary:\n",
+       "Title: t\nNo. Variables: 1\nFlags: real double\nBinary:\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Written(c.header, flag), c.written) << c.header;
+  // Without the edit no line is added.
+  EXPECT_EQ(Written(cases[3].header, {}), cases[3].header);
+}
+
 // The count declared so far, times a factor, goes into each "No. Points:"
 // line; a line whose number does not scan keeps the count before it.
 TEST(HeaderWriter, DeclaredCountTimesAFactor) {
@@ -173,7 +198,8 @@ TEST(HeaderWriter, DeclaredCountTimesAFactor) {
             "No. Points: 27\nNo. Points: 27\nNo. Points: 15\nValues:\n");
 }
 
-// Lines without a word are written as read under every edit.
+// Lines without a word are written as read under every edit (the double
+// width, in a header without a "Flags:" line, adds one before "Variables:").
 TEST(HeaderWriter, LinesWithoutAWordStayAsRead) {
   HeaderEdits all;
   all.pointCount = 1;
@@ -184,7 +210,7 @@ TEST(HeaderWriter, LinesWithoutAWordStayAsRead) {
   all.variables = VariableForm::kRenumbered;
   const std::string header = "  \nNo. Points: 3\n\nVariables:\n   \n 0 t t\n\nValues:\n";
   EXPECT_EQ(Written(header, all),
-            "  \nNo. Points: 1\n\nVariables:\n   \n\t0\tt\tt\n\nBinary:\n");
+            "  \nNo. Points: 1\n\nFlags: real double\nVariables:\n   \n\t0\tt\tt\n\nBinary:\n");
   EXPECT_EQ(Written(header, Extension("_x")), header);
 }
 

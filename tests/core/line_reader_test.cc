@@ -39,6 +39,38 @@ TEST(LineReader, EndsMasksAndBlanks) {
   EXPECT_EQ(Lines(content), expected);
 }
 
+// Whether each line held a byte that no text line holds: below 32 but for
+// tab, CR and LF. The line itself reads as without the question.
+TEST(LineReader, BinaryBytesAreFound) {
+  const struct {
+    std::string line;
+    bool binary;
+  } cases[] = {
+      {"1.0 2.0", false},     {"a\tb\r", false},        {"\x7f\x80\xff\xB5", false},
+      {std::string("a\0b", 3), true}, {"\x01", true},    {"x\x1f", true},
+      {"\x0b\x0c", true},     {std::string(3000, 'q') + "\x02", true},  // past the limit
+  };
+  for (const auto& c : cases) {
+    for (TextForm form : {TextForm::kSingleByte, TextForm::kUtf16Le}) {
+      const std::string text = c.line + "\nnext\n";
+      const std::string content = form == TextForm::kUtf16Le ? testing::Utf16Le(text) : text;
+      TempDir dir;
+      WriteFile(dir.File("f"), content);
+      ByteReader in;
+      ASSERT_TRUE(in.Open(dir.File("f")));
+      in.SetTextForm(form);
+      std::string line;
+      bool binary = !c.binary;
+      ReadLineLimited(in, line, 0, &binary);
+      EXPECT_EQ(binary, c.binary) << c.line.substr(0, 20);
+      EXPECT_EQ(line, Lines(content, 0, form)[0]);
+      ReadLineLimited(in, line, 0, &binary);  // each line on its own
+      EXPECT_EQ(line, "next");
+      EXPECT_FALSE(binary);
+    }
+  }
+}
+
 TEST(LineReader, EmptyLinesAndEnd) {
   EXPECT_EQ(Lines("\n\nx\n"), (std::vector<std::string>{"", "", "x"}));
   EXPECT_TRUE(Lines("").empty());

@@ -116,6 +116,35 @@ TEST(RawHeader, FieldsFromKeywordLinesAndTheMarker) {
   EXPECT_EQ(info.binary, 1);
 }
 
+// The x axis's line says a log axis where ngspice puts grid=3 (or grid=2)
+// in its fourth word; other words, and other variables' lines, say nothing.
+TEST(RawHeader, LogAxisFromTheXVariableLine) {
+  const struct {
+    std::string flags;
+    std::string lines;  // the variable lines
+    int axis;
+  } cases[] = {
+      {"complex", " 0 frequency frequency grid=3\n 1 v(out) voltage\n", kAxisLog},
+      {"complex", "\t0\tfrequency\tfrequency\tgrid=2\n", kAxisLog},
+      {"complex linear", " 0 frequency frequency grid=3\n", kAxisLog},
+      {"complex", " 0 frequency frequency\n", kAxisUnstated},
+      {"complex log", " 0 frequency frequency\n", kAxisLog},
+      {"complex linear", " 0 frequency frequency grid=1\n", kAxisLinear},
+      {"complex", " 0 frequency frequency grid=30\n", kAxisUnstated},
+      {"complex", " 0 frequency grid=3\n", kAxisUnstated},  // the third word
+      {"complex", " 0 frequency frequency\n 1 v(out) voltage grid=3\n", kAxisUnstated},
+  };
+  for (const auto& c : cases) {
+    Parsed p;
+    ParseText("Flags: " + c.flags + "\nNo. Variables: 2\nVariables:\n" + c.lines + "Values:\n",
+              p);
+    RawFileInfo info;
+    ResetHeaderFields(info);
+    p.header.ApplyFields(info);
+    EXPECT_EQ(info.flagValXAxis, c.axis) << c.flags << " | " << c.lines;
+  }
+}
+
 // How a header ends: at its marker, at the line after the limit (which is
 // read, marker or not), or at the end of the file.
 TEST(RawHeader, EndsAtMarkerLimitOrFileEnd) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -64,11 +65,15 @@ std::string WriteRow(const RowCase& c, const Point& point) {
   return ReadFile(dir.File("row"));
 }
 
-TEST(DataRow, Fields) {
+Point TestPoint() {
   Point point(4);
   point.re = {1000, 3, 0, 0};  // x; 3+4j (5, 13.979 dB, 53.130 deg); 0; -2j
   point.im = {0, 4, 0, -2};
-  const RowCase cases[] = {
+  return point;
+}
+
+const std::vector<RowCase>& RowCases() {
+  static const std::vector<RowCase> cases = {
       // Real data: one field per column; only a leading 'i' counts.
       {kValReal, kSeq, 0, "dp", {0, 1, 1}, ",", "1000.000,3.000,3.000\n"},
       {kValReal, kSeq, 0, "idp", {0, 1}, ",", "       7,1000.000,3.000\n"},
@@ -90,10 +95,41 @@ TEST(DataRow, Fields) {
       {kValReal, kTr, 2, "i", {1, 0, 3}, ",", ",3.000,,0.000\n"},
       // The first sweep of a transposed table writes whole rows.
       {kValComplex, kTr, 0, "id", {0, 1}, ",", "       7,1000.000,13.979\n"},
+      {kValComplex, kTr, 0, "idp", {0, 1, 3}, ",",
+       "       7,1000.000,13.979,53.130,6.021,-90.000\n"},
+      {kValComplex, kTr, 1, "idp", {0, 1, 3}, ",", ",13.979,53.130,6.021,-90.000\n"},
+      {kValComplex, kSeq, 0, "i", {0, 1}, ",", "       7,1000.000\n"},
   };
-  for (const RowCase& c : cases) {
+  return cases;
+}
+
+TEST(DataRow, Fields) {
+  const Point point = TestPoint();
+  for (const RowCase& c : RowCases()) {
     EXPECT_EQ(WriteRow(c, point), c.row) << c.formList << " " << c.delimiter;
   }
+}
+
+// The fields DataRowFields counts are those of the rows written: a whole
+// row holds one more field than delimiters, the part a later transposed
+// sweep adds one field after each delimiter.
+TEST(DataRow, FieldCountsAreThoseOfTheRowsWritten) {
+  for (const RowCase& c : RowCases()) {
+    if (c.delimiter != ",") continue;
+    const RowFields fields = DataRowFields(c.formList, c.columns,
+                                           static_cast<std::int32_t>(c.columns.size()), c.valType);
+    const long long delimiters = std::count(c.row.begin(), c.row.end(), ',');
+    if (c.layout == kTr && c.sweep > 0) {
+      EXPECT_EQ(fields.continued, delimiters) << c.row;
+    } else {
+      EXPECT_EQ(fields.whole, delimiters + 1) << c.row;
+    }
+  }
+  // The part a later sweep adds, written as the first sweep's row goes on.
+  const RowCase first = {kValComplex, kTr, 0, "dp", {0, 1, 3}, ",", ""};
+  const RowFields fields = DataRowFields(first.formList, first.columns, 3, first.valType);
+  EXPECT_EQ(fields.whole, 5);
+  EXPECT_EQ(fields.continued, 4);
 }
 
 }  // namespace

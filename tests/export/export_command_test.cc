@@ -2,7 +2,9 @@
 // rules for what is never cut.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -223,7 +225,7 @@ TEST(ExportCommand, TransientDataHaveNoDataForms) {
 
 // "%%" as delimiter: one '%' where it is a format (between real values, in
 // the automation rows), both characters between the data-form fields. The
-// column counts count signals, not printed fields.
+// column counts are the fields of a row: index, x, dB and phase.
 TEST(ExportCommand, PercentDelimiterAndColumnCounts) {
   TempDir dir;
   RawSpec spec;
@@ -234,12 +236,74 @@ TEST(ExportCommand, PercentDelimiterAndColumnCounts) {
   auto r = RunTool(dir.path(), {"-x6idp", "in.raw", "out.txt", "", "%%", "a%%b", "0", "1"});
   EXPECT_EQ(r.exit_code, 0);
   std::string expected;
-  for (long long v : {3, 7, 2, 2, 1, 1, 2}) expected += AutoRow(v, 3, 14, "%");
-  expected += "a%b 1 2 3 1 0\n";
+  for (long long v : {4, 7, 2, 2, 1, 1, 2}) expected += AutoRow(v, 4, 14, "%");
+  expected += "a%b 1 2 4 1 0\n";
   expected += "       0%" + CExp(10) + "%%" + CExp(Decibels(0.6, 0.8)) + "%%" +
               CExp(std::atan2(0.8, 0.6) * 180 / (4 * std::atan(1.0))) + "\n";
   expected += "       1%" + CExp(20) + "%%" + CExp(Decibels(0, -0.5)) + "%%" + CExp(-90) + "\n";
   EXPECT_EQ(ReadFile(dir.File("out.txt")), expected);
+}
+
+// The column counts of every layout are the fields a data row holds: with
+// several data-form letters a complex signal gives one field per letter.
+// Each output's "#DataColumns:" line, the width of its automation rows and
+// its info lines' third number must equal the fields of every data row.
+TEST(ExportCommand, ColumnCountsAreTheFieldsOfADataRow) {
+  TempDir dir;
+  AcSweeps ac = ThreeSweeps();
+  WriteFile(dir.File("in.raw"), testing::ComplexRawFile(ac.spec, ac.rows));
+  auto fields = [](const std::string& line) {
+    return static_cast<long long>(std::count(line.begin(), line.end(), ';')) + 1;
+  };
+  const struct {
+    const char* arg;
+    long long columns;  // worked out by hand: the fields of one row
+    std::vector<std::string> files;
+    int automationRows;  // per file
+  } cases[] = {
+      {"-x7d", 4, {"out.txt"}, 11},               // x + 3 signals x 1 letter
+      {"-x7dp", 7, {"out.txt"}, 11},              // x + 3 signals x 2 letters
+      {"-x7idpq", 11, {"out.txt"}, 11},           // index + x + 3 x 3
+      {"-xs7dp", 7, {"out1.txt", "out2.txt", "out3.txt"}, 7},
+      {"-xt7d", 10, {"out.txt"}, 11},             // x + 3 sweeps x 3 signals
+      {"-xt7dp", 19, {"out.txt"}, 11},            // x + 3 sweeps x 3 x 2
+      {"-xt7idp", 20, {"out.txt"}, 11},           // index + x + 3 x 3 x 2
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arg);
+    std::string arg = c.arg;
+    arg.insert(2, "o");  // the outputs of the case before are overwritten
+    auto r = RunTool(dir.path(), ExportArgs(arg, "out.txt", "%g", ";", "#I", kSignals));
+    ASSERT_EQ(r.exit_code, 0) << r.out;
+    for (const std::string& file : c.files) {
+      std::istringstream in(ReadFile(dir.File(file)));
+      std::string line;
+      int automation = -1;  // rows still to come after "#Values:"
+      int infoLines = 0, dataRows = 0;
+      while (std::getline(in, line)) {
+        if (line.rfind("#DataColumns: ", 0) == 0) {
+          EXPECT_EQ(line, "#DataColumns: " + std::to_string(c.columns));
+        } else if (line == "#Values:") {
+          automation = c.automationRows;
+        } else if (automation > 0) {
+          --automation;
+          EXPECT_EQ(fields(line), c.columns) << line;
+        } else if (line.rfind("#I ", 0) == 0) {
+          ++infoLines;
+          std::istringstream words(line.substr(3));
+          long long sweep, points, columns;
+          words >> sweep >> points >> columns;
+          EXPECT_EQ(columns, c.columns) << line;
+        } else if (line[0] != '#') {
+          ++dataRows;
+          EXPECT_EQ(fields(line), c.columns) << line;
+        }
+      }
+      EXPECT_EQ(automation, 0) << file;
+      EXPECT_GT(infoLines, 0) << file;
+      EXPECT_EQ(dataRows, c.files.size() == 3 || c.arg[2] == 't' ? 201 : 603) << file;
+    }
+  }
 }
 
 // The total phase turns with the data and starts from the raw phase in

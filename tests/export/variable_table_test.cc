@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ngspice_fixture.h"
 #include "raw_fixture.h"
 #include "test_support.h"
 
@@ -52,6 +53,58 @@ TEST(VariablesTable, SignalsByNumberNameAndWildcard) {
   EXPECT_EQ(t.varTable[3], 1);
 }
 
+// A name that no variable has exactly takes the one variable whose name
+// differs from it in the case of letters alone; an exact name always wins,
+// and two such variables are no match.
+TEST(VariablesTable, NamesIgnoringCase) {
+  const std::vector<std::string> names = {"time",  "v(out)", "V(mid)",
+                                          "v(mid)", "I(R1)", "i(r1)"};
+  const struct {
+    const char* signal;
+    int variable;  // -1: no match
+  } cases[] = {
+      {"V(out)", 1}, {"v(out)", 1}, {"TIME", 0},   {"V(OUT)", 1},  {"V(mid)", 2},
+      {"v(mid)", 3}, {"V(MID)", -1}, {"I(r1)", -1}, {"i(r1)", 5},  {"V(outx)", -1},
+      {"V(ou)", -1},
+  };
+  for (const auto& c : cases) {
+    if (c.variable >= 0) {
+      EXPECT_EQ(Build({c.signal}, names).varTable, (std::vector<std::int32_t>{c.variable}))
+          << c.signal;
+    } else {
+      const RunError error = testing::ErrorOf([&] { Build({c.signal}, names); });
+      EXPECT_EQ(error.exitCode, 1) << c.signal;
+      EXPECT_EQ(error.message, std::string("\nERROR: BuildVariablesTable(): Variable's name "
+                                           "doesn't match!\n\t\t Variable: ") +
+                                   c.signal + "\n");
+    }
+  }
+}
+
+// Through the program, on a file ngspice wrote (v(out), not V(out)): the
+// names of the help pages find its variables; an ambiguous one is refused.
+TEST(VariablesTable, NgspiceNamesIgnoringCase) {
+  TempDir dir;
+  const std::string tran = testing::ReadFile(testing::NgspiceFile("tran_ascii.raw"));
+  ASSERT_NE(tran.find("\tv(out)\t"), std::string::npos);
+  WriteFile(dir.File("in.raw"), tran);
+  auto by_name = RunTool(dir.path(), {"-x0", "in.raw", "a.txt", "", "", "", "TIME", "V(out)"});
+  ASSERT_EQ(by_name.exit_code, 0) << by_name.out;
+  auto by_number = RunTool(dir.path(), {"-x0", "in.raw", "b.txt", "", "", "", "0", "2"});
+  ASSERT_EQ(by_number.exit_code, 0) << by_number.out;
+  EXPECT_EQ(testing::ReadFile(dir.File("a.txt")), testing::ReadFile(dir.File("b.txt")));
+
+  std::string twice = tran;
+  twice.replace(twice.find("\tv(in)\t"), 7, "\tV(OUT)\t");
+  WriteFile(dir.File("in.raw"), twice);
+  auto ambiguous = RunTool(dir.path(), {"-x0", "in.raw", "c.txt", "", "", "", "0", "V(Out)"});
+  EXPECT_EQ(ambiguous.exit_code, 1);
+  EXPECT_NE(ambiguous.out.find("Variable's name doesn't match!\n\t\t Variable: V(Out)\n"),
+            std::string::npos)
+      << ambiguous.out;
+  EXPECT_FALSE(testing::Exists(dir.File("c.txt")));
+}
+
 TEST(VariablesTable, NamesFromTheWorkCopy) {
   TempDir dir;
   // The work copy as the clean-up pass leaves it: blanks for tabs. The line
@@ -96,8 +149,8 @@ TEST(VariablesTable, SelectionErrors) {
            long80 + "\n"},
       {"rc", {"0", "-1", "nosuch"},
        "\nERROR: BuildVariablesTable(): Variable's name doesn't match!\n\t\t Variable: -1\n"},
-      {"rc", {"v(out)"},
-       "\nERROR: BuildVariablesTable(): Variable's name doesn't match!\n\t\t Variable: v(out)\n"},
+      {"rc", {"V(in)"},
+       "\nERROR: BuildVariablesTable(): Variable's name doesn't match!\n\t\t Variable: V(in)\n"},
       {"rc", {"1", "2", "V(out)"},
        "ERROR: BuildVariablesTable(): Variable's number is out of range.\n\t\t Variable: 2\n"
        "       Check Voltrix rawfile for vaild variable's number\n\n\n"},
@@ -124,10 +177,11 @@ TEST(VariablesTable, RefusalEndsTheRunBeforeAnyOutput) {
       {"-xo1dparcqa",
        "ERROR: Complex data type's list is wrong, Use -x[d][a][p][r][c].\n\n"
        "               Example: -xaprc | -xa | -xrc ...\n\n"},
-      {"-x", "\nERROR: BuildVariablesTable(): Variable's name doesn't match!\n\t\t Variable: v(out)\n"},
+      {"-x",
+       "\nERROR: BuildVariablesTable(): Variable's name doesn't match!\n\t\t Variable: V(in)\n"},
   };
   for (const auto& c : cases) {
-    auto r = RunTool(dir.path(), {c.command, "in.raw", "out.txt", "", "", "", "v(out)"});
+    auto r = RunTool(dir.path(), {c.command, "in.raw", "out.txt", "", "", "", "V(in)"});
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.out, lead + c.message);
     EXPECT_FALSE(testing::Exists(dir.File("out.txt")));

@@ -4,9 +4,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
+#include "cli/usage_page.h"
 #include "interp/ascii_points.h"
 #include "interp/interpolate_point.h"
+#include "ngspice_fixture.h"
 #include "raw_fixture.h"
 #include "test_support.h"
 
@@ -267,8 +270,8 @@ TEST(EqualizeCommand, FewStepsAndOnePointSweeps) {
   EXPECT_EQ(r.exit_code, 0) << r.out;
   EXPECT_EQ(ReadAsciiPoints(ReadFile(dir.File("out.raw")), 2).rows,
             (std::vector<std::vector<double>>{{0, 1}, {1, 2}, {2, 3}, {0, 9}, {1, 9}, {2, 9}}));
-  // A stepnum below 2, or no number, gives the two ends of every sweep.
-  for (const char* steps : {"1", "0", "-7", "abc"}) {
+  // A stepnum below 2 gives the two ends of every sweep.
+  for (const char* steps : {"1", "0", "-7"}) {
     r = RunTool(dir.path(), {"-eoa", "in.raw", "out.raw", steps, "0", "2"});
     EXPECT_EQ(r.exit_code, 0) << r.out;
     EXPECT_NE(r.out.find("  4 points equalized(interpolated) to 4 points.\n"), std::string::npos)
@@ -336,6 +339,64 @@ TEST(EqualizeCommand, LogGrid) {
   EXPECT_EQ(values[12], 1000.0);
   // Linear in f itself between 1 and 30 Hz: at 10 Hz, 9/29 of the way.
   EXPECT_NEAR(values[6], 1 - 0.5 * 9 / 29, 1e-9);
+}
+
+// ngspice says a log x axis with "grid=3" on the frequency's line, not in
+// its Flags line: equalize puts the grid on a log scale all the same. The
+// grid worked out from its definition: x(k) = start * (end / start)^(k / 4).
+TEST(EqualizeCommand, LogGridOfAnNgspiceAcFile) {
+  TempDir dir;
+  const std::string ac = ReadFile(testing::NgspiceFile("ac_ascii.raw"));
+  ASSERT_NE(ac.find("frequency grid=3\n"), std::string::npos);
+  ASSERT_EQ(ac.find("log"), std::string::npos);
+  const auto numbers = testing::ReadAsciiNumbers(testing::NgspiceFile("ac_ascii.raw"));
+  const double start = numbers.points.front()[0].real(), end = numbers.points.back()[0].real();
+  std::string linear = ac;
+  linear.erase(linear.find(" grid=3"), 7);
+  const struct {
+    const std::string* file;
+    bool log;
+  } cases[] = {{&ac, true}, {&linear, false}};
+  for (const auto& c : cases) {
+    WriteFile(dir.File("in.raw"), *c.file);
+    auto r = RunTool(dir.path(), {"-eoa", "in.raw", "out.raw", "5"});
+    ASSERT_EQ(r.exit_code, 0) << r.out;
+    const std::vector<double> xs = Xs(ReadAsciiPoints(ReadFile(dir.File("out.raw")), 4, true));
+    ASSERT_EQ(xs.size(), 5u);
+    for (int k = 0; k < 5; ++k) {
+      const double want = c.log ? start * std::pow(end / start, k / 4.0)
+                                : start + (end - start) * k / 4.0;
+      EXPECT_NEAR(xs[k], want, 1e-13 * want) << k << (c.log ? " log" : " linear");
+    }
+  }
+  // The output drops the fourth word, as every rebuilt variable line does.
+  EXPECT_EQ(ReadFile(dir.File("out.raw")).find("grid="), std::string::npos);
+}
+
+// A number argument that is no number stops the run before any file is
+// written, with its message and the usage page.
+TEST(EqualizeCommand, NotANumberBeforeAnyFile) {
+  TempDir dir;
+  WriteFile(dir.File("in.raw"), testing::RealRawFile(Dc("real forward"), {{0, 1}, {1, 2}}));
+  const std::vector<std::vector<std::string>> lines = {
+      {"-e", "in.raw", "out.raw", "abc"},
+      {"-e", "in.raw", "out.raw", "2.5", "_x"},
+      {"-e", "in.raw", "out.raw", "11", "0", "1e-3x"},
+      {"-e", "in.raw", "out.raw", "11", "_x", "", "1"},
+  };
+  const std::string named[] = {"abc", "2.5", "1e-3x", ""};
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    auto r = RunTool(dir.path(), lines[i]);
+    EXPECT_EQ(r.exit_code, 4) << named[i];
+    EXPECT_EQ(r.out, std::string(kBanner) + "\nERROR: Not a number:>>>" + named[i] + "<<<\n" +
+                         UsagePageText());
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      (void)entry;
+      ++files;
+    }
+    EXPECT_EQ(files, 1u) << named[i];  // in.raw alone
+  }
 }
 
 TEST(EqualizeCommand, HeaderWithoutPointCount) {

@@ -20,14 +20,24 @@ std::string Extended(const std::string& name, const std::string& extension) {
   return at == std::string::npos ? name + extension : name.substr(0, at) + extension + name.substr(at);
 }
 
+// A command on one form of the ngspice files. ngspice loads binary real
+// data in double width only: a binary output of an ASCII source needs w.
+struct OnForm {
+  const char* form;
+  const char* command;
+};
+
 TEST(NgspiceOutputs, MergeOfAFileWithItselfLoadsAsBothCopies) {
   if (!testing::NgspiceInstalled()) GTEST_SKIP() << "ngspice is not installed";
+  const OnForm runs[] = {{"binary", "-m"}, {"binary", "-ma"}, {"binary", "-n"},
+                         {"binary", "-na"}, {"ascii", "-mw"},  {"ascii", "-nw"}};
   for (const std::string analysis : {"tran", "ac", "dc"}) {
     const auto numbers = testing::ReadAsciiNumbers(NgspiceFile(analysis + "_ascii.raw"));
-    for (const char* command : {"-m", "-ma", "-n", "-na"}) {
-      SCOPED_TRACE(analysis + " " + command);
+    for (const OnForm& run : runs) {
+      const char* command = run.command;
+      SCOPED_TRACE(analysis + "_" + run.form + " " + command);
       TempDir dir;
-      WriteFile(dir.File("in.raw"), ReadFile(NgspiceFile(analysis + "_binary.raw")));
+      WriteFile(dir.File("in.raw"), ReadFile(NgspiceFile(analysis + "_" + run.form + ".raw")));
       ASSERT_EQ(RunTool(dir.path(), {command, "in.raw", "in.raw", "out.raw", "_1", "_2"}).exit_code, 0);
       auto vectors = testing::NgspicePrintAll(dir.path(), "out.raw");
       ASSERT_EQ(vectors.size(), 2 * numbers.names.size() - 1) << ReadFile(dir.File("print.out"));
@@ -43,6 +53,32 @@ TEST(NgspiceOutputs, MergeOfAFileWithItselfLoadsAsBothCopies) {
           }
           if (v == 0) break;
         }
+      }
+    }
+  }
+}
+
+// With w an equalized ASCII source loads with every value of its ASCII
+// twin, which ngspice reads as text.
+TEST(NgspiceOutputs, WideEqualizedAsciiSourceLoadsWithItsValues) {
+  if (!testing::NgspiceInstalled()) GTEST_SKIP() << "ngspice is not installed";
+  for (const std::string analysis : {"tran", "dc", "ac"}) {
+    SCOPED_TRACE(analysis);
+    TempDir dir;
+    WriteFile(dir.File("in.raw"), ReadFile(NgspiceFile(analysis + "_ascii.raw")));
+    ASSERT_EQ(RunTool(dir.path(), {"-ew", "in.raw", "out.raw", "11"}).exit_code, 0);
+    ASSERT_EQ(RunTool(dir.path(), {"-ea", "in.raw", "twin.raw", "11"}).exit_code, 0);
+    const auto twin = testing::ReadAsciiNumbers(dir.File("twin.raw"));
+    auto vectors = testing::NgspicePrintAll(dir.path(), "out.raw");
+    ASSERT_EQ(vectors.size(), twin.names.size()) << ReadFile(dir.File("print.out"));
+    for (std::size_t v = 0; v < twin.names.size(); ++v) {
+      const auto& printed = vectors[twin.names[v]];
+      ASSERT_EQ(printed.size(), 11u) << twin.names[v];
+      for (std::size_t k = 0; k < printed.size(); ++k) {
+        std::complex<double> want = twin.points[k][v];
+        if (v == 0) want = want.real();  // ngspice prints a complex scale by its real part
+        EXPECT_TRUE(testing::Near(printed[k].real(), want.real())) << twin.names[v] << k;
+        EXPECT_TRUE(testing::Near(printed[k].imag(), want.imag())) << twin.names[v] << k;
       }
     }
   }
