@@ -191,7 +191,16 @@ long long TextToRaw(const SourceFile& textFile, const TextToRawOptions& options,
   if (TotalPoints(info) > INT32_MAX) {
     RefuseSource(output, textFile, "\nERROR: sweepNo * points must be < 2147483648\n");
   }
-  output.RequireRoom(static_cast<std::uint64_t>(TotalPoints(info)) *
+  // The least the output takes: the declared rows of every copy, but no more
+  // rows than the table's bytes can hold (each takes its line feed, but for
+  // the last), so that a table too short for its count is refused as such.
+  const std::int64_t size = in.Size();
+  long long rows = info.noPoints;
+  if (size >= 0) {
+    rows = std::min<long long>(rows, size - static_cast<std::int64_t>(in.Position()) + 1);
+  }
+  output.RequireRoom(static_cast<std::uint64_t>(std::max(rows, 0LL)) *
+                     static_cast<std::uint64_t>(info.noSweeps) *
                      LeastPointSize(info, BinaryField(options.form)));
 
   // The first copy of the table, each row checked as it is read: binary
