@@ -35,6 +35,8 @@ const std::vector<std::vector<const char*>>& Commands() {
       {"-taz", "source.raw", "out.raw"},
       {"-m", "source.raw", "source.raw", "out.raw", "_1", "_2"},
       {"-nal", "source.raw", "source.raw", "out.raw", "_1", "_2"},
+      {"-p", "source.raw", "out.raw"},
+      {"-paj", "source.raw", "out.raw"},
   };
   return commands;
 }

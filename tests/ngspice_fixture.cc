@@ -35,8 +35,10 @@ std::complex<double> ParseValue(const std::string& text, bool with_index) {
 
 }  // namespace
 
-RawNumbers ReadAsciiNumbers(const std::string& path) {
-  std::istringstream in(ReadFile(path));
+RawNumbers ReadAsciiNumbers(const std::string& path) { return ParseAsciiNumbers(ReadFile(path)); }
+
+RawNumbers ParseAsciiNumbers(const std::string& text) {
+  std::istringstream in(text);
   RawNumbers r;
   std::string line;
   bool variables = false;
@@ -63,6 +65,44 @@ RawNumbers ReadAsciiNumbers(const std::string& path) {
   return r;
 }
 
+namespace {
+
+// The number after `label` in `header`; -1 when there is none.
+long NumberAfter(const std::string& header, const std::string& label) {
+  const std::size_t at = header.find(label);
+  if (at == std::string::npos) return -1;
+  return std::strtol(header.c_str() + at + label.size(), nullptr, 10);
+}
+
+}  // namespace
+
+std::vector<std::string> CutPlots(const std::string& file) {
+  std::vector<std::string> plots;
+  for (std::size_t begin = 0; begin < file.size();) {
+    const std::size_t binary = file.find("\nBinary:\n", begin);
+    const std::size_t values = file.find("\nValues:\n", begin);
+    const std::size_t marker = std::min(binary, values);
+    if (marker == std::string::npos) break;
+    const std::size_t data = marker + 9;
+    const std::string header = file.substr(begin, data - begin);
+    std::size_t end = file.size();
+    if (marker == binary) {
+      const std::size_t flags = header.find("\nFlags:");
+      const bool complex = header.find("complex", flags) < header.find('\n', flags + 1);
+      end = data + static_cast<std::size_t>(NumberAfter(header, "\nNo. Points:") *
+                                            NumberAfter(header, "\nNo. Variables:")) *
+                       (complex ? 16 : 8);
+    } else {
+      const std::size_t next = file.find("\nTitle:", data);
+      if (next != std::string::npos) end = next + 1;
+    }
+    end = std::min(end, file.size());
+    plots.push_back(file.substr(begin, end - begin));
+    begin = end;
+  }
+  return plots;
+}
+
 bool Near(double a, double b) {
   return std::fabs(a - b) <= 1e-14 * std::max(std::fabs(a), std::fabs(b)) + 1e-300;
 }
@@ -79,13 +119,28 @@ std::map<std::string, std::vector<std::complex<double>>> NgspicePrintAll(const s
   std::map<std::string, std::vector<std::complex<double>>> vectors;
   if (std::system(command.c_str()) < 0) return vectors;
   // A header row "Index name name ...", then rows "k value value ...", where
-  // a complex value is "re, im".
+  // a complex value is "re, im"; a vector of one value is printed as
+  // "name = value" instead.
   std::istringstream in(ReadFile(dir + "/print.out"));
   std::vector<std::string> names;
   std::string line;
   while (std::getline(in, line)) {
     std::istringstream words(line);
     std::string first;
+    words >> first;
+    std::string equals;
+    if (words >> equals && equals == "=") {
+      std::string value;
+      std::getline(words, value);
+      const char* p = value.c_str();
+      char* end = nullptr;
+      const double re = std::strtod(p, &end);
+      const double im = *end == ',' ? std::strtod(end + 1, nullptr) : 0.0;
+      if (end != p) vectors[first].push_back({re, im});
+      continue;
+    }
+    words.clear();
+    words.seekg(0);
     words >> first;
     if (first == "Index") {
       names.clear();

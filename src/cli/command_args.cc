@@ -132,6 +132,18 @@ MergeOptions ParseMergeArguments(int argc, char** argv) { return ParseMergeLine(
 
 MergeOptions ParseNMergeArguments(int argc, char** argv) { return ParseMergeLine(argc, argv, 'n'); }
 
+PlotsOptions ParsePlotsArguments(int argc, char** argv) {
+  CheckLine(argc == 4, argv, 'p');
+  const std::string block = OptionBlock(argv[1], 5);
+  PlotsOptions options;
+  options.source = argv[2];
+  options.destination = argv[3];
+  options.form = FormOf(block, 5);
+  options.join = HasOption(block, 'j', 2, 5);
+  options.overwrite = HasOption(block, 'o', 2, 5);
+  return options;
+}
+
 TextToRawOptions ParseTextToRawArguments(int argc, char** argv) {
   CheckLine(argc >= 4, argv, 't');
   const std::string block = OptionBlock(argv[1], 5);

@@ -15,6 +15,7 @@
 
 #include "commands/convert_command.h"
 #include "commands/info_command.h"
+#include "commands/plots_command.h"
 #include "commands/text_to_raw_command.h"
 #include "export/export_command.h"
 #include "interp/equalize_command.h"
@@ -44,6 +45,9 @@ MergeOptions ParseMergeArguments(int argc, char** argv);
 
 /// -n[o][a|b][l|v][w] source1 source2 destination extension1 extension2
 MergeOptions ParseNMergeArguments(int argc, char** argv);
+
+/// -p[o][a|b][j] source dest
+PlotsOptions ParsePlotsArguments(int argc, char** argv);
 
 /// -t[o][a|b][z][w] source dest [sweepNo]: sweepNo a whole decimal number,
 /// 1 when it is not given; further arguments are ignored.

@@ -5,6 +5,7 @@
 #include "cli/help_route.h"
 #include "commands/convert_command.h"
 #include "commands/info_command.h"
+#include "commands/plots_command.h"
 #include "commands/text_to_raw_command.h"
 #include "core/run_error.h"
 #include "export/export_command.h"
@@ -35,6 +36,8 @@ constexpr Command kCommands[] = {
     {'i', RouteOf<ParseInfoArguments, RunInfo>, InfoHelpPage, ""},
     {'m', RouteOf<ParseMergeArguments, RunMerge>, MergeHelpPage, kMergeExample},
     {'n', RouteOf<ParseNMergeArguments, RunNMerge>, NMergeHelpPage, kMergeExample},
+    {'p', RouteOf<ParsePlotsArguments, RunPlots>, PlotsHelpPage,
+     "\n        Example:  tracemill.exe -po in.raw out.raw  .\n"},
     {'t', RouteOf<ParseTextToRawArguments, RunTextToRaw>, TextToRawHelpPage, kPlainExample},
     {'x', RouteOf<ParseExportArguments, RunExport>, ExportHelpPage,
      "\n        Example:  tracemill.exe -xo. ...  .\n"},

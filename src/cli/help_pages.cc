@@ -360,6 +360,48 @@ constexpr std::string_view kNMergeExamples[] = {
 };
 
 // ---------------------------------------------------------------------------
+// Plots page
+
+constexpr std::string_view kPlotsPage[] = {
+    "\n",
+    "  Split or join the plots of a raw file.\n",
+    "  --------------------------------------\n",
+    "  A raw file can hold several plots one after another, each a complete\n",
+    "  header followed by its own data: one plot per analysis of a batch run,\n",
+    "  one plot per run of a loop that sweeps a parameter, or one per step of\n",
+    "  a stepped run. The other commands read the first plot and name the\n",
+    "  number of plots; 'Tracemill.exe -i' lists them. This command writes\n",
+    "  every plot into a raw file of its own, or joins the plots of a sweep\n",
+    "  into one raw file that holds each of them as one sweep.\n",
+    "\n",
+    "  Usage\n",
+    "    Tracemill.exe -p[o][a|b][j] source destination\n",
+    "          Option 'o'   : Overwrite an existing output file.\n",
+    "\t\t  Option 'a|b' : Output data format is 'a'SCII or 'b'inary.\n",
+    "                         If none of these two options is given,\n",
+    "                         output data format is binary.\n",
+    "\t\t  Option 'j'   : Join the plots into one file, one sweep each.\n",
+    "\t\t                 A plot joins when its variables are those of\n",
+    "\t\t                 plot 1 and its x-axis starts where plot 1's\n",
+    "\t\t                 does; every other plot is skipped.\n",
+    "\t\t  Without 'j'  : Write each plot into a different file.\n",
+    "\t\t                 File name contains the plot number\n",
+    "\t\t                 Example: out.raw -> out1.raw, out2.raw ...\n",
+    "\n",
+    "  Example\n",
+    "\tTracemill.exe -p batch.raw plot.raw\n",
+    "\t        plot1.raw, plot2.raw, ...: one binary raw file for each plot,\n",
+    "\t        the same file that -c writes of that plot alone.\n",
+    "\n",
+    "  Example\n",
+    "\tTracemill.exe -poaj sweep.raw stepped.raw\n",
+    "\t        j: the runs of a sweep become the sweeps of one file, which\n",
+    "\t        the equalize and export commands take sweep by sweep;\n",
+    "\t        a: ASCII data, o: an existing stepped.raw is overwritten.\n",
+    "\n",
+};
+
+// ---------------------------------------------------------------------------
 // Text-to-raw page
 
 constexpr std::string_view kTextToRawPage[] = {
@@ -682,6 +724,8 @@ std::string NMergeHelpPage() {
                    kCompressionAdvice, kSaveNote, kNMergeSyntax, kMergeOptionLines,
                    kNMergeExamples});
 }
+
+std::string PlotsHelpPage() { return PageText({kPlotsPage}); }
 
 std::string TextToRawHelpPage() { return PageText({kTextToRawPage}); }
 

@@ -16,6 +16,7 @@ std::string EqualizeHelpPage();   // -he
 std::string InfoHelpPage();       // -hi
 std::string MergeHelpPage();      // -hm
 std::string NMergeHelpPage();     // -hn
+std::string PlotsHelpPage();      // -hp
 std::string TextToRawHelpPage();  // -ht
 std::string ExportHelpPage();     // -hx
 

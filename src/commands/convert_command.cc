@@ -22,25 +22,26 @@ void PrintTitle(DataForm form) {
 
 }  // namespace
 
-void RunConvert(const ConvertOptions& options) {
+RawInput ConvertSource(const ConvertOptions& options, const SourceFile& source, std::uint64_t plot,
+                       const std::function<void(const RawInput&)>& announce) {
   // Header scan and clean-up pass of the source. A binary source written as
   // one new binary file without z gets its output in the same pass: the
-  // output's points are the kept points as they are. Its title comes before
+  // output's points are the kept points as they are. It is announced before
   // the output is opened, on this way as on the plain one.
   std::unique_ptr<CountedOutput> direct;  // the output made in the same pass
   const RawInput input = TakeRawInput(
-      ReadableSource(options.source, kWorkFile5), kWorkFile1, kWorkFile0, "",
-      [&](const RawFileInfo& info) -> ByteWriter* {
+      source, kWorkFile1, kWorkFile0, "", plot, [&](const RawInput& scanned) -> ByteWriter* {
+        const RawFileInfo& info = scanned.info;
         const RawFileInfo outInfo = OutputRecord(info, options.form, options.wide);
         if (!CanConvertDirectly(info, outInfo, options.zeroOffset, options.perSweep) ||
             FileExists(options.destination) || IsWorkFile(options.destination)) {
           return nullptr;
         }
-        PrintTitle(options.form);
+        announce(scanned);
         direct = StartDirectOutput(options.destination, kWorkFile1, info, outInfo);
         return &direct->points();
       });
-  if (direct == nullptr) PrintTitle(options.form);
+  if (direct == nullptr) announce(input);
 
   // The output keeps the source's description but for its data form (and
   // its width with w); a file of one sweep holds one sweep.
@@ -58,7 +59,15 @@ void RunConvert(const ConvertOptions& options) {
     ConvertRawFile(kWorkFile1, options.destination, kWorkFile0, input.info, outInfo, input.sweeps,
                    options.zeroOffset, options.perSweep);
   }
+  return input;
+}
 
+void RunConvert(const ConvertOptions& options) {
+  const SourceFile source = ReadableSource(options.source, kWorkFile5);
+  const RawInput input = ConvertSource(options, source, 0, [&](const RawInput& scanned) {
+    PrintTitle(options.form);
+    NotePlots(scanned);
+  });
   PrintF("\n  X-axis  sweeps: %ld\n", input.info.noSweeps);
   PrintF("\n  %ld variables and %ld simulation steps converted.\n", input.info.noVariables,
          input.info.noPoints);

@@ -5,9 +5,13 @@
 #ifndef TRACEMILL_COMMANDS_CONVERT_COMMAND_H_
 #define TRACEMILL_COMMANDS_CONVERT_COMMAND_H_
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/data_form.h"
+#include "core/raw_input.h"
+#include "core/source_file.h"
 
 namespace tracemill {
 
@@ -25,6 +29,15 @@ struct ConvertOptions {
 /// "\n OK\n"; throws a RunError when the source is refused, a file cannot be
 /// opened or written, or the destination exists without o.
 void RunConvert(const ConvertOptions& options);
+
+/// Convert's steps without its console lines: takes in the plot of `source`
+/// (options.source as the program reads it, core/source_file.h) whose header
+/// starts at `plot` (0: the file's first plot)
+/// and writes it as `options` ask. `announce` is called once, with the input
+/// as the header scan left it, before any output is opened and before the
+/// output check. Returns the cleaned input. Throws as RunConvert does.
+RawInput ConvertSource(const ConvertOptions& options, const SourceFile& source, std::uint64_t plot,
+                       const std::function<void(const RawInput&)>& announce);
 
 }  // namespace tracemill
 

@@ -3,6 +3,7 @@
 #include "core/byte_io.h"
 #include "core/console.h"
 #include "core/line_reader.h"
+#include "core/plot_walk.h"
 #include "core/raw_header.h"
 #include "core/raw_input.h"
 #include "core/run_error.h"
@@ -11,6 +12,34 @@
 #include "core/work_files.h"
 
 namespace tracemill {
+
+namespace {
+
+// The text of a plot's first "Plotname:" line after its keyword and the
+// blanks behind it; empty without such a line.
+std::string_view PlotName(const RawHeader& header) {
+  const std::size_t at = header.FindKeyword("Plotname:");
+  if (at == header.size()) return {};
+  std::string_view rest = AfterWord(header.line(at).text, 0);
+  while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+  return rest;
+}
+
+// One line for each plot after the first, whose header starts at `second`:
+// its name, its declared counts, its value type and data form.
+void PrintFurtherPlots(const SourceFile& source, std::uint64_t second) {
+  ByteReader in;
+  if (!OpenRawSource(in, source.path, "rb")) FailOpen(source.name);
+  PlotWalk walk(in, second);
+  while (walk.Next()) {
+    const RawFileInfo& info = walk.plot().info;
+    PrintF("  plot %ld: %s; %ld variables, %ld points, %s, %s\n", walk.number() + 1,
+           PlotName(walk.plot().header), info.noVariables, info.noPoints,
+           IsComplex(info) ? "complex" : "real", info.binary == 1 ? "binary" : "ASCII");
+  }
+}
+
+}  // namespace
 
 void PrintRawFileInfo(const SourceFile& source, const RawFileInfo& info,
                       const SourceVariants& variants) {
@@ -44,6 +73,11 @@ void PrintRawFileInfo(const SourceFile& source, const RawFileInfo& info,
   // What the reading needed beyond the plain format.
   if (variants.doubleWidthDetected) Print(" DOUBLE WIDTH DATA (detected)\n");
   if (variants.utf16Header) Print(" UTF-16 HEADER\n");
+  // The plots after the first, which this report does not cover.
+  if (variants.plots.count > 1) {
+    PrintF(" PLOTS IN FILE: %ld (this report: plot 1)\n", variants.plots.count);
+    if (variants.plots.next) PrintFurtherPlots(source, *variants.plots.next);
+  }
 }
 
 void PrintVariables(const SourceFile& source) {

@@ -216,14 +216,16 @@ bool KeepPoint(const RawFileInfo& info, double x, double previous) {
 
 int CleanRawPoints(const SourceFile& source, const std::string& header_file,
                    const std::string& scratch_file, RawFileInfo& info, SweepTable& sweeps,
-                   ByteWriter* mirror) {
+                   ByteWriter* mirror, std::uint64_t plot) {
   const std::string marker = DataMarker(info);
   const int binary = info.binary != 0 ? 1 : 0;
 
   // The source positioned at its points; the scratch file starts with the
   // header copy.
   ByteReader src;
-  if (!OpenRawSource(src, source, "rb")) FailOpen(source.name);
+  if (!OpenRawSource(src, source, "rb") || (plot != 0 && !src.Seek(plot))) {
+    FailOpen(source.name);
+  }
   SkipHeader(src, marker);
   ByteWriter scratch;
   CreateWorkFile(scratch, scratch_file);

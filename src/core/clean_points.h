@@ -12,6 +12,7 @@
 #ifndef TRACEMILL_CORE_CLEAN_POINTS_H_
 #define TRACEMILL_CORE_CLEAN_POINTS_H_
 
+#include <cstdint>
 #include <string>
 
 #include "core/byte_io.h"
@@ -23,10 +24,12 @@ namespace tracemill {
 
 // `mirror`, when given, receives the kept points of a binary source as well,
 // in their bytes in the header work file, after whatever it already holds
-// (text sources give it nothing).
+// (text sources give it nothing). `plot` is where the header of the plot
+// whose points are cleaned starts, as for the header scan (0: the file's
+// first plot).
 int CleanRawPoints(const SourceFile& source, const std::string& header_file,
                    const std::string& scratch_file, RawFileInfo& info, SweepTable& sweeps,
-                   ByteWriter* mirror = nullptr);
+                   ByteWriter* mirror = nullptr, std::uint64_t plot = 0);
 
 // The keep rule: whether a point with x `x` stays after a kept point with
 // x `previous` (-1.1e100 before the first point).

@@ -8,6 +8,8 @@
 #include "core/header_keywords.h"
 #include "core/header_writer.h"
 #include "core/line_reader.h"
+#include "core/plot_boundary.h"
+#include "core/plot_walk.h"
 #include "core/point_codec.h"
 #include "core/raw_header.h"
 #include "core/run_error.h"
@@ -91,14 +93,44 @@ HeaderLines ScanHeaderLines(ByteReader& in, ByteWriter& copy, RawFileInfo& info,
   return scan;
 }
 
+// What follows the points of the scanned plot, which start at `data_start`:
+// they end at their offset when binary, where FindXRange, which has read
+// them all, has left `in` when text. A further plot's header may start
+// there; with `count_all` the plots of the whole file are counted.
+SourcePlots FindFurtherPlots(ByteReader& in, const RawFileInfo& info, std::uint64_t data_start,
+                             bool count_all) {
+  std::uint64_t end = data_start;
+  if (info.noPoints > 0) {
+    end = info.binary == 1
+              ? data_start + static_cast<std::uint64_t>(info.noPoints) * BinaryPointSize(info)
+              : in.Position();
+  }
+  SourcePlots plots;
+  const PlotBoundary boundary = FindPlotBoundary(in, end);
+  if (boundary.kind != AfterPoints::kHeader) return plots;
+  plots.next = boundary.header;
+  if (count_all) {
+    PlotWalk walk(in, boundary.header);
+    while (walk.Next()) ++plots.count;
+  }
+  return plots;
+}
+
 }  // namespace
 
 int ReadRawHeader(const SourceFile& source, const std::string& work_file, RawFileInfo& info,
                   std::string_view extension, std::int64_t& nameChars, SweepTable& sweeps,
-                  SourceVariants* variants) {
-  // The source, in the text form its first bytes show, and the work copy.
+                  SourceVariants* variants, std::uint64_t plot) {
+  // The source, in the text form its first bytes show, at the plot's header,
+  // and the work copy.
   ByteReader in;
   if (!OpenRawSource(in, source, "rb")) FailOpen(source.name);
+  const auto to_header = [&] {
+    const bool there = plot == 0 ? in.Seek(0) : in.Seek(plot);
+    if (!there) FailOpen(source.name);
+    if (plot == 0) DetectTextForm(in);
+  };
+  if (plot != 0) to_header();
   ByteWriter copy;
   CreateWorkFile(copy, work_file);
 
@@ -123,25 +155,27 @@ int ReadRawHeader(const SourceFile& source, const std::string& work_file, RawFil
   // Binary real data in double width without the "double" flag: the header
   // is read once more, so that the work copy's "Flags:" line says "double"
   // and the record reads doubles.
-  const std::int64_t size = in.Size();
-  const std::int64_t data_bytes = size < 0 ? -1 : size - static_cast<std::int64_t>(in.Position());
-  const bool double_width = scan.flags_seen && IsUnflaggedDoubleWidth(info, data_bytes);
+  const std::uint64_t data_start = in.Position();
+  const bool double_width = scan.flags_seen && ReadsAsDoubleWidth(info, in, data_start);
   if (double_width) {
     nameChars = names_before;
-    if (!in.Seek(0)) FailOpen(source.name);
-    DetectTextForm(in);
+    to_header();
     CreateWorkFile(copy, work_file);
     ScanHeaderLines(in, copy, info, extension, nameChars, true);
     SettleValueType(info);
+  } else if (!in.Seek(data_start)) {
+    FailOpen(source.name);
   }
+
+  // The x range; one sweep until the clean-up pass finds more. Then what
+  // follows the points.
+  FindXRange(in, info);
+  copy.Close();
   if (variants != nullptr) {
     variants->doubleWidthDetected = double_width;
     variants->utf16Header = in.text_form() == TextForm::kUtf16Le;
+    variants->plots = FindFurtherPlots(in, info, data_start, plot == 0);
   }
-
-  // The x range; one sweep until the clean-up pass finds more.
-  FindXRange(in, info);
-  copy.Close();
   info.noSweeps = 1;
   sweeps.assign({0, info.noPoints > 0 ? info.noPoints : 0});
   info.noPointsOrig = info.noPoints;

@@ -27,10 +27,17 @@ namespace tracemill {
 // `variants`, when given, receives what the scan detected: a UTF-16 header
 // (core/text_form.h), binary real data in double width without the "double"
 // flag (core/double_width.h; the work copy's "Flags:" line then ends in
-// " double").
+// " double"), and a further plot's header where the points end
+// (core/plot_boundary.h); a scan of the file's first plot counts every plot
+// of the file (core/plot_walk.h).
+//
+// `plot` is where the header of the plot to read starts: 0 for the file's
+// first plot, else the place of a further plot (SourcePlots::next). The scan
+// then reads that plot as it reads a file that holds the plot alone; only
+// what follows the plot's points is the file's.
 int ReadRawHeader(const SourceFile& source, const std::string& work_file, RawFileInfo& info,
                   std::string_view extension, std::int64_t& nameChars, SweepTable& sweeps,
-                  SourceVariants* variants = nullptr);
+                  SourceVariants* variants = nullptr, std::uint64_t plot = 0);
 
 }  // namespace tracemill
 

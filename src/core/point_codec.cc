@@ -41,6 +41,15 @@ bool IsBlankLine(const std::string& line) {
   return line.find_first_not_of(' ') == std::string::npos;
 }
 
+// Reads the line of the next text value: the next line that holds more than
+// blanks, or the last line of the file.
+void ReadValueLine(ByteReader& in, std::string& line) {
+  bool at_end = false;
+  do {
+    at_end = ReadLine(in, line);
+  } while (!at_end && IsBlankLine(line));
+}
+
 bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
 // Scans one text value line [p, end) in the form of `kind`.
@@ -203,10 +212,7 @@ void ReadTextValue(ByteReader& in, ValueKind kind, double* re, double* im, long 
     }
   }
   static std::string line;
-  bool at_end = false;
-  do {
-    at_end = ReadLine(in, line);
-  } while (!at_end && IsBlankLine(line));
+  ReadValueLine(in, line);
   ScanValueText(line.data(), line.data() + line.size(), kind, re, im, index);
 }
 
@@ -337,6 +343,32 @@ std::uint64_t LeastPointSize(const RawFileInfo& info, int binary) {
   // A tab, the number or two joined by a comma, a line feed.
   const std::uint64_t line = 1 + kNumber + (IsComplex(info) ? 1 + kNumber : 0) + 1;
   return 1 + line * static_cast<std::uint64_t>(info.noVariables);
+}
+
+double ReadPointX(ByteReader& in, const RawFileInfo& info) {
+  if (info.noVariables <= 0) return kNotANumber;
+  const bool complex = IsComplex(info);
+  const std::uint64_t start = in.Position();
+  double re = kNotANumber, im = 0.0;
+  ReadValue(in, info, &re, &im, nullptr, complex ? ValueKind::kComplexX : ValueKind::kRealX);
+  if (info.binary != 0) {
+    in.Seek(start + BinaryPointSize(info));
+  } else {
+    std::string line;
+    for (int i = 1; i < info.noVariables && !in.AtEnd(); ++i) ReadValueLine(in, line);
+  }
+  return !complex && info.flagSimType == kSimTransient ? std::fabs(re) : re;
+}
+
+void SkipPoints(ByteReader& in, const RawFileInfo& info, std::int64_t count) {
+  if (count <= 0 || info.noVariables <= 0) return;
+  if (info.binary != 0) {
+    in.Seek(in.Position() + static_cast<std::uint64_t>(count) * BinaryPointSize(info));
+    return;
+  }
+  std::string line;
+  const std::int64_t values = count * info.noVariables;
+  for (std::int64_t k = 0; k < values && !in.AtEnd(); ++k) ReadValueLine(in, line);
 }
 
 int CopyPoint(ByteReader& in, ByteWriter& out, const RawFileInfo& info, Point& p, int number) {

@@ -76,6 +76,16 @@ int WritePoint(ByteWriter& out, const RawFileInfo& info, const double* re, const
 int WritePointValues(ByteWriter& out, const RawFileInfo& info, const double* re, const double* im,
                      int number, int binary);
 
+/// Reads the x of one point as ReadPoint gives it and moves past the rest of
+/// the point without decoding its other values.
+double ReadPointX(ByteReader& in, const RawFileInfo& info);
+
+/// Moves `in` past `count` points of `info`'s form without decoding them:
+/// binary points by their offset, text points by their value lines (one
+/// line that holds more than blanks per value, as ReadPoint takes them);
+/// text points stop at the end of the file.
+void SkipPoints(ByteReader& in, const RawFileInfo& info, std::int64_t count);
+
 // Reads one point of `info`'s form and writes it, numbered `number`, in the
 // same form; returns number + 1. A binary point that round-trips goes over
 // as its bytes, a text point that is stable (below) as its bytes with the

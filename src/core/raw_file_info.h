@@ -15,6 +15,7 @@
 #define TRACEMILL_CORE_RAW_FILE_INFO_H_
 
 #include <cstdint>
+#include <optional>
 
 namespace tracemill {
 
@@ -48,11 +49,23 @@ struct RawFileInfo {
   std::int32_t noSweeps = 0;
 };
 
+// The plots of a source as the header scan of one of them finds them
+// (core/plot_boundary.h): a file can hold several, one after another.
+struct SourcePlots {
+  // The plots of the file. A scan of the file's first plot counts them all;
+  // a scan of a later plot leaves 1.
+  std::int32_t count = 1;
+  // Where the header of the plot after the scanned one starts, when one
+  // follows.
+  std::optional<std::uint64_t> next;
+};
+
 // What the header scan found a source to need beyond the plain format (the
-// info command reports it). Files that need neither are read as always.
+// info command reports it). Files that need none of it are read as always.
 struct SourceVariants {
   bool doubleWidthDetected = false;  // binary real doubles without "double" (core/double_width.h)
   bool utf16Header = false;          // UTF-16 little-endian text (core/text_form.h)
+  SourcePlots plots;                 // further plots after the one read
 };
 
 // True when the values are complex; every file that does not say "complex"

@@ -1,21 +1,31 @@
 #include "core/raw_input.h"
 
 #include "core/clean_points.h"
+#include "core/console.h"
 #include "core/header_scan.h"
 
 namespace tracemill {
 
 RawInput TakeRawInput(const SourceFile& source, const std::string& work_file,
                       const std::string& scratch_file, std::string_view extension,
-                      const std::function<ByteWriter*(const RawFileInfo&)>& mirror) {
+                      std::uint64_t plot,
+                      const std::function<ByteWriter*(const RawInput&)>& mirror) {
   RawInput input;
   input.source = source;
   input.workFile = work_file;
   ReadRawHeader(source, work_file, input.info, extension, input.nameChars, input.sweeps,
-                &input.variants);
+                &input.variants, plot);
   CleanRawPoints(source, work_file, scratch_file, input.info, input.sweeps,
-                 mirror ? mirror(input.info) : nullptr);
+                 mirror ? mirror(input) : nullptr, plot);
   return input;
+}
+
+void NotePlots(const RawInput& input) {
+  const std::int32_t plots = input.variants.plots.count;
+  if (plots > 1) {
+    PrintF("\n NOTE: %s holds %ld plots; this run reads plot 1 (-p splits them).\n",
+           input.source.name, plots);
+  }
 }
 
 }  // namespace tracemill

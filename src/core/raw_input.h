@@ -28,13 +28,20 @@ struct RawInput {
 
 /// Scans `source` into `work_file` with `extension` put into the variable
 /// names, then cleans its points with `scratch_file`; throws a RunError when
-/// the source is refused or a file cannot be opened or written. `mirror`,
-/// when given, is called between the two with the record of the source; a
-/// writer it returns receives the kept points of a binary source in their
-/// bytes as well (CleanRawPoints).
+/// the source is refused or a file cannot be opened or written. `plot` is
+/// where the header of the plot to take in starts: 0 for the file's first
+/// plot, else a further plot's place (SourcePlots::next). `mirror`, when
+/// given, is called between the two with the input as the header scan left
+/// it; a writer it returns receives the kept points of a binary source in
+/// their bytes as well (CleanRawPoints).
 RawInput TakeRawInput(const SourceFile& source, const std::string& work_file,
                       const std::string& scratch_file, std::string_view extension,
-                      const std::function<ByteWriter*(const RawFileInfo&)>& mirror = {});
+                      std::uint64_t plot = 0,
+                      const std::function<ByteWriter*(const RawInput&)>& mirror = {});
+
+/// Prints, when the source of `input` holds several plots,
+/// "\n NOTE: <source> holds N plots; this run reads plot 1 (-p splits them).\n".
+void NotePlots(const RawInput& input);
 
 }  // namespace tracemill
 

@@ -7,6 +7,8 @@
 //   _3, _4  the export's transposed rows so far, used in turn
 //   _5, _6  the copy of a source that cannot be read twice (a pipe, "-"),
 //           of the first and of the second source (core/source_file.h)
+//   _7   the plots that -pj joins, one after another under the first one's
+//        header, before they are taken in as one source
 // Every work file is opened through the functions below, with its name as
 // the constants give it (or a path of the caller's own).
 //
@@ -36,6 +38,7 @@ inline constexpr const char* kWorkFile3 = "tmp$x$y%z&_3.tmp";
 inline constexpr const char* kWorkFile4 = "tmp$x$y%z&_4.tmp";
 inline constexpr const char* kWorkFile5 = "tmp$x$y%z&_5.tmp";
 inline constexpr const char* kWorkFile6 = "tmp$x$y%z&_6.tmp";
+inline constexpr const char* kWorkFile7 = "tmp$x$y%z&_7.tmp";
 
 /// Creates the work file `name` anew and opens `out` on it, after taking the
 /// run's lock when this is its first work file.

@@ -29,6 +29,7 @@ void RunExport(const ExportOptions& options) {
   Print("\n EXPORTING DATA FROM RAW FILE\n");
   const RawInput input =
       TakeRawInput(ReadableSource(options.source, kWorkFile5), kWorkFile1, kWorkFile0, "");
+  NotePlots(input);
   if (options.layout == SweepLayout::kTransposed) CheckEqualSweeps(input.info, input.sweeps);
   // The numbered names are checked when one file per sweep is written.
   CheckOutput(OutputFilesExist(options.destination, input.info.noSweeps,

@@ -243,6 +243,7 @@ void RunEqualize(const EqualizeOptions& options) {
   Print("\n EQUALIZE(INTERPOLATE) SIMULATION STEPS\n");
   RawInput input = TakeRawInput(ReadableSource(options.source, kWorkFile5), kWorkFile1,
                                 kWorkFile0, options.extension);
+  NotePlots(input);
   RawFileInfo& info = input.info;
   Print("\n");
   PrintF("  X-axis     start: %le    X-axis     end: %le\n", info.xAxisStart, info.xAxisEnd);

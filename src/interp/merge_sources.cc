@@ -16,8 +16,10 @@ MergeInputs TakeMergeSources(const MergeOptions& options, std::string_view title
   MergeInputs inputs;
   inputs.one = TakeRawInput(ReadableSource(options.source1, kWorkFile5), kWorkFile1, kWorkFile0,
                             options.extension1);
+  NotePlots(inputs.one);
   inputs.two = TakeRawInput(ReadableSource(options.source2, kWorkFile6), kWorkFile2, kWorkFile0,
                             options.extension2);
+  NotePlots(inputs.two);
   CheckMergeSources(inputs.one.info, inputs.two.info);
   return inputs;
 }

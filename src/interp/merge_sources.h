@@ -46,7 +46,8 @@ struct MergeInputs {
 };
 
 /// Prints `title`, then takes in both sources (work files _1 and _2, scratch
-/// _0) with their name extensions and checks them (CheckMergeSources).
+/// _0) with their name extensions, each followed by its note when it holds
+/// several plots (NotePlots), and checks them (CheckMergeSources).
 /// Throws a RunError for a source that is refused or that cannot be paired.
 MergeInputs TakeMergeSources(const MergeOptions& options, std::string_view title);
 

@@ -51,6 +51,9 @@ TEST(CommandArgs, WrongLinesAreUsageErrors) {
       {UsageErrorOf(ParseMergeArguments, {"-n", "a", "b", "c", "_1", "_2"}), "-n for -m"},
       {UsageErrorOf(ParseNMergeArguments, {"-m", "a", "b", "c", "_1", "_2"}), "-m for -n"},
       {UsageErrorOf(ParseTextToRawArguments, {"-t", "in.txt"}), "-t short"},
+      {UsageErrorOf(ParsePlotsArguments, {"-p", "in.raw"}), "-p short"},
+      {UsageErrorOf(ParsePlotsArguments, {"-pj", "in.raw", "out.raw", "x"}), "-p long"},
+      {UsageErrorOf(ParsePlotsArguments, {"-c", "in.raw", "out.raw"}), "-c for -p"},
       {UsageErrorOf(ParseExportArguments, {"-x", "a", "b", "", "", ""}), "-x without signals"},
   };
   for (const auto& [error, what] : cases) {
@@ -75,6 +78,32 @@ TEST(CommandArgs, Convert) {
   // Letters count at positions 2 to 5 only: z at 6 is not seen.
   Line late({"-cbbbbz", "in.raw", "out.raw"});
   EXPECT_FALSE(ParseConvertArguments(late.argc(), late.argv()).zeroOffset);
+}
+
+TEST(CommandArgs, Plots) {
+  const struct {
+    std::string argument;
+    DataForm form;
+    bool join, overwrite;
+  } cases[] = {
+      {"-p", DataForm::kBinary, false, false},
+      {"-pb", DataForm::kBinary, false, false},
+      {"-pa", DataForm::kAscii, false, false},
+      {"-pj", DataForm::kBinary, true, false},
+      {"-pjoa", DataForm::kAscii, true, true},
+      {"-poj", DataForm::kBinary, true, true},
+      {"-pbbbbj", DataForm::kBinary, false, false},  // j at 6 is not seen
+      {"-pzsx", DataForm::kBinary, false, false},    // letters of other commands do nothing
+  };
+  for (const auto& c : cases) {
+    Line line({c.argument, "in.raw", "out.raw"});
+    const PlotsOptions o = ParsePlotsArguments(line.argc(), line.argv());
+    EXPECT_EQ(o.source, "in.raw");
+    EXPECT_EQ(o.destination, "out.raw");
+    EXPECT_EQ(o.form, c.form) << c.argument;
+    EXPECT_EQ(o.join, c.join) << c.argument;
+    EXPECT_EQ(o.overwrite, c.overwrite) << c.argument;
+  }
 }
 
 // What follows stepnum: nothing, an extension, a range, or both.

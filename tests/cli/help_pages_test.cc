@@ -103,6 +103,15 @@ const PageCase kPageCases[] = {
       "     Tracemill.exe -n in1.raw in2.raw out.raw \"\" \"_\"\n",
       "     Tracemill.exe -nl in1.raw in2.raw out.raw \"\" \"_\"\n",
       "     Tracemill.exe -noa in1.raw in2.raw out.raw \"\" \"_\"\n"}},
+    {'p',
+     {"\n  Split or join the plots of a raw file.\n  --------------------------------------\n",
+      "\n  Usage\n    Tracemill.exe -p[o][a|b][j] source destination\n"
+      "          Option 'o'   : Overwrite an existing output file.\n"
+      "\t\t  Option 'a|b' : Output data format is 'a'SCII or 'b'inary.\n",
+      "\t\t  Option 'j'   : Join the plots into one file, one sweep each.\n",
+      "\t\t                 Example: out.raw -> out1.raw, out2.raw ...\n",
+      "\n  Example\n\tTracemill.exe -p batch.raw plot.raw\n",
+      "\n  Example\n\tTracemill.exe -poaj sweep.raw stepped.raw\n"}},
     {'t',
      {"\n  Conversion of tabulated data to binary/ASCII raw file file format.\n"
       "  -----------------------------------------------------------------\n",
@@ -152,7 +161,7 @@ TEST(HelpPages, PrintExactLinesInOrder) {
 }
 
 TEST(HelpPages, EveryPageStartsWithAnEmptyLineAndEndsWithALineEnd) {
-  for (char letter : std::string_view("acehimntux")) {
+  for (char letter : std::string_view("acehimnptux")) {
     SCOPED_TRACE(std::string("page letter ") + letter);
     const std::string text = HelpPageText(letter);
     ASSERT_GE(text.size(), 2u);
@@ -177,7 +186,7 @@ TEST(HelpPages, FormatsPrintWithASinglePercentSign) {
   const std::string text = HelpPageText('x');
   EXPECT_NE(text.find("\"%14.6e\""), std::string::npos);
   EXPECT_NE(text.find("\"%15.7e\""), std::string::npos);
-  for (char letter : std::string_view("acehimntux")) {
+  for (char letter : std::string_view("acehimnptux")) {
     EXPECT_EQ(HelpPageText(letter).find("%%"), std::string::npos) << letter;
   }
 }
@@ -207,7 +216,7 @@ TEST(HelpPages, MergePagesShareTheirOptionLines) {
 // (or stand after a tab); only the text-to-raw page's sample files and the
 // export page's long lines are set flush left.
 TEST(HelpPages, OwnWordsAreIndented) {
-  for (char letter : std::string_view("acehimn")) {
+  for (char letter : std::string_view("acehimnp")) {
     const std::string text = HelpPageText(letter);
     for (std::string_view line : SplitLines(text)) {
       if (line == "\n") continue;

@@ -90,5 +90,33 @@ TEST(HostileInput, EqualizeVariableLineWithTenCharacterIndex) {
       << out;
 }
 
+// A plot that declares 2147483647 points and holds one or two, as text and
+// as binary doubles: split and joined at once, into what -c writes of it (the
+// join once copied two billion points past the end of the file).
+TEST(HostileInput, PlotPointsBeyondTheFile) {
+  const std::string text = Fixture("plot_points_beyond_the_file.raw");
+  std::string binary = text.substr(0, text.find("Values:")) + "Binary:\n";
+  for (double v : {1.0, 1.0, 2.0, 2.0}) binary += testing::DoubleBytes(v);
+  binary += std::string("\x01\x02\x03", 3);  // and a part of a third point
+  for (const std::string& source : {text, binary}) {
+    TempDir dir;
+    WriteFile(dir.File("in.raw"), source);
+    const auto convert = RunTool(dir.path(), {"-c", "in.raw", "converted.raw"});
+    ASSERT_EQ(convert.exit_code, 0);
+    const std::string converted = ReadFile(dir.File("converted.raw"));
+    // "  2 variables and <n> simulation steps converted."
+    const std::size_t steps = convert.out.find(" variables and ") + 15;
+    const std::string kept = convert.out.substr(steps, convert.out.find(' ', steps) - steps);
+    const auto split = RunTool(dir.path(), {"-p", "in.raw", "out.raw"});
+    EXPECT_EQ(split.exit_code, 0);
+    EXPECT_EQ(ReadFile(dir.File("out1.raw")), converted);
+    const auto joined = RunTool(dir.path(), {"-pj", "in.raw", "joined.raw"});
+    EXPECT_EQ(joined.exit_code, 0);
+    EXPECT_TRUE(EndsWith(joined.out, "\n  1 of 1 plots joined, " + kept + " points.\n\n OK\n"))
+        << joined.out;
+    EXPECT_EQ(ReadFile(dir.File("joined.raw")), converted);
+  }
+}
+
 }  // namespace
 }  // namespace tracemill

@@ -101,5 +101,50 @@ TEST(DoubleWidth, OtherLengthsAreReadAsBefore) {
   EXPECT_FALSE(testing::TakeInput(no_flags).variants.doubleWidthDetected);
 }
 
+// A file of several plots, or one with a text block after its points: the
+// double-width points end where a further header or a text line starts, the
+// single-width ones do not; single-width points the other way round.
+TEST(DoubleWidth, KnownByWhatStandsWhereEachWidthEnds) {
+  RawSpec spec;
+  spec.binary = true;
+  spec.variables.push_back({"I(R1)", "device_current"});
+  spec.variables.push_back({"V(in)", "voltage"});
+  const std::string singles =
+      testing::RealRawFile(spec, {{0, 0.1, 1e-3, 1}, {1e-6, 0.2, 2e-3, 1}, {2e-6, 0.3, 3e-3, 1}});
+  const std::string doubles = DoubleWidthFile("real forward");
+  const std::string next_plot = DoubleWidthFile("real forward");
+  const std::string text_block = "\nSensitivity of v(out):\n  r1  -1.2e-3\n";
+  const struct {
+    const char* what;
+    std::string file;
+    bool detected;
+    int plots;
+  } cases[] = {
+      {"doubles", doubles, true, 1},
+      {"doubles, blank lines", doubles + "\n\n", true, 1},
+      {"doubles, a plot", doubles + next_plot, true, 2},
+      {"doubles, a blank line, a plot", doubles + "\n" + next_plot, true, 2},
+      {"doubles, text", doubles + text_block, true, 1},
+      {"doubles, binary bytes", doubles + "\x01\x02\x03\x04\x05", false, 1},
+      {"doubles, a byte", doubles + "x", false, 1},  // too short for a line of text
+      {"singles", singles, false, 1},
+      {"singles, a plot", singles + next_plot, false, 2},
+      {"singles, text", singles + text_block, false, 1},
+      {"singles, long text", singles + std::string(100, 'x'), false, 1},  // text at both places
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const testing::TakenInput taken = testing::TakeInput(c.file);
+    EXPECT_EQ(taken.variants.doubleWidthDetected, c.detected);
+    EXPECT_EQ(taken.info.flagValDouble, c.detected ? 1 : 0);
+    EXPECT_EQ(taken.variants.plots.count, c.plots);
+    // Read in the right width, every point is kept and the last x is right.
+    if (c.detected || c.file.compare(0, singles.size(), singles) == 0) {
+      EXPECT_EQ(taken.info.noPoints, 3);
+      EXPECT_EQ(taken.info.xAxisEnd, 2e-6);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tracemill

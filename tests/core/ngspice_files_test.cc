@@ -117,5 +117,50 @@ TEST(NgspiceFiles, Utf16TwinsGiveTheSameWorkFiles) {
   }
 }
 
+// Each plot of a file of several is taken in, from where its header starts,
+// as the file that holds it alone is: the same record, sweeps, name bytes and
+// work files. The scan of the first plot counts the plots; each scan finds
+// where the next plot starts.
+TEST(NgspiceFiles, EachPlotIsTakenInAsIfTheFileHeldItAlone) {
+  TempDir dir;
+  for (const auto& [name, count] : testing::kNgspicePlotFiles) {
+    for (const char* form : {"ascii", "binary"}) {
+      SCOPED_TRACE(name + "_" + form);
+      const std::string file = ReadFile(NgspiceFile(name + "_" + form + ".raw"));
+      const std::vector<std::string> cut = testing::CutPlots(file);
+      ASSERT_EQ(static_cast<int>(cut.size()), count);
+      WriteFile(dir.File("in.raw"), file);
+      std::uint64_t plot = 0;
+      std::uint64_t offset = 0;
+      for (int k = 0; k < count; ++k) {
+        SCOPED_TRACE(k + 1);
+        const RawInput input =
+            TakeRawInput(dir.File("in.raw"), dir.File("w1"), dir.File("w0"), "_x", plot);
+        const std::string work1 = ReadFile(dir.File("w1")), work0 = ReadFile(dir.File("w0"));
+        WriteFile(dir.File("alone.raw"), cut[k]);
+        const RawInput alone =
+            TakeRawInput(dir.File("alone.raw"), dir.File("w1"), dir.File("w0"), "_x");
+        EXPECT_EQ(testing::RecordText(input.info), testing::RecordText(alone.info));
+        EXPECT_EQ(input.sweeps, alone.sweeps);
+        EXPECT_EQ(input.nameChars, alone.nameChars);
+        EXPECT_EQ(input.variants.doubleWidthDetected, alone.variants.doubleWidthDetected);
+        EXPECT_EQ(work1, ReadFile(dir.File("w1")));
+        EXPECT_EQ(work0, ReadFile(dir.File("w0")));
+        EXPECT_EQ(input.variants.plots.count, k == 0 ? count : 1);
+        EXPECT_EQ(alone.variants.plots.count, 1);
+        EXPECT_FALSE(alone.variants.plots.next.has_value());
+        offset += cut[k].size();
+        if (k + 1 < count) {
+          ASSERT_TRUE(input.variants.plots.next.has_value());
+          EXPECT_EQ(*input.variants.plots.next, offset);
+          plot = *input.variants.plots.next;
+        } else {
+          EXPECT_FALSE(input.variants.plots.next.has_value());
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tracemill

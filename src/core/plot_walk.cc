@@ -1,0 +1,56 @@
+#include "core/plot_walk.h"
+
+#include "core/double_width.h"
+#include "core/header_keywords.h"
+#include "core/plot_boundary.h"
+#include "core/point_codec.h"
+
+namespace tracemill {
+
+PlotWalk::PlotWalk(ByteReader& in, std::uint64_t first) : in_(in), next_(first) {}
+
+bool PlotWalk::Next() {
+  if (over_) return false;
+  if (number_ > 0) {
+    const PlotBoundary boundary = FindPlotBoundary(in_, points_end_);
+    next_.reset();
+    if (boundary.kind == AfterPoints::kHeader) next_ = boundary.header;
+  }
+  if (!next_) {
+    over_ = true;
+    return false;
+  }
+  ReadPlot(*next_);
+  ++number_;
+  return true;
+}
+
+void PlotWalk::ReadPlot(std::uint64_t offset) {
+  plot_.offset = offset;
+  in_.Seek(offset);
+  plot_.header.Parse(in_, kHeaderLineLimit);
+  plot_.points = in_.Position();
+  RawFileInfo info;
+  plot_.header.ApplyFields(info);
+  SettleValueType(info);
+  // Double width is looked for, as by the header scan, where a "Flags:"
+  // line could have said so.
+  plot_.doubleWidthDetected = plot_.header.FindKeyword("Flags:") != plot_.header.size() &&
+                              ReadsAsDoubleWidth(info, in_, plot_.points);
+  if (plot_.doubleWidthDetected) info.flagValDouble = 1;
+  plot_.info = info;
+
+  plot_.firstX.reset();
+  points_end_ = plot_.points;
+  if (info.noPoints <= 0) return;
+  in_.Seek(plot_.points);
+  plot_.firstX = ReadPointX(in_, info);
+  if (info.binary == 1) {
+    points_end_ += static_cast<std::uint64_t>(info.noPoints) * BinaryPointSize(info);
+  } else {
+    SkipPoints(in_, info, info.noPoints - 1);
+    points_end_ = in_.Position();
+  }
+}
+
+}  // namespace tracemill

@@ -1,0 +1,69 @@
+// A walk over the plots of a source, one after another.
+//
+// Each plot is a header followed by its declared points; a further plot's
+// header starts where the points of the one before end (core/plot_boundary.h).
+// The walk reads each header whole, as the header scan reads it (the line
+// limit of a source), and passes over the points without decoding them:
+// binary points by their offset, text points by their lines (SkipPoints). Of
+// the points it decodes the first one only, for its x. Binary real points
+// are read as double width where the header scan reads them so
+// (core/double_width.h). One header is in memory at a time.
+#ifndef TRACEMILL_CORE_PLOT_WALK_H_
+#define TRACEMILL_CORE_PLOT_WALK_H_
+
+#include <cstdint>
+#include <optional>
+
+#include "core/byte_io.h"
+#include "core/raw_file_info.h"
+#include "core/raw_header.h"
+
+namespace tracemill {
+
+/// One plot of a source.
+struct PlotFacts {
+  std::uint64_t offset = 0;       ///< where its header starts
+  RawHeader header;               ///< its header lines, the marker line last
+  RawFileInfo info;               ///< the fields its header sets, the value type
+                                  ///< settled; flagValDouble 1 also for double
+                                  ///< width found without the flag
+  bool doubleWidthDetected = false;  ///< found so (core/double_width.h)
+  std::uint64_t points = 0;       ///< where its points start
+  std::optional<double> firstX;   ///< x of its first point as ReadPoint gives it;
+                                  ///< none when it declares no points
+};
+
+/// Walks the plots of `in` from a plot header on.
+class PlotWalk {
+ public:
+  /// A walk whose first plot's header starts at `first`. REQUIRES: a header
+  /// that the header scan accepts starts there.
+  PlotWalk(ByteReader& in, std::uint64_t first);
+  PlotWalk(const PlotWalk&) = delete;
+  PlotWalk& operator=(const PlotWalk&) = delete;
+
+  /// Moves to the next plot: the first one at the first call, then the one
+  /// whose header starts where the points of the current one end. False,
+  /// and the walk is over, when no further plot's header stands there.
+  bool Next();
+
+  /// The current plot. REQUIRES: the last Next() returned true.
+  const PlotFacts& plot() const { return plot_; }
+  /// The current plot's number, 1 for the first.
+  int number() const { return number_; }
+
+ private:
+  // Reads the header at `offset` into plot_ and passes over its points.
+  void ReadPlot(std::uint64_t offset);
+
+  ByteReader& in_;
+  PlotFacts plot_;
+  std::optional<std::uint64_t> next_;  // where the next header starts, when known
+  std::uint64_t points_end_ = 0;       // where the current plot's points end
+  int number_ = 0;
+  bool over_ = false;
+};
+
+}  // namespace tracemill
+
+#endif  // TRACEMILL_CORE_PLOT_WALK_H_
