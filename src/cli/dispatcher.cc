@@ -1,5 +1,6 @@
 #include "cli/dispatcher.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "cli/command_args.h"
@@ -7,11 +8,15 @@
 #include "cli/option_block.h"
 #include "cli/usage_page.h"
 #include "core/run_error.h"
+#include "core/work_space.h"
 
 namespace tracemill {
 
 int Dispatch(int argc, char** argv) {
   PrintBanner();
+  // The run's work files and lock: where the environment says, else here.
+  const char* work_directory = std::getenv(kWorkDirVariable);
+  WorkSpace work_space(work_directory != nullptr ? work_directory : "");
   const Command* command = nullptr;
   try {
     if (argc < 2) FailUsage();

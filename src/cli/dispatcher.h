@@ -5,7 +5,9 @@
 
 namespace tracemill {
 
-/// Prints the banner and runs the command of argv[1]; returns the exit code
+/// Prints the banner and runs the command of argv[1] in a work space of its
+/// own (core/work_space.h: the directory TRACEMILL_WORK_DIR names, else the
+/// current one; its lock is let go when the run ends); returns the exit code
 /// of a run that succeeds. Throws the RunError of a run that fails, with the
 /// console's endings added: the usage page after a usage error (exit code
 /// 4; also for no command argument, one longer than 11 characters, or a

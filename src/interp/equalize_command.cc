@@ -9,6 +9,7 @@
 #include "core/header_writer.h"
 #include "core/line_reader.h"
 #include "core/output_check.h"
+#include "core/output_file.h"
 #include "core/output_record.h"
 #include "core/point_codec.h"
 #include "core/raw_header.h"
@@ -160,12 +161,10 @@ class EqualizedPointWriter {
       vectorSpan_.Set(source_.previousBytes() + skip, source_.previousNumber(),
                       source_.previousX(), source_.currentBytes() + skip, source_.number(),
                       source_.x());
+      decodedPair_ = false;
       return;
     }
-    const Point& a = source_.previous();
-    const Point& b = source_.current();
-    linear_ = span_.Set(a, b, interpMode_, info_);
-    vector_ = !linear_ && polar_.SetPair(a, b, interpMode_, info_);
+    TakeDecodedPair();
   }
   // At grid value x: interpolated in the pair.
   void Between(double x) {
@@ -178,9 +177,11 @@ class EqualizedPointWriter {
       return;
     }
     if (vectorKernel_) {
-      vectorSpan_.At(form_.EncodeX(out_.Reserve(form_.size), x), x);
-      Commit();
-      return;
+      if (vectorSpan_.At(form_.EncodeX(out_.Reserve(form_.size), x), x) != nullptr) {
+        Commit();
+        return;
+      }
+      if (!decodedPair_) TakeDecodedPair();  // the span leaves it to the decoded points
     }
     point_.re[0] = x;
     if (linear_) {
@@ -199,6 +200,14 @@ class EqualizedPointWriter {
   }
 
  private:
+  // The pair through the decoded points.
+  void TakeDecodedPair() {
+    const Point& a = source_.previous();
+    const Point& b = source_.current();
+    linear_ = span_.Set(a, b, interpMode_, info_);
+    vector_ = !linear_ && polar_.SetPair(a, b, interpMode_, info_);
+    decodedPair_ = true;
+  }
   // The current point's values after its x, in the output's number form, at `p`.
   void PutValues(char* p) {
     const BinaryPointForm& read = source_.form();
@@ -234,6 +243,7 @@ class EqualizedPointWriter {
   PolarCache polar_;
   LinearSpan span_;
   bool linear_ = false, vector_ = false;  // the pair's way through decoded points
+  bool decodedPair_ = false;              // linear_ and vector_ are the pair's
   int number_ = 0;
 };
 
@@ -267,13 +277,14 @@ void EqualizeRawFile(const std::string& cleanedFile, const std::string& outputFi
 
   // The files; the header of the output.
   SweepReader source(cleanedFile, info, sweeps);
-  ByteWriter out;
-  if (!out.Open(outputFile, "wb")) FailOpen(outputFile);
+  OutputFile output(outputFile);
+  ByteWriter& out = output.out();
   {
     ByteReader header;
-    if (!header.Open(headerFile, "r")) FailOpen(headerFile);
+    OpenWorkFile(header, headerFile);
     CopyEqualizedHeader(header, out, total, binaryOut, NeedsDoubleFlag(info, outInfo));
   }
+  output.RequireRoom(static_cast<std::uint64_t>(total) * LeastPointSize(outInfo, binaryOut));
   if (binaryOut != 0) {
     out.Expect(static_cast<std::uint64_t>(total) * MakeBinaryPointForm(outInfo).size);
   }
@@ -314,7 +325,7 @@ void EqualizeRawFile(const std::string& cleanedFile, const std::string& outputFi
       x = grid.At(++k);
     }
   }
-  out.Close();
+  output.Place();
 }
 
 void SetEqualizeRange(RawFileInfo& info, const EqualizeOptions& options) {
@@ -340,7 +351,7 @@ void RunEqualize(const EqualizeOptions& options) {
   SetEqualizeRange(info, options);
   PrintF("  X-axis eq. start: %le    X-axis eq. end: %le\n", info.xAxisEqStart, info.xAxisEqEnd);
   PrintF("\n  X-axis    sweeps: %ld\n", info.noSweeps);
-  CheckOutput(FileExists(options.destination), options.overwrite);
+  CheckOutput(OutputFilesExist(options.destination, 1, false), options.overwrite);
   EqualizeRawFile(input.workFile, options.destination, options.stepnum, kWorkFile0, info,
                   OutputRecord(info, options.form, options.wide), input.sweeps,
                   options.interpolation);

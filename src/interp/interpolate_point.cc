@@ -268,12 +268,15 @@ const BinaryVectorSpan::Polar& BinaryVectorSpan::Take(const char* p, long long n
   }
   Polar& slot = slots_[0].number == keep ? slots_[1] : slots_[0];
   slot.number = number;
+  bool nan = false;
   for (int i = 0; i < count_; ++i, p += 16) {
     const double re = LoadLittle<double>(p);
     const double im = LoadLittle<double>(p + 8);
+    nan |= std::isnan(re) | std::isnan(im);
     slot.mag[i] = std::sqrt(re * re + im * im);
     slot.phase[i] = std::atan2(im, re);
   }
+  slot.numbers = !nan;
   return slot;
 }
 
@@ -286,6 +289,7 @@ void BinaryVectorSpan::Set(const char* a, long long numberA, double xa, const ch
   const Polar& pb = Take(b, numberB, numberA);
   pairA_ = numberA;
   pairB_ = numberB;
+  numbers_ = pa.numbers && pb.numbers;
   xa_ = xa;
   dx_ = xb - xa;
   for (int i = 0; i < count_; ++i) {
@@ -301,6 +305,7 @@ char* BinaryVectorSpan::At(char* out, double xq) const {
     return ConvertBinaryValues(out, BinaryNumber::kComplex, b_, BinaryNumber::kComplex, count_);
   }
   const double t = (xq - xa_) / dx_;
+  if (!numbers_ || std::isnan(t)) return nullptr;
   for (int i = 0; i < count_; ++i, out += 16) {
     const double ph = dPh_[i] * t + phA_[i];
     const double mag = dMag_[i] * t + magA_[i];

@@ -151,6 +151,13 @@ class BinaryInterpolator {
 // point is known by the number its pass gives it (its place in the file).
 // The differences of a pair are taken once, however many x values ask it.
 // The values are PolarCache's and InterpolatePoint's, bit for bit.
+//
+// Where two NaNs meet in one operation, the bits of the result are those of
+// the one the compiled code happens to hold first, so the span leaves to the
+// decoded points' way the pairs that hold a NaN and the x values that give
+// no number for t; every other NaN it makes comes from an invalid operation
+// (inf - inf, 0 * inf, the sine of inf), which gives the same default NaN
+// whatever the order.
 class BinaryVectorSpan {
  public:
   /// For points with `count` complex values after their x.
@@ -162,12 +169,15 @@ class BinaryVectorSpan {
   void Set(const char* a, long long numberA, double xa, const char* b, long long numberB,
            double xb);
   /// Writes the count values at xq from the pair set last at `out`; returns
-  /// the end of them. A and B at the same x give B's values.
+  /// the end of them. A and B at the same x give B's values. Returns null,
+  /// having written nothing, for a pair that holds a NaN or an xq whose t is
+  /// a NaN: the caller takes the decoded points' way.
   char* At(char* out, double xq) const;
 
  private:
   struct Polar {
     long long number = -1;  // of the point it holds; -1: none
+    bool numbers = true;    // no value of it is a NaN
     std::vector<double> mag, phase;
   };
   // The polar form of point `number` (values at `p`), computed into a slot
@@ -179,6 +189,7 @@ class BinaryVectorSpan {
   long long pairA_ = -1, pairB_ = -1;  // the numbers of the pair set last
   const char* b_ = nullptr;
   bool sameX_ = false;
+  bool numbers_ = true;  // no value of the pair is a NaN
   double xa_ = 0.0, dx_ = 0.0;
   std::vector<double> magA_, dMag_, phA_, dPh_;
 };

@@ -10,6 +10,7 @@
 #include "core/header_copy.h"
 #include "core/line_reader.h"
 #include "core/output_check.h"
+#include "core/output_file.h"
 #include "core/output_record.h"
 #include "core/point_codec.h"
 #include "core/run_error.h"
@@ -175,7 +176,9 @@ void MergeRawFiles(const RawInput& source1, const RawInput& source2, const Merge
       MergedPointBounds(source1.sweeps, source2.sweeps, info1.noSweeps);
   const bool same_length = SameCountLength(bounds.least, bounds.most);
   const bool countable = info1.binary != 0 && info2.binary != 0;
-  const bool direct_way = merged.binary == 1 && (same_length || countable);
+  // A stream takes no header written again: it gets the plain way.
+  const bool direct_way =
+      merged.binary == 1 && (same_length || countable) && !IsStreamDestination(outputFile);
   const long long guess =
       same_length || !direct_way ? bounds.most : CountMergedPoints(source1, source2);
   {
@@ -187,11 +190,14 @@ void MergeRawFiles(const RawInput& source1, const RawInput& source2, const Merge
                      [&](ByteWriter& out, long long count) {
                        WriteMergedOutputHeader(mergedHeaderFile, out, merged, count, doubleFlag);
                      });
-    } else if (!scratch.OpenAnew(scratchFile, "wb")) {
-      FailOpen(scratchFile);
+    } else {
+      CreateWorkFile(scratch, scratchFile);
     }
     ByteWriter& points = direct_way ? direct->points() : scratch;
     MergedPointWriter writer(points, one, two, out1, merged.binary, interpMode, output.path);
+    if (direct_way) {
+      direct->RequireRoom(static_cast<std::uint64_t>(bounds.least) * writer.BinaryPointSize());
+    }
     if (merged.binary == 1) {
       points.Expect(static_cast<std::uint64_t>(guess) * writer.BinaryPointSize());
     }
@@ -207,11 +213,12 @@ void MergeRawFiles(const RawInput& source1, const RawInput& source2, const Merge
   // data marker of the output's form, then the merged points from the
   // scratch file.
   auto write_from_scratch = [&] {
-    ByteWriter out;
-    if (!out.Open(outputFile, "wb")) FailOpen(outputFile);
+    OutputFile file(outputFile);
+    ByteWriter& out = file.out();
     WriteMergedOutputHeader(mergedHeaderFile, out, merged, total, doubleFlag);
+    file.RequireRoom(static_cast<std::uint64_t>(total) * LeastPointSize(merged, merged.binary));
     ByteReader points;
-    if (!points.Open(scratchFile, "rb")) FailOpen(scratchFile);
+    OpenWorkFile(points, scratchFile);
     Point point(merged.noVariables);
     if (merged.binary == 1) {
       const BinaryPointForm form = MakeBinaryPointForm(merged);
@@ -221,7 +228,7 @@ void MergeRawFiles(const RawInput& source1, const RawInput& source2, const Merge
     } else {
       for (int k = 0; k < total;) k = CopyPoint(points, out, merged, point, k);
     }
-    out.Close();
+    file.Place();
   };
   if (!direct_way) {
     write_from_scratch();
@@ -232,9 +239,10 @@ void MergeRawFiles(const RawInput& source1, const RawInput& source2, const Merge
   // is written again from there.
   direct->Finish(total, [&] {
     ByteWriter points;
-    if (!points.OpenAnew(scratchFile, "wb")) FailOpen(scratchFile);
+    CreateWorkFile(points, scratchFile);
     direct->CopyPointsTo(points);
     points.Close();
+    direct->Discard();
     write_from_scratch();
   });
 }
@@ -246,7 +254,7 @@ void RunMerge(const MergeOptions& options) {
   RawFileInfo merged;
   WriteMergedHeader(inputs.one.workFile, inputs.two.workFile, kWorkFile12, inputs.one.info,
                     inputs.two.info, merged);
-  CheckOutput(FileExists(options.destination), options.overwrite);
+  CheckOutput(OutputFilesExist(options.destination, 1, false), options.overwrite);
   if (!options.skipMerge) {
     MergeRawFiles(inputs.one, inputs.two,
                   {options.destination, kWorkFile12, options.form, options.wide,

@@ -184,10 +184,13 @@ class MergedPointWriter {
                                read.values, form_.one.noVariables - 1);
   }
   char* PutOneBetween(char* p, double x) {
-    if (!bytes1_ && !vector1_) return DecodedOneBetween(p, x);
+    if (vector1_) {
+      char* end = VectorBetween(form_.one.EncodeX(p, x), x, one_, span1_);
+      if (end != nullptr) return end;
+    }
+    if (!bytes1_) return DecodedOneBetween(p, x);
     const BinaryPointForm& form = form_.one;
     p = form.EncodeX(p, x);
-    if (vector1_) return VectorBetween(p, x, one_, span1_);
     const std::size_t skip = form.XSize();
     return interpolate1_(p, one_.previousBytes() + skip, one_.currentBytes() + skip,
                          form.noVariables - 1, {x, one_.previousX(), one_.x()});
@@ -200,14 +203,18 @@ class MergedPointWriter {
   }
   char* PutTwoAt(char* p, double x) {
     if (two_.x() == x || two_.previousX() == two_.x()) return PutTwo(p);
-    if (vector2_) return VectorBetween(p, x, two_, span2_);
+    if (vector2_) {
+      char* end = VectorBetween(p, x, two_, span2_);
+      if (end != nullptr) return end;
+    }
     if (!bytes2_) return DecodedTwoBetween(p, x);
     const std::size_t skip = two_.form().XSize();
     return interpolate2_(p, two_.previousBytes() + skip, two_.currentBytes() + skip,
                          form_.two.noVariables - 1, {x, two_.previousX(), two_.x()});
   }
   // The values after x of `source` at x, in the vector mode, from the bytes
-  // of its previous and current point.
+  // of its previous and current point; null where the span leaves them to
+  // the decoded points.
   static char* VectorBetween(char* p, double x, const SweepReader& source,
                              BinaryVectorSpan& span) {
     const std::size_t skip = source.form().XSize();

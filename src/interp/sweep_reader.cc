@@ -5,6 +5,7 @@
 
 #include "core/header_copy.h"
 #include "core/run_error.h"
+#include "core/work_files.h"
 
 namespace tracemill {
 
@@ -17,7 +18,7 @@ SweepReader::SweepReader(const std::string& name, const RawFileInfo& info, const
       padded_(form_.size),
       current_(info.noVariables),
       previous_(info.noVariables) {
-  if (!in_.Open(name, "rb")) FailOpen(name);
+  OpenWorkFile(in_, name);
   SkipHeader(in_, DataMarker(info_));
 }
 

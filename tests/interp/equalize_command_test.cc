@@ -491,8 +491,9 @@ TEST(EqualizeCommand, ExistingOutput) {
 // bytes) against the plain way (every point decoded and encoded) on random
 // files of every number form and direction, linear and log axes, stepped
 // ones too, by every interpolation mode, with the file's own range, one
-// inside it, one beyond it and a grid that meets the points' lattice, in
-// the source's number width and widened (w): the same bytes.
+// inside it, one beyond it, a grid that meets the points' lattice and grids
+// of no numbers and of infinities, in the source's number width and widened
+// (w): the same bytes.
 TEST(EqualizeCommand, FastestWayWritesThePlainBytes) {
   using testing::RandomRawSpec;
   RandomRawSpec single, dbl, dc, ac, stepped, noise, text;
@@ -530,7 +531,9 @@ TEST(EqualizeCommand, FastestWayWritesThePlainBytes) {
                             {lo + span / 4, hi - span / 3, 77},
                             {lo - span / 5, hi + span / 5, 1000},
                             {lo, lo + (spec.reverse ? -16.0 : 16.0), 65},  // quarters: hits
-                            {lo, hi, 2}};
+                            {lo, hi, 2},
+                            {lo, std::nan(""), 9},  // every grid x no number
+                            {lo, HUGE_VAL, 9}};     // infinite or no number
     for (const Range& range : ranges) {
       if (spec.log && (range.start <= 0 || range.end <= 0)) continue;
       info.xAxisEqStart = range.start;
@@ -554,7 +557,7 @@ TEST(EqualizeCommand, FastestWayWritesThePlainBytes) {
       }
     }
   }
-  EXPECT_GE(compared, 200);
+  EXPECT_GE(compared, 250);
 }
 
 }  // namespace

@@ -235,11 +235,19 @@ TEST(InterpolatePoint, FastPathsGiveThePlainValues) {
   EXPECT_EQ(faults, 0);
 }
 
+// An x a pass may ask at that is no number or beyond every number: a NaN of
+// random sign and payload, or an infinity.
+double OddX(std::mt19937_64& rng) {
+  if (rng() % 4 == 0) return rng() % 2 == 0 ? HUGE_VAL : -HUGE_VAL;
+  return std::bit_cast<double>(rng() | 0x7FF0000000000001ull);
+}
+
 // The interpolation on binary values against the plain kernel on decoded
 // points followed by the encoding, bit for bit, for every pair of number
 // forms a pass uses (a single source value into a double output and back
 // too) and every mode binary values take, on random values of every kind,
-// asked inside, at and beyond both ends, and with A and B at the same x.
+// asked inside, at and beyond both ends, at NaN and infinite x, and with A
+// and B at the same x.
 TEST(InterpolatePoint, BinaryValuesGiveThePlainBits) {
   using N = BinaryNumber;
   const std::pair<N, N> forms[] = {{N::kSingle, N::kSingle},
@@ -285,7 +293,9 @@ TEST(InterpolatePoint, BinaryValuesGiveThePlainBits) {
           DecodeBinaryNumber(&b[in * (i - 1)], from, &pb.re[i], &pb.im[i]);
         }
         const double xq =
-            pa.re[0] + (pb.re[0] - pa.re[0] + 1.0) * (static_cast<double>(rng() % 13) / 8 - 0.25);
+            trial % 11 == 0
+                ? OddX(rng)
+                : pa.re[0] + (pb.re[0] - pa.re[0] + 1.0) * (static_cast<double>(rng() % 13) / 8 - 0.25);
         Point plain(n);
         plain.re[0] = xq;
         InterpolatePoint(plain, mode, pa, pb, info);
@@ -307,16 +317,25 @@ TEST(InterpolatePoint, BinaryValuesGiveThePlainBits) {
   EXPECT_EQ(cases, 2000 * (4 * 3 + 4));
 }
 
+bool HasNaN(const Point& p) {
+  for (std::size_t i = 1; i < p.re.size(); ++i) {
+    if (std::isnan(p.re[i]) || std::isnan(p.im[i])) return true;
+  }
+  return false;
+}
+
 // The vector mode on binary values against the plain kernel on decoded
 // points followed by the encoding, bit for bit: points walked along a file
 // by their numbers, each pair asked at several x values inside, at and
-// beyond its ends, now and then a pair turned round, a point left out (its
-// polar form never taken), a pair at one x (B's values), values of every
-// kind, zero, inf and nan among them.
+// beyond its ends and at NaN and infinite x, now and then a pair turned
+// round, a point left out (its polar form never taken), a pair at one x
+// (B's values), values of every kind, zero, inf and nan among them. The
+// span leaves to the decoded points exactly the pairs that hold a NaN and
+// the x values whose t is a NaN, and writes nothing for them.
 TEST(InterpolatePoint, BinaryVectorSpanGivesThePlainBits) {
   std::mt19937_64 rng(29);
   auto random_value = [&]() {
-    switch (rng() % 5) {
+    switch (rng() % 24) {
       case 0:
         return std::bit_cast<double>(rng());
       case 1: {
@@ -357,7 +376,7 @@ TEST(InterpolatePoint, BinaryVectorSpanGivesThePlainBits) {
     file.push_back(make_point(x));
   }
   BinaryVectorSpan span(n - 1);
-  int faults = 0, asked = 0;
+  int faults = 0, asked = 0, leftOver = 0;
   for (int k = 1; k < static_cast<int>(file.size()); k += rng() % 9 == 0 ? 2 : 1) {
     int ia = k - 1, ib = k;
     if (rng() % 10 == 0) std::swap(ia, ib);
@@ -366,7 +385,9 @@ TEST(InterpolatePoint, BinaryVectorSpanGivesThePlainBits) {
     span.Set(file[ia].bytes.data(), ia, a.re[0], file[ib].bytes.data(), ib, b.re[0]);
     for (int j = 0, count = 1 + static_cast<int>(rng() % 3); j < count; ++j) {
       const double xq =
-          a.re[0] + (b.re[0] - a.re[0] + 1.0) * (static_cast<double>(rng() % 13) / 8 - 0.25);
+          rng() % 11 == 0
+              ? OddX(rng)
+              : a.re[0] + (b.re[0] - a.re[0] + 1.0) * (static_cast<double>(rng() % 13) / 8 - 0.25);
       Point plain(n);
       plain.re[0] = xq;
       InterpolatePoint(plain, 0, a, b, info);
@@ -376,6 +397,16 @@ TEST(InterpolatePoint, BinaryVectorSpanGivesThePlainBits) {
       }
       const char* end = span.At(got.data(), xq);
       ++asked;
+      // The pairs and x values the span leaves to the decoded points.
+      const bool left = a.re[0] != b.re[0] &&
+                        (HasNaN(a) || HasNaN(b) || std::isnan((xq - a.re[0]) / (b.re[0] - a.re[0])));
+      if (left) {
+        ++leftOver;
+        if ((end != nullptr || got != std::string(got.size(), '\x5A')) && ++faults <= 5) {
+          ADD_FAILURE() << "not left: pair " << ia << " " << ib << " at " << xq;
+        }
+        continue;
+      }
       if ((end != got.data() + want.size() || got.compare(0, want.size(), want) != 0 ||
            got.back() != '\x5A') &&
           ++faults <= 5) {
@@ -385,6 +416,7 @@ TEST(InterpolatePoint, BinaryVectorSpanGivesThePlainBits) {
   }
   EXPECT_EQ(faults, 0);
   EXPECT_GT(asked, 6000);
+  EXPECT_LT(leftOver, asked / 2);  // most pairs are the span's own
 }
 
 }  // namespace
