@@ -124,8 +124,10 @@ void ExpectErasedAtTheEnd(const std::string& err) {
   EXPECT_EQ(tail.front(), '\r');
   EXPECT_EQ(tail.back(), '\r');
   EXPECT_EQ(tail.find_first_not_of(' ', 1), tail.size() - 1) << "blanks only";
-  // The blanks cover the whole text drawn last.
-  EXPECT_GE(tail.size() - 2, erase - last - 1);
+  // The blanks cover the whole text drawn last (which may end in the blanks
+  // that covered a longer one before it).
+  const std::string drawn = err.substr(last + 1, erase - last - 1);
+  EXPECT_GE(tail.size() - 2, drawn.find_last_not_of(' ') + 1) << drawn;
 }
 
 class ProgressTerminal : public ::testing::Test {
