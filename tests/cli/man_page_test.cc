@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "cli/command_table.h"
 #include "cli/help_route.h"
@@ -98,6 +99,55 @@ TEST(ManPage, TitleLineCarriesTheVersion) {
   const std::string page = testing::ReadFile(kPage);
   EXPECT_NE(page.find("\n.TH TRACEMILL 1 "), std::string::npos);
   EXPECT_NE(page.find(" \"tracemill " TRACEMILL_PACKAGE_VERSION "\" "), std::string::npos);
+}
+
+// The command lines of EXAMPLES, as a shell gets them: the lines of its
+// no-fill blocks, "\-" as "-".
+std::vector<std::string> ExampleLines() {
+  std::istringstream page(testing::ReadFile(kPage));
+  std::vector<std::string> lines;
+  bool in_examples = false, in_block = false;
+  for (std::string line; std::getline(page, line);) {
+    if (line.starts_with(".SH")) in_examples = line == ".SH EXAMPLES";
+    if (!in_examples) continue;
+    if (line == ".nf") in_block = true;
+    else if (line == ".fi") in_block = false;
+    else if (in_block) lines.push_back(Plain(line));
+  }
+  return lines;
+}
+
+// Every example runs as it stands, with exit status 0, on the files it names:
+// the examples and two ngspice files of several plots.
+TEST(ManPage, ExamplesRun) {
+  testing::TempDir dir;
+  const std::string source = TRACEMILL_SOURCE_DIR;
+  std::string setup = "cd " + testing::ShellQuoted(dir.path()) + " && mkdir bin && ln -s " +
+                      testing::ShellQuoted(TRACEMILL_BIN) + " bin/tracemill && cp " +
+                      testing::ShellQuoted(source + "/examples") + "/* . && cp " +
+                      testing::ShellQuoted(source + "/tests/fixtures/ngspice/batch_binary.raw") +
+                      " batch.raw && cp " +
+                      testing::ShellQuoted(source + "/tests/fixtures/ngspice/sweep_binary.raw") +
+                      " sweep.raw && gzip -k tran.raw";
+  const testing::ShellResult prepared = testing::RunShell(setup);
+  ASSERT_EQ(prepared.exit_code, 0) << prepared.out;
+  const std::vector<std::string> lines = ExampleLines();
+  ASSERT_GE(lines.size(), 15u);
+  std::set<char> commands;
+  for (const std::string& line : lines) {
+    const std::size_t at = line.find("tracemill -");
+    ASSERT_NE(at, std::string::npos) << line;
+    commands.insert(line[at + 11]);
+    const testing::ShellResult r = testing::RunShell(
+        "cd " + testing::ShellQuoted(dir.path()) + " && export PATH=\"$PWD/bin:$PATH\" && " + line +
+        " > /dev/null");
+    EXPECT_EQ(r.exit_code, 0) << line << "\n" << r.out;
+  }
+  for (const Command& command : Commands()) {
+    EXPECT_TRUE(commands.count(command.letter)) << "no example of -" << command.letter;
+  }
+  EXPECT_TRUE(testing::Exists(dir.File("plot2.raw")));
+  EXPECT_TRUE(testing::Exists(dir.File("step3.raw")));
 }
 
 TEST(ManPage, CheckersFindNothing) {
