@@ -1,13 +1,15 @@
 #include "test_support.h"
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
-
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -60,25 +62,38 @@ bool WriteAll(int fd, const std::string& content) {
   return true;
 }
 
-// Runs the tool; `input`, when given, is what its standard input carries,
-// through a pipe fed by a process of its own.
-RunResult Run(const std::string& dir, const std::vector<std::string>& args,
-              std::size_t address_space, const std::string* input) {
-  int fds[2];
-  if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(fds[1], 1);
-    close(fds[0]);
-    close(fds[1]);
-    if (input != nullptr) {
+std::string ReadStream(std::FILE* f) {
+  std::string text;
+  std::rewind(f);
+  char buf[65536];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+  return text;
+}
+
+}  // namespace
+
+ToolRun::ToolRun(const std::string& dir, const std::vector<std::string>& args,
+                 const RunOptions& options) {
+  out_ = std::tmpfile();
+  err_ = std::tmpfile();
+  if (out_ == nullptr || err_ == nullptr) throw std::runtime_error("tmpfile failed");
+  const char* chosen = std::getenv("TRACEMILL_TEST_BIN");
+  std::string prog = chosen != nullptr && *chosen != '\0' ? chosen : TRACEMILL_BIN;
+  std::vector<std::string> words = args;
+  std::fflush(nullptr);
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) {
+    dup2(fileno(out_), 1);
+    dup2(fileno(err_), 2);
+    if (options.input != nullptr) {
+      // Standard input: a pipe fed by a process of its own.
       int in[2];
       if (pipe(in) != 0) _exit(127);
       if (fork() == 0) {
         close(in[0]);
-        close(1);  // the tool's output ends with the tool
         signal(SIGPIPE, SIG_DFL);
-        WriteAll(in[1], *input);
+        WriteAll(in[1], *options.input);
         _exit(0);
       }
       dup2(in[0], 0);
@@ -86,40 +101,72 @@ RunResult Run(const std::string& dir, const std::vector<std::string>& args,
       close(in[1]);
     }
     if (chdir(dir.c_str()) != 0) _exit(127);
-    if (address_space != 0) {
-      const struct rlimit limit = {address_space, address_space};
+    if (options.address_space != 0) {
+      const struct rlimit limit = {options.address_space, options.address_space};
       if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
     }
+    if (options.file_size != 0) {
+      const struct rlimit limit = {options.file_size, options.file_size};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+    }
+    for (const std::string& e : options.env) putenv(const_cast<char*>(e.c_str()));
     std::vector<char*> argv;
-    std::string prog = TRACEMILL_BIN;
     argv.push_back(prog.data());
-    std::vector<std::string> copy = args;
-    for (auto& a : copy) argv.push_back(a.data());
+    for (auto& a : words) argv.push_back(a.data());
     argv.push_back(nullptr);
     execv(prog.c_str(), argv.data());
     _exit(127);
   }
-  close(fds[1]);
+}
+
+ToolRun::~ToolRun() {
+  if (!ended_) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, &status_, 0);
+  }
+  std::fclose(out_);
+  std::fclose(err_);
+}
+
+void ToolRun::Signal(int signal_number) {
+  if (!ended_) kill(pid_, signal_number);
+}
+
+bool ToolRun::Ended() {
+  if (!ended_ && waitpid(pid_, &status_, WNOHANG) == pid_) ended_ = true;
+  return ended_;
+}
+
+RunResult ToolRun::Wait() {
+  if (!ended_) {
+    waitpid(pid_, &status_, 0);
+    ended_ = true;
+  }
   RunResult result;
-  char buf[65536];
-  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) result.out.append(buf, n);
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.exit_code =
+      WIFEXITED(status_) ? WEXITSTATUS(status_) : 128 + WTERMSIG(status_);
+  result.out = ReadStream(out_);
+  result.err = ReadStream(err_);
   return result;
 }
 
-}  // namespace
-
 RunResult RunTool(const std::string& dir, const std::vector<std::string>& args,
                   std::size_t address_space) {
-  return Run(dir, args, address_space, nullptr);
+  RunOptions options;
+  options.address_space = address_space;
+  return RunTool(dir, args, options);
+}
+
+RunResult RunTool(const std::string& dir, const std::vector<std::string>& args,
+                  const RunOptions& options) {
+  return ToolRun(dir, args, options).Wait();
 }
 
 RunResult RunToolFed(const std::string& dir, const std::vector<std::string>& args,
                      const std::string& input) {
-  return Run(dir, args, 0, &input);
+  RunOptions options;
+  options.input = &input;
+  return RunTool(dir, args, options);
 }
 
 FifoFeeder::FifoFeeder(const std::string& path, const std::string& content) {
@@ -138,6 +185,29 @@ FifoFeeder::~FifoFeeder() {
   kill(pid_, SIGKILL);  // a writer whose FIFO was never opened waits for ever
   int status = 0;
   waitpid(pid_, &status, 0);
+}
+
+std::vector<std::string> DirectoryEntries(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+ScopedMount::ScopedMount(const std::string& dir, const char* type, unsigned long flags,
+                         const char* data)
+    : dir_(dir) {
+  // Once per process: a namespace of its own, whose mounts do not
+  // propagate back.
+  static const bool own_namespace =
+      unshare(CLONE_NEWNS) == 0 && mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+  mounted_ = own_namespace && mount(type, dir.c_str(), type, flags, data) == 0;
+}
+
+ScopedMount::~ScopedMount() {
+  if (mounted_) umount2(dir_.c_str(), MNT_DETACH);
 }
 
 std::string DoubleBytes(double v) {

@@ -4,6 +4,8 @@
 #define TRACEMILL_TESTS_TEST_SUPPORT_H_
 
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -44,17 +46,74 @@ std::string ReadFile(const std::string& path);
 bool Exists(const std::string& path);
 
 struct RunResult {
-  int exit_code = -1;
-  std::string out;  // everything written to standard output
+  int exit_code = -1;  // 128 + the signal for a run a signal ended
+  std::string out;     // everything written to standard output
+  std::string err;     // everything written to standard error
 };
 
-// Runs build/tracemill with `args` (not counting the program name) in the
-// directory `dir`; with `address_space` (bytes, not 0) the process may map
-// no more than that.
+// Limits and environment of a run of the program.
+struct RunOptions {
+  std::size_t address_space = 0;  // bytes the process may map (0: no limit)
+  std::uint64_t file_size = 0;    // bytes a file it writes may reach (0: no limit)
+  std::vector<std::string> env;   // "NAME=value" added to the environment
+  const std::string* input = nullptr;  // standard input: a pipe that carries it
+};
+
+// A run of the program under test (build/tracemill, or the one
+// TRACEMILL_TEST_BIN names) in the directory `dir`, with `args` (not
+// counting the program name), started and not yet waited for.
+class ToolRun {
+ public:
+  ToolRun(const std::string& dir, const std::vector<std::string>& args,
+          const RunOptions& options = {});
+  // Kills the run if it is still going.
+  ~ToolRun();
+  ToolRun(const ToolRun&) = delete;
+  ToolRun& operator=(const ToolRun&) = delete;
+
+  // Sends `signal_number` to the run.
+  void Signal(int signal_number);
+  // True once the run has ended (it is then waited for).
+  bool Ended();
+  // Waits for the end of the run; its result.
+  RunResult Wait();
+
+ private:
+  int pid_ = -1;
+  int status_ = 0;
+  bool ended_ = false;
+  std::FILE* out_ = nullptr;
+  std::FILE* err_ = nullptr;
+};
+
+// Runs the program to its end (ToolRun); with `address_space` (bytes, not 0)
+// the process may map no more than that.
 RunResult RunTool(const std::string& dir, const std::vector<std::string>& args,
                   std::size_t address_space = 0);
+RunResult RunTool(const std::string& dir, const std::vector<std::string>& args,
+                  const RunOptions& options);
 
-// The same with standard input a pipe that carries `input`.
+// The names of the entries of `dir`, sorted.
+std::vector<std::string> DirectoryEntries(const std::string& dir);
+
+// A file system of `type` with `options` (mount(2) flags and data) mounted
+// on `dir` for the life of the object, in a mount namespace of the test
+// process's own, so that it never shows outside the process and its
+// children. mounted() is false where the process may not mount.
+class ScopedMount {
+ public:
+  ScopedMount(const std::string& dir, const char* type, unsigned long flags, const char* data);
+  ~ScopedMount();
+  ScopedMount(const ScopedMount&) = delete;
+  ScopedMount& operator=(const ScopedMount&) = delete;
+  bool mounted() const { return mounted_; }
+
+ private:
+  std::string dir_;
+  bool mounted_ = false;
+};
+
+// RunTool with standard input a pipe that carries `input`.
 RunResult RunToolFed(const std::string& dir, const std::vector<std::string>& args,
                      const std::string& input);
 

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -14,6 +15,7 @@
 #include "core/byte_io.h"
 #include "core/console.h"
 #include "core/run_error.h"
+#include "core/work_space.h"
 
 namespace tracemill {
 
@@ -40,6 +42,9 @@ int Dispatch(int argc, char** argv) {
     return kExitOk;
   }
   PrintBanner();
+  // The run's work files and lock: where the environment says, else here.
+  const char* work_directory = std::getenv(kWorkDirVariable);
+  WorkSpace work_space(work_directory != nullptr ? work_directory : "");
   const Command* command = nullptr;
   try {
     if (argc >= 2 && std::strcmp(argv[1], "--help") == 0) {

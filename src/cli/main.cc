@@ -1,14 +1,18 @@
 // Tracemill: a command-line utility for SPICE raw files.
 //
 // The one place that ends a run: a command that fails throws a RunError,
-// whose message is printed here and whose code is the exit code.
+// whose message is printed here and whose code is the exit code. A signal
+// that ends the run first removes the temporary files of unfinished
+// outputs; a file-size limit is a write error (core/signal_cleanup.h).
 #include <new>
 
 #include "cli/dispatcher.h"
 #include "core/console.h"
 #include "core/run_error.h"
+#include "core/signal_cleanup.h"
 
 int main(int argc, char** argv) {
+  tracemill::InstallSignalCleanup();
   int code = tracemill::kExitOk;
   try {
     code = tracemill::Dispatch(argc, argv);

@@ -11,9 +11,11 @@
 #include "core/header_writer.h"
 #include "core/line_reader.h"
 #include "core/output_check.h"
+#include "core/output_file.h"
 #include "core/output_record.h"
 #include "core/point_codec.h"
 #include "core/run_error.h"
+#include "core/work_files.h"
 
 namespace tracemill {
 
@@ -27,7 +29,7 @@ namespace {
 void WriteOutputHeader(const std::string& headerFile, ByteWriter& out, const RawFileInfo& info,
                        const RawFileInfo& outInfo, int zeroOffset, long long count) {
   ByteReader in;
-  if (!in.Open(headerFile, "r")) FailOpen(headerFile);
+  OpenWorkFile(in, headerFile);
   HeaderEdits edits;
   edits.pointCount = count;
   edits.offset = zeroOffset == 1 ? 0.0 : info.offset;
@@ -41,7 +43,7 @@ void WriteOutputHeader(const std::string& headerFile, ByteWriter& out, const Raw
 
 // Opens the cleaned work file and moves past its header.
 void OpenCleanedPoints(ByteReader& in, const std::string& name, const RawFileInfo& info) {
-  if (!in.Open(name, "rb")) FailOpen(name);
+  OpenWorkFile(in, name);
   SkipHeader(in, DataMarker(info));
 }
 
@@ -56,15 +58,17 @@ bool SameBinaryForm(const RawFileInfo& info, const RawFileInfo& outInfo) {
 // numbered from `number`; returns the number after the last point. Where no
 // value changes and both forms are the same binary form, the bytes go over
 // unchanged: decoding and encoding them would give the same bytes.
-int CopyPoints(ByteReader& in, ByteWriter& out, const RawFileInfo& info,
+int CopyPoints(ByteReader& in, OutputFile& output, const RawFileInfo& info,
                const RawFileInfo& outInfo, bool zeroOffset, Point& p, int count, int number) {
   if (count <= 0) return number;
+  ByteWriter& out = output.out();
+  const int binary = outInfo.binary == 1 ? 1 : 0;
+  output.RequireRoom(static_cast<std::uint64_t>(count) * LeastPointSize(outInfo, binary));
   if (outInfo.binary == 1) out.Expect(static_cast<std::uint64_t>(count) * BinaryPointSize(outInfo));
   if (!zeroOffset && SameBinaryForm(info, outInfo)) {
     CopyBinaryPoints(in, out, MakeBinaryPointForm(info), static_cast<std::uint64_t>(count));
     return number + count;
   }
-  const int binary = outInfo.binary == 1 ? 1 : 0;
   // Text to text, no value changed: the clean-up pass wrote every point of
   // the cleaned file stable, so reading and writing one again gives its
   // bytes, renumbered. All of them, numbered as they are, go over as the
@@ -94,10 +98,6 @@ int CopyPoints(ByteReader& in, ByteWriter& out, const RawFileInfo& info,
   return number;
 }
 
-void CreateOutput(ByteWriter& out, const std::string& name) {
-  if (!out.Open(name, "wb")) FailOpen(name);
-}
-
 }  // namespace
 
 bool CanConvertDirectly(const RawFileInfo& info, const RawFileInfo& outInfo, bool zeroOffset,
@@ -121,6 +121,7 @@ void FinishDirectOutput(CountedOutput& out, const std::string& cleanedFile,
                         const RawFileInfo& info, const RawFileInfo& outInfo,
                         const SweepTable& sweeps) {
   out.Finish(outInfo.noPointsNew, [&] {
+    out.Discard();
     ConvertRawFile(cleanedFile, outputFile, cleanedHeaderFile, info, outInfo, sweeps, false, false);
   });
 }
@@ -134,26 +135,23 @@ void ConvertRawFile(const std::string& cleanedFile, const std::string& outputFil
 
   // One output file: every cleaned point, the sweeps one after the other.
   if (!perSweep) {
-    ByteWriter out;
-    CreateOutput(out, outputFile);
-    WriteOutputHeader(headerFile, out, info, outInfo, zeroOffset, outInfo.noPointsNew);
+    OutputFile out(outputFile);
+    WriteOutputHeader(headerFile, out.out(), info, outInfo, zeroOffset, outInfo.noPointsNew);
     OpenCleanedPoints(cleaned, cleanedFile, info);
     CopyPoints(cleaned, out, info, outInfo, zeroOffset, p, outInfo.noPointsNew, 0);
-    out.Close();
+    out.Place();
     return;
   }
 
-  // One file per sweep, each complete and closed before the next; the
+  // One file per sweep, each complete and in place before the next; the
   // cleaned file is read front to back across them.
   for (int s = 1; s <= info.noSweeps; ++s) {
-    const std::string name = NumberedName(outputFile, s);
     const int count = SweepLength(sweeps, s - 1);
-    ByteWriter out;
-    CreateOutput(out, name);
-    WriteOutputHeader(headerFile, out, info, outInfo, zeroOffset, count);
+    OutputFile out(NumberedName(outputFile, s));
+    WriteOutputHeader(headerFile, out.out(), info, outInfo, zeroOffset, count);
     if (s == 1) OpenCleanedPoints(cleaned, cleanedFile, info);
     CopyPoints(cleaned, out, info, outInfo, zeroOffset, p, count, 0);
-    out.Close();
+    out.Place();
   }
 }
 

@@ -45,7 +45,7 @@ void PrintRawFileInfo(const SourceFile& source, const RawFileInfo& info,
                       const SourceVariants& variants) {
   PrintF(" File Name: %s \n\n", source.name);
   ByteReader in;
-  if (!OpenRawSource(in, source.path, "r")) FailOpen(source.name);
+  if (!OpenRawSource(in, source, "r")) FailOpen(source.name);
   HeaderParser parser(in, kHeaderLineLimit);
   std::string marker;
   while (parser.Next()) {
@@ -82,7 +82,7 @@ void PrintRawFileInfo(const SourceFile& source, const RawFileInfo& info,
 
 void PrintVariables(const SourceFile& source) {
   ByteReader in;
-  if (!OpenRawSource(in, source.path, "r")) FailOpen(source.name);
+  if (!OpenRawSource(in, source, "r")) FailOpen(source.name);
   Print(" VARIABLES:\n");
   HeaderParser parser(in, kHeaderLineLimit);
   while (parser.Next()) {

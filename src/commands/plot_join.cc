@@ -11,6 +11,7 @@
 #include "core/point_codec.h"
 #include "core/run_error.h"
 #include "core/text_form.h"
+#include "core/work_files.h"
 
 namespace tracemill {
 
@@ -101,7 +102,7 @@ JoinCounts WriteJoinedPlots(const SourceFile& source, const std::string& joined_
   // points, before the joined file is created.
   ByteReader in;
   ByteReader data;
-  if (!OpenRawSource(in, source.path, "rb") || !OpenRawSource(data, source.path, "rb")) {
+  if (!OpenRawSource(in, source, "rb") || !OpenRawSource(data, source, "rb")) {
     FailOpen(source.name);
   }
   const std::uint64_t start = in.Position();
@@ -143,7 +144,7 @@ JoinCounts WriteJoinedPlots(const SourceFile& source, const std::string& joined_
 
   // The first plot's header, then the points of every joined plot.
   ByteWriter out;
-  if (!out.OpenAnew(joined_file, "wb")) FailOpen(joined_file);
+  CreateWorkFile(out, joined_file);
   HeaderWriter(out).Write(first->header, edits);
   Point p(form.noVariables);
   int number = 0;

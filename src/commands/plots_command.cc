@@ -75,11 +75,12 @@ void JoinPlots(const PlotsOptions& options, const SourceFile& source) {
   SweepTable sweeps;
   std::int64_t nameChars = 0;
   ReadRawHeader(source, kWorkFile1, info, "", nameChars, sweeps);
-  CheckOutput(FileExists(options.destination), options.overwrite);
+  CheckOutput(OutputFilesExist(options.destination, 1, false), options.overwrite);
   const JoinCounts counts = WriteJoinedPlots(source, kWorkFile7);
+  // The joined plots are a work file of the run, read as one.
   const RawInput input =
-      ConvertSource(ConversionOf(options, kWorkFile7, options.destination), SourceFile(kWorkFile7),
-                    0, [](const RawInput&) {});
+      ConvertSource(ConversionOf(options, kWorkFile7, options.destination),
+                    SourceFile(kWorkFile7, kWorkFile7), 0, [](const RawInput&) {});
   PrintF("\n  %ld of %ld plots joined, %ld points.\n", counts.joined, counts.plots,
          input.info.noPoints);
 }

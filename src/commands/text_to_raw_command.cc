@@ -13,6 +13,7 @@
 #include "core/header_writer.h"
 #include "core/line_reader.h"
 #include "core/output_check.h"
+#include "core/output_file.h"
 #include "core/output_record.h"
 #include "core/point_codec.h"
 #include "core/raw_header.h"
@@ -58,14 +59,18 @@ bool WriteTextHeader(ByteReader& in, ByteWriter& out, RawFileInfo& info,
 }
 
 // Refuses a source that is no valid table: the message goes to standard
-// output and, as its last text, into the output file.
-[[noreturn]] void RefuseSource(ByteWriter& out, const std::string& message) {
-  FailWithCopy(out, kExitInputError, message);
+// output and, as its last text, into the output file, which is put in
+// place; but a destination that is the source itself stays as it was.
+[[noreturn]] void RefuseSource(OutputFile& out, const SourceFile& textFile,
+                               const std::string& message) {
+  if (out.Replaces(textFile.path)) Fail(kExitInputError, message);
+  FailWithCopy(out.out(), kExitInputError, message, [&] { out.Place(); });
 }
 
-// Refuses a table whose rows cannot make the points: the output goes, so
-// that no file of wrong points stays.
-[[noreturn]] void RefuseTable(ByteWriter& out, const std::string& message) {
+// Refuses a table whose rows cannot make the points: the output is given
+// up, so that no file of wrong points stays; the destination stays as it
+// was.
+[[noreturn]] void RefuseTable(OutputFile& out, const std::string& message) {
   out.Discard();
   Fail(kExitInputError, message);
 }
@@ -157,33 +162,46 @@ long long TextToRaw(const SourceFile& textFile, const TextToRawOptions& options,
                     RawFileInfo& info) {
   const std::string& name = textFile.name;
   ByteReader in;
-  if (!in.Open(textFile.path, "rb")) FailOpen(name);
-  ByteWriter out;
-  if (!out.Open(options.destination, "wb")) FailOpen(options.destination);
+  if (!OpenSource(in, textFile)) FailOpen(name);
+  OutputFile output(options.destination);
+  ByteWriter& out = output.out();
 
   // The header, as the header scan reads it; noSweeps stays. Without a
   // marker the run ends here, before any point is written.
   ResetHeaderFields(info, /*keep_sweeps=*/true);
   const bool valid = WriteTextHeader(in, out, info, options);
-  if (!valid) RefuseSource(out, kInvalidTextFile);
+  if (!valid) RefuseSource(output, textFile, kInvalidTextFile);
   // A point always has its x: a header without variables is refused, as the
   // raw file core refuses one. Flags naming neither real nor complex: real.
   SettleValueType(info);
   if (info.noVariables < 1) {
-    RefuseSource(out, Format("\nERROR: The text file declares no variables:>>>%s<<<\n", name));
+    RefuseSource(output, textFile,
+                 Format("\nERROR: The text file declares no variables:>>>%s<<<\n", name));
   }
   if (info.noVariables > kMaxVariables) {
-    RefuseSource(out, Format("\nERROR: The text file declares too many variables (%d):>>>%s<<<\n",
-                             info.noVariables, name));
+    RefuseSource(output, textFile,
+                 Format("\nERROR: The text file declares too many variables (%d):>>>%s<<<\n",
+                        info.noVariables, name));
   }
   // The points as the header written says: doubles where w widened them.
   if (Widens(info, options.form, options.wide)) info.flagValDouble = 1;
   // A count below 0 is no count of rows.
-  if (info.noPoints < 0) RefuseTable(out, ShortTableMessage(info, CountRows(in), name));
+  if (info.noPoints < 0) RefuseTable(output, ShortTableMessage(info, CountRows(in), name));
   // Points are counted in 32 bits.
   if (TotalPoints(info) > INT32_MAX) {
-    RefuseSource(out, "\nERROR: sweepNo * points must be < 2147483648\n");
+    RefuseSource(output, textFile, "\nERROR: sweepNo * points must be < 2147483648\n");
   }
+  // The least the output takes: the declared rows of every copy, but no more
+  // rows than the table's bytes can hold (each takes its line feed, but for
+  // the last), so that a table too short for its count is refused as such.
+  const std::int64_t size = in.Size();
+  long long rows = info.noPoints;
+  if (size >= 0) {
+    rows = std::min<long long>(rows, size - static_cast<std::int64_t>(in.Position()) + 1);
+  }
+  output.RequireRoom(static_cast<std::uint64_t>(std::max(rows, 0LL)) *
+                     static_cast<std::uint64_t>(info.noSweeps) *
+                     LeastPointSize(info, BinaryField(options.form)));
 
   // The first copy of the table, each row checked as it is read: binary
   // bytes mean a binary raw file, and a table of fewer rows than declared
@@ -193,19 +211,21 @@ long long TextToRaw(const SourceFile& textFile, const TextToRawOptions& options,
   TableCheck check;
   int number = WriteTableCopy(in, out, info, options, p, -1, &check);
   if (check.binary) {
-    RefuseTable(out, Format("\nERROR: The table holds binary data; -c converts binary raw "
-                            "files:>>>%s<<<\n",
-                            name));
+    RefuseTable(output, Format("\nERROR: The table holds binary data; -c converts binary raw "
+                               "files:>>>%s<<<\n",
+                               name));
   }
-  if (check.rows < info.noPoints) RefuseTable(out, ShortTableMessage(info, check.rows, name));
+  if (check.rows < info.noPoints) {
+    RefuseTable(output, ShortTableMessage(info, check.rows, name));
+  }
   in.Close();
   for (int s = 2; s <= info.noSweeps && info.noPoints > 0; ++s) {
-    if (!in.Open(textFile.path, "rb")) FailOpen(name);
+    if (!OpenSource(in, textFile)) FailOpen(name);
     SkipHeader(in, "");
     number = WriteTableCopy(in, out, info, options, p, number, nullptr);
     in.Close();
   }
-  out.Close();
+  output.Place();
   return check.shortRows;
 }
 
@@ -220,7 +240,7 @@ void RunTextToRaw(const TextToRawOptions& options) {
   }
   RawFileInfo info;
   info.noSweeps = static_cast<std::int32_t>(std::min<long long>(options.copies, INT32_MAX));
-  CheckOutput(FileExists(options.destination), options.overwrite);
+  CheckOutput(OutputFilesExist(options.destination, 1, false), options.overwrite);
   const long long shortRows =
       TextToRaw(ReadableSource(options.source, kWorkFile5), options, info);
   PrintF("\n  X-axis  sweeps: %ld\n", info.noSweeps);

@@ -53,16 +53,19 @@ void RunTextToRaw(const TextToRawOptions& options);
 /// Writes options.destination from `textFile` (options.source as it is
 /// read); `info` gets the header's fields and keeps its preset noSweeps (the
 /// number of copies, at least 1). Throws a RunError when a file cannot be
-/// opened or written, when the source holds no data marker within its first
-/// 2,000,000 lines ("\nERROR 1: Not a vaild text file for raw data\n"),
-/// when its header declares no variables or too many, or more points than
-/// 32 bits count (each message also the last text of the output); and,
-/// removing the output, when the table holds binary bytes ("\nERROR: The
-/// table holds binary data; -c converts binary raw files:>>>name<<<\n") or
-/// fewer rows than the points it declares, or a count below 0 ("\nERROR:
-/// The text file declares %ld points but its table holds %ld
-/// rows:>>>name<<<\n"). Returns the number of rows that held fewer numbers
-/// than a point needs.
+/// opened or written, when the output would not fit the disk
+/// (OutputFile::RequireRoom), when the source holds no data marker within
+/// its first 2,000,000 lines ("\nERROR 1: Not a vaild text file for raw
+/// data\n"), when its header declares no variables or too many, or more
+/// points than 32 bits count (each message also the last text of the
+/// output, which is put in place, unless the destination is the source
+/// itself: that stays as it was); and, giving the output up (the
+/// destination stays as it was), when the table holds binary bytes
+/// ("\nERROR: The table holds binary data; -c converts binary raw
+/// files:>>>name<<<\n") or fewer rows than the points it declares, or a
+/// count below 0 ("\nERROR: The text file declares %ld points but its table
+/// holds %ld rows:>>>name<<<\n"). Returns the number of rows that held fewer
+/// numbers than a point needs.
 long long TextToRaw(const SourceFile& textFile, const TextToRawOptions& options,
                     RawFileInfo& info);
 

@@ -1,8 +1,8 @@
 #include "core/byte_io.h"
 
+#include <unistd.h>
+
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 #include "core/file_space.h"
@@ -14,14 +14,30 @@ namespace tracemill {
 
 bool ByteReader::Open(const std::string& name, const char* mode) {
   Close();
-  file_ = std::fopen(name.c_str(), mode);
-  if (file_ == nullptr) return false;
+  std::FILE* file = std::fopen(name.c_str(), mode);
+  if (file == nullptr) return false;
+  Start(file);
+  return true;
+}
+
+bool ByteReader::OpenDescriptor(int fd) {
+  Close();
+  std::FILE* file = fdopen(fd, "rb");
+  if (file == nullptr) {
+    close(fd);
+    return false;
+  }
+  Start(file);
+  return true;
+}
+
+void ByteReader::Start(std::FILE* file) {
+  file_ = file;
   std::setvbuf(file_, nullptr, _IONBF, 0);
   buffer_.resize(kIoBufferSize);
   pos_ = end_ = 0;
   base_ = 0;
   text_form_ = TextForm::kSingleByte;
-  return true;
 }
 
 void ByteReader::Attach(std::FILE* stream) {
@@ -117,19 +133,27 @@ bool ByteWriter::Open(const std::string& name, const char* mode) {
   Close();
   std::FILE* file = std::fopen(name.c_str(), mode);
   if (file == nullptr) return false;
-  std::setvbuf(file, nullptr, _IONBF, 0);
-  Start(file, true, kIoBufferSize);
-  name_ = name;
+  StartOwned(file, name);
   return true;
 }
 
-bool ByteWriter::OpenAnew(const std::string& name, const char* mode) {
+bool ByteWriter::OpenDescriptor(int fd, const std::string& name) {
   Close();
-  std::error_code error;
-  if (std::filesystem::symlink_status(name, error).type() == std::filesystem::file_type::regular) {
-    std::remove(name.c_str());
+  // The descriptor's flags say where the bytes go (O_APPEND: behind the
+  // end); "w" neither truncates nor moves it.
+  std::FILE* file = fdopen(fd, "wb");
+  if (file == nullptr) {
+    close(fd);
+    return false;
   }
-  return Open(name, mode);
+  StartOwned(file, name);
+  return true;
+}
+
+void ByteWriter::StartOwned(std::FILE* file, const std::string& name) {
+  std::setvbuf(file, nullptr, _IONBF, 0);
+  Start(file, true, kIoBufferSize);
+  name_ = name;
 }
 
 void ByteWriter::Attach(std::FILE* stream) {
@@ -152,14 +176,6 @@ void ByteWriter::Close() {
   if (file_ == nullptr) return;
   Drain(true);  // a failure here leaves the file to the destructor
   if (!Shut()) FailWrite(name_);
-}
-
-void ByteWriter::Discard() {
-  if (file_ == nullptr) return;
-  used_ = 0;
-  const bool owned = owned_;
-  Shut();
-  if (owned && !name_.empty()) std::remove(name_.c_str());
 }
 
 bool ByteWriter::Shut() {
@@ -234,10 +250,15 @@ void CopyRest(ByteReader& in, ByteWriter& out) {
   }
 }
 
-void FailWithCopy(ByteWriter& out, int exitCode, std::string message) {
+void FailWithCopy(ByteWriter& out, int exitCode, std::string message,
+                  const std::function<void()>& close) {
   try {
     out.Write(message);
-    out.Close();
+    if (close) {
+      close();
+    } else {
+      out.Close();
+    }
   } catch (const RunError& write_error) {
     message += write_error.message;
     exitCode = write_error.exitCode;

@@ -5,14 +5,19 @@
 // on this platform text and binary modes read and write the same bytes, and
 // every line the program writes ends in a single line feed.
 //
-// A file that cannot take what is written to it (a full disk) fails the run
-// with "\nERROR: Couldn't write file:>>>name<<<\n" and exit code 1
-// (FailWrite, run_error.h), so that no cut file is taken for a whole one: the
-// write that meets the failure throws, and so does Close for what it hands
-// over last. Every writer is closed explicitly where its file is complete.
-// The destructor of a writer still open (a run unwinding from an error)
-// flushes what was written and gives back reserved room, but neither throws
-// nor reports: what was written stays, as it was.
+// A file that cannot take what is written to it (a full disk, a file-size
+// limit, an I/O error) fails the run with
+// "\nERROR: Couldn't write file:>>>name<<<\n" and exit code 1 (FailWrite,
+// run_error.h), so that no cut file is taken for a whole one: the write that
+// meets the failure throws, and so does Close for what it hands over last.
+// Every writer is closed explicitly where its file is complete. The
+// destructor of a writer still open (a run unwinding from an error) flushes
+// what was written and gives back reserved room, but neither throws nor
+// reports: what was written stays, as it was.
+//
+// The files the program creates in directories others may write to are
+// opened on descriptors made elsewhere (OpenDescriptor): output files
+// (output_file.h) and work files (work_files.h).
 #ifndef TRACEMILL_CORE_BYTE_IO_H_
 #define TRACEMILL_CORE_BYTE_IO_H_
 
@@ -20,6 +25,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +65,9 @@ class ByteReader {
   // Opens `name` for reading, its text in single bytes; false when it
   // cannot be opened.
   bool Open(const std::string& name, const char* mode = "rb");
+  /// The same for `fd`, a descriptor open for reading, which the reader owns
+  /// from then on (it is closed also when this fails); false when it fails.
+  bool OpenDescriptor(int fd);
   // Reads an already open C stream (standard input) from where it stands;
   // not closed by Close.
   void Attach(std::FILE* stream);
@@ -110,6 +119,7 @@ class ByteReader {
 
  private:
   bool Fill();
+  void Start(std::FILE* file);
   static void Count(std::size_t got) {
     if (observer_ != nullptr && got > 0) observer_->BytesRead(got);
   }
@@ -135,21 +145,16 @@ class ByteWriter {
 
   // Opens (creates or truncates) `name`; false when it cannot be created.
   bool Open(const std::string& name, const char* mode = "wb");
-  // The same for a file the program writes anew each run, a work file: an
-  // existing regular file is removed first and created again. Truncating a file in
-  // place makes the file system write its data back to the disk when it is
-  // closed, which costs about as much as writing it. Files the user names
-  // are opened with Open, which keeps their links and permissions.
-  bool OpenAnew(const std::string& name, const char* mode = "wb");
+  /// The same for `fd`, a descriptor open for writing, which the writer owns
+  /// from then on (it is closed also when this fails); `name` is the file's
+  /// name in the write error. False when it fails.
+  bool OpenDescriptor(int fd, const std::string& name);
   // Writes to an already open C stream (standard output); not closed by Close.
   // A stream takes what it can: a failure to write to it is not reported.
   void Attach(std::FILE* stream);
   /// Flushes, gives back reserved room and closes the file; throws the write
   /// error (FailWrite) when a byte did not reach the file.
   void Close();
-  /// Closes the file, reporting nothing, and removes it, so that no part of
-  /// it stays behind; never throws. A writer of a stream only stops.
-  void Discard();
 
   void Put(char c) {
     if (used_ == buffer_.size()) Flush();
@@ -207,6 +212,8 @@ class ByteWriter {
 
  private:
   void Start(std::FILE* file, bool owned, std::size_t buffer_size);
+  // Start for a file this writer opened and owns, named `name`.
+  void StartOwned(std::FILE* file, const std::string& name);
   void WriteLong(const void* data, std::size_t n);
   // Hands the buffered bytes to the file and the mirror. With `report` a
   // failure throws its write error; without (the destructor) it is only
@@ -237,9 +244,11 @@ class ByteWriter {
 void CopyRest(ByteReader& in, ByteWriter& out);
 
 /// Fails the run with `message` (Fail, run_error.h) after writing it as the
-/// last text of `out` and closing `out`; when `out` cannot take it, the write
-/// error's message follows the first, with the write error's code.
-[[noreturn]] void FailWithCopy(ByteWriter& out, int exitCode, std::string message);
+/// last text of `out` and closing `out`, by `close` when given (which may
+/// also put an output in place, output_file.h); when `out` cannot take it,
+/// the write error's message follows the first, with the write error's code.
+[[noreturn]] void FailWithCopy(ByteWriter& out, int exitCode, std::string message,
+                               const std::function<void()>& close = {});
 
 }  // namespace tracemill
 

@@ -12,19 +12,11 @@
 #include "core/point_codec.h"
 #include "core/run_error.h"
 #include "core/text_form.h"
+#include "core/work_files.h"
 
 namespace tracemill {
 
 namespace {
-
-void OpenIn(ByteReader& in, const std::string& name, const char* mode) {
-  if (!in.Open(name, mode)) FailOpen(name);
-}
-// Every file this pass writes is a work file.
-void OpenOut(ByteWriter& out, const std::string& name, const char* mode) {
-  const bool opened = mode[0] == 'w' ? out.OpenAnew(name, mode) : out.Open(name, mode);
-  if (!opened) FailOpen(name);
-}
 
 // The run of points at the front of `count` whole binary points of `form`
 // at `bytes` that are kept and can be copied as their bytes: it ends before
@@ -163,7 +155,7 @@ int KeepTextPoints(ByteReader& src, ByteWriter& out, RawFileInfo& info, SweepTab
 // to `count`, and whatever follows the header line of the data marker.
 void WriteCountedHeader(const std::string& scratch_file, ByteWriter& out, long long count) {
   ByteReader in;
-  OpenIn(in, scratch_file, "rb");
+  OpenWorkFile(in, scratch_file);
   CopyHeader(in, out, PointCountEdit(count));
   CopyRest(in, out);
 }
@@ -201,11 +193,11 @@ int CleanInPlace(ByteReader& src, const std::string& header_file,
   }
   out.Finish(kept, [&] {
     ByteWriter scratch;
-    OpenOut(scratch, scratch_file, "ab");
+    ReopenWorkFile(scratch, scratch_file, /*append=*/true);
     out.CopyPointsTo(scratch);
     scratch.Close();
     ByteWriter again;
-    OpenOut(again, header_file, "wb");
+    CreateWorkFile(again, header_file);
     WriteCountedHeader(scratch_file, again, kept);
     again.Close();
   });
@@ -231,15 +223,15 @@ int CleanRawPoints(const SourceFile& source, const std::string& header_file,
   // The source positioned at its points; the scratch file starts with the
   // header copy.
   ByteReader src;
-  if (!OpenRawSource(src, source.path, "rb") || (plot != 0 && !src.Seek(plot))) {
+  if (!OpenRawSource(src, source, "rb") || (plot != 0 && !src.Seek(plot))) {
     FailOpen(source.name);
   }
   SkipHeader(src, marker);
   ByteWriter scratch;
-  OpenOut(scratch, scratch_file, "wb");
+  CreateWorkFile(scratch, scratch_file);
   {
     ByteReader header;
-    OpenIn(header, header_file, "rb");
+    OpenWorkFile(header, header_file);
     CopyHeader(header, scratch);
   }
 
@@ -257,9 +249,9 @@ int CleanRawPoints(const SourceFile& source, const std::string& header_file,
   // The scratch file: the cleaned header alone.
   {
     ByteReader in;
-    OpenIn(in, header_file, "rb");
+    OpenWorkFile(in, header_file);
     ByteWriter out;
-    OpenOut(out, scratch_file, "w");
+    CreateWorkFile(out, scratch_file);
     CopyHeader(in, out);
     out.Close();
   }

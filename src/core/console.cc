@@ -28,4 +28,11 @@ void FlushConsole() {
   std::fflush(stdout);
 }
 
+void PrintNote(std::string_view text) {
+  ByteWriter note;
+  note.Attach(stderr);
+  note.Write(text);
+  note.Close();
+}
+
 }  // namespace tracemill

@@ -1,5 +1,7 @@
 // Console output: all messages, reports and pages go to standard output
-// through Print, in the program's own formatter (format.h).
+// through Print, in the program's own formatter (format.h). Standard error
+// gets only a run's note that it waits for another (PrintNote) and, on a
+// terminal, the progress line (cli/progress_line.h).
 //
 // The console is one buffered writer for the whole process. Its text reaches
 // standard output when the buffer fills and when FlushConsole is called: the
@@ -25,6 +27,9 @@ void PrintF(std::string_view format, const Args&... args) {
 
 /// Hands everything printed so far to standard output.
 void FlushConsole();
+
+/// Writes `text` to standard error at once.
+void PrintNote(std::string_view text);
 
 }  // namespace tracemill
 

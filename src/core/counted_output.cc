@@ -4,6 +4,7 @@
 
 #include "core/format.h"
 #include "core/run_error.h"
+#include "core/work_files.h"
 
 namespace tracemill {
 
@@ -14,34 +15,52 @@ bool SameCountLength(long long a, long long b) {
 CountedOutput::CountedOutput(const std::string& name, Creation creation, long long guess,
                              HeaderWriter header)
     : guess_(guess), header_(std::move(header)) {
-  const bool opened =
-      creation == Creation::kWorkFile ? out_.OpenAnew(name, "wb") : out_.Open(name, "wb");
-  if (!opened) FailOpen(name);
+  if (creation == Creation::kWorkFile) {
+    CreateWorkFile(work_, name);
+  } else {
+    output_.emplace(name);
+  }
   // Kept only now: a small block taken before the writer's buffer stays
   // between the large buffers of the run and keeps them from being reused,
   // a megabyte more of resident memory.
   name_ = name;
-  header_(out_, guess_);
-  points_at_ = out_.Written();
+  header_(points(), guess_);
+  points_at_ = points().Written();
 }
 
 void CountedOutput::Finish(long long count, const std::function<void()>& write_again) {
-  out_.Close();
-  if (count == guess_) return;
-  if (SameCountLength(count, guess_)) {
-    ByteWriter again;
-    if (!again.Open(name_, "r+b")) FailOpen(name_);  // the same number of bytes over the header
-    header_(again, count);
-    again.Close();
+  points().Close();
+  if (count != guess_ && !SameCountLength(count, guess_)) {
+    write_again();
     return;
   }
-  write_again();
+  if (count != guess_) {
+    // The same number of bytes over the header.
+    ByteWriter again;
+    if (output_) {
+      output_->ReopenToOverwrite(again);
+    } else {
+      ReopenWorkFile(again, name_, false);
+    }
+    header_(again, count);
+    again.Close();
+  }
+  if (output_) output_->Place();
 }
 
 void CountedOutput::CopyPointsTo(ByteWriter& to) const {
   ByteReader in;
-  if (!in.Open(name_, "rb") || !in.Seek(points_at_)) FailOpen(name_);
+  if (output_) {
+    output_->ReopenToRead(in);
+  } else {
+    OpenWorkFile(in, name_);
+  }
+  if (!in.Seek(points_at_)) FailOpen(name_);
   CopyRest(in, to);
+}
+
+void CountedOutput::Discard() {
+  if (output_) output_->Discard();
 }
 
 }  // namespace tracemill

@@ -11,9 +11,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/byte_io.h"
+#include "core/output_file.h"
 
 namespace tracemill {
 
@@ -27,36 +29,46 @@ class CountedOutput {
   /// counts of the same length must have the same length.
   using HeaderWriter = std::function<void(ByteWriter& out, long long count)>;
 
-  /// How the file is created: one the user named is truncated in place
-  /// (ByteWriter::Open, it keeps its links and permissions); a work file is
-  /// removed and created anew (ByteWriter::OpenAnew).
+  /// What the file is: an output the user named, put in place when it is
+  /// finished (OutputFile), or a work file (CreateWorkFile, work_files.h).
   enum class Creation { kNamedFile, kWorkFile };
 
-  /// Creates `name` ("wb") and writes its header for `guess` points. A file
-  /// that cannot be created ends the run (FailOpen).
+  /// Creates `name` and writes its header for `guess` points. A file that
+  /// cannot be created ends the run (FailOpen).
   CountedOutput(const std::string& name, Creation creation, long long guess, HeaderWriter header);
   CountedOutput(const CountedOutput&) = delete;
   CountedOutput& operator=(const CountedOutput&) = delete;
 
   /// The writer for the points, positioned behind the header.
-  ByteWriter& points() { return out_; }
+  ByteWriter& points() { return output_ ? output_->out() : work_; }
+
+  /// OutputFile::RequireRoom for a named output; nothing for a work file.
+  void RequireRoom(std::uint64_t bytes) {
+    if (output_) output_->RequireRoom(bytes);
+  }
 
   /// Closes the points' writer, then: nothing more when `count` is the
   /// guess; the header for `count` written again in place when it has as
   /// many characters as the guess; else `write_again`, which is the caller's
   /// way of writing the whole file anew (CopyPointsTo gives it the points).
-  /// A file that cannot be opened again ends the run (FailOpen).
+  /// A named output is put in place unless `write_again` was called. A file
+  /// that cannot be opened again ends the run (FailOpen).
   void Finish(long long count, const std::function<void()>& write_again);
 
   /// Appends the bytes written behind the header to `to`. REQUIRES: Finish
   /// has closed the file (it is called from `write_again`).
   void CopyPointsTo(ByteWriter& to) const;
 
+  /// Gives up a named output that is written again (from `write_again`,
+  /// after CopyPointsTo if at all): its temporary file goes at once.
+  void Discard();
+
  private:
   std::string name_;
   const long long guess_;
   const HeaderWriter header_;
-  ByteWriter out_;
+  std::optional<OutputFile> output_;  // a named file
+  ByteWriter work_;                   // a work file
   std::uint64_t points_at_ = 0;  // where the points start: the header's length
 };
 

@@ -1,10 +1,11 @@
 #include "core/file_space.h"
 
+#include <sys/statvfs.h>
+#include <unistd.h>
+
 #if defined(__linux__)
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
 #endif
 
 namespace tracemill {
@@ -38,5 +39,13 @@ bool ReserveFileSpace(std::FILE*, std::uint64_t, std::uint64_t) { return false; 
 void ReleaseFileSpace(std::FILE*) {}
 
 #endif
+
+bool FreeRoomAt(const std::string& path, std::uint64_t* bytes) {
+  struct statvfs disk;
+  if (statvfs(path.c_str(), &disk) != 0) return false;
+  const auto blocks = geteuid() == 0 ? disk.f_bfree : disk.f_bavail;
+  *bytes = static_cast<std::uint64_t>(blocks) * disk.f_frsize;
+  return true;
+}
 
 }  // namespace tracemill

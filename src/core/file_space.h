@@ -6,12 +6,15 @@
 // past the file's end so that its size still grows only with what is
 // written; room not used is given back afterwards. Both calls are hints:
 // where the platform or the file (a pipe, a device) cannot do it they do
-// nothing, and the file's content never depends on them.
+// nothing, and the file's content never depends on them. The free room of
+// a file system is what an output is checked against before it is written
+// (output_file.h).
 #ifndef TRACEMILL_CORE_FILE_SPACE_H_
 #define TRACEMILL_CORE_FILE_SPACE_H_
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace tracemill {
 
@@ -22,6 +25,10 @@ bool ReserveFileSpace(std::FILE* file, std::uint64_t offset, std::uint64_t lengt
 
 // Gives back the room beyond the file's end (its content stays as it is).
 void ReleaseFileSpace(std::FILE* file);
+
+// The bytes free for this process on the file system that holds `path`
+// (root may also use the blocks kept for it); false when unknown.
+bool FreeRoomAt(const std::string& path, std::uint64_t* bytes);
 
 }  // namespace tracemill
 

@@ -14,6 +14,7 @@
 #include "core/raw_header.h"
 #include "core/run_error.h"
 #include "core/text_form.h"
+#include "core/work_files.h"
 
 namespace tracemill {
 
@@ -123,7 +124,7 @@ int ReadRawHeader(const SourceFile& source, const std::string& work_file, RawFil
   // The source, in the text form its first bytes show, at the plot's header,
   // and the work copy.
   ByteReader in;
-  if (!OpenRawSource(in, source.path, "rb")) FailOpen(source.name);
+  if (!OpenRawSource(in, source, "rb")) FailOpen(source.name);
   const auto to_header = [&] {
     const bool there = plot == 0 ? in.Seek(0) : in.Seek(plot);
     if (!there) FailOpen(source.name);
@@ -131,7 +132,7 @@ int ReadRawHeader(const SourceFile& source, const std::string& work_file, RawFil
   };
   if (plot != 0) to_header();
   ByteWriter copy;
-  if (!copy.OpenAnew(work_file, "w")) FailOpen(work_file);
+  CreateWorkFile(copy, work_file);
 
   // Header lines into the record and the work copy; a source without a
   // marker, or without variables, is refused.
@@ -159,7 +160,7 @@ int ReadRawHeader(const SourceFile& source, const std::string& work_file, RawFil
   if (double_width) {
     nameChars = names_before;
     to_header();
-    if (!copy.OpenAnew(work_file, "w")) FailOpen(work_file);
+    CreateWorkFile(copy, work_file);
     ScanHeaderLines(in, copy, info, extension, nameChars, true);
     SettleValueType(info);
   } else if (!in.Seek(data_start)) {

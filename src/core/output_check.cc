@@ -1,17 +1,19 @@
 #include "core/output_check.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <system_error>
 
-#include "core/byte_io.h"
 #include "core/format.h"
+#include "core/output_file.h"
 #include "core/run_error.h"
 
 namespace tracemill {
 
 bool FileExists(const std::string& name) {
-  ByteReader probe;
-  return probe.Open(name, "r");
+  struct stat st;
+  return stat(name.c_str(), &st) == 0;
 }
 
 bool IsSameFile(const std::string& a, const std::string& b) {
@@ -27,7 +29,11 @@ std::string NumberedName(const std::string& name, int k) {
 }
 
 bool OutputFilesExist(const std::string& name, int count, bool numbered) {
-  if (!numbered) return FileExists(name);
+  if (!numbered) {
+    RefuseWorkFile(name);
+    return FileExists(name);
+  }
+  for (int k = 1; k <= count; ++k) RefuseWorkFile(NumberedName(name, k));
   for (int k = 1; k <= count; ++k) {
     if (FileExists(NumberedName(name, k))) return true;
   }

@@ -12,7 +12,8 @@
 
 namespace tracemill {
 
-/// True when the file can be opened for reading.
+/// True when something exists under the name, a link followed; the file is
+/// not opened (a FIFO is found without waiting for a writer).
 bool FileExists(const std::string& name);
 
 /// True when `a` and `b` name one existing file, by whatever paths.
@@ -22,7 +23,8 @@ bool IsSameFile(const std::string& a, const std::string& b);
 std::string NumberedName(const std::string& name, int k);
 
 /// Unless `numbered`, FileExists(name); otherwise true when any numbered name
-/// 1..count exists (false when count is below 1).
+/// 1..count exists (false when count is below 1). A name among them that is
+/// a work file is refused first, exit code 1 (RefuseWorkFile, output_file.h).
 bool OutputFilesExist(const std::string& name, int count, bool numbered);
 
 /// Returns when the output does not exist or `overwrite` (the letter o) is

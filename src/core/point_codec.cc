@@ -336,6 +336,15 @@ int WritePointValues(ByteWriter& out, const RawFileInfo& info, const double* re,
   return number + 1;
 }
 
+std::uint64_t LeastPointSize(const RawFileInfo& info, int binary) {
+  if (info.noVariables <= 0) return 0;
+  if (binary != 0) return BinaryPointSize(info);
+  constexpr std::uint64_t kNumber = 24;
+  // A tab, the number or two joined by a comma, a line feed.
+  const std::uint64_t line = 1 + kNumber + (IsComplex(info) ? 1 + kNumber : 0) + 1;
+  return 1 + line * static_cast<std::uint64_t>(info.noVariables);
+}
+
 double ReadPointX(ByteReader& in, const RawFileInfo& info) {
   if (info.noVariables <= 0) return kNotANumber;
   const bool complex = IsComplex(info);

@@ -48,6 +48,11 @@ inline std::size_t BinaryPointSize(const RawFileInfo& info) {
   return MakeBinaryPointForm(info).size;
 }
 
+// The fewest bytes WritePoint takes for one point with `binary`: its size in
+// binary form; in text form every value line at its narrowest, a one-digit
+// point number and numbers of the 24 characters of "%24.15le".
+std::uint64_t LeastPointSize(const RawFileInfo& info, int binary);
+
 // One value, in the form of the record (real or complex, single or double)
 // and, for reading, the record's data form (`binary`), for writing the
 // binary flag (1 binary, 0 text). `index` receives or gives the point index

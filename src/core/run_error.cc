@@ -16,4 +16,9 @@ void FailWrite(const std::string& name) {
   Fail(kExitInputError, Format("\nERROR: Couldn't write file:>>>%s<<<\n", name));
 }
 
+void FailDirectoryAt(const std::string& name) {
+  Fail(kExitInputError,
+       Format("\nERROR: A directory has the name of a work file:>>>%s<<<\n", name));
+}
+
 }  // namespace tracemill

@@ -38,6 +38,10 @@ struct RunError {
 /// Throws "\nERROR: Couldn't write file:>>>name<<<\n", exit code 1.
 [[noreturn]] void FailWrite(const std::string& name);
 
+/// Throws "\nERROR: A directory has the name of a work file:>>>name<<<\n",
+/// exit code 1.
+[[noreturn]] void FailDirectoryAt(const std::string& name);
+
 }  // namespace tracemill
 
 #endif  // TRACEMILL_CORE_RUN_ERROR_H_

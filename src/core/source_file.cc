@@ -7,6 +7,7 @@
 #include "core/byte_io.h"
 #include "core/format.h"
 #include "core/run_error.h"
+#include "core/work_files.h"
 
 namespace tracemill {
 
@@ -29,10 +30,16 @@ SourceFile ReadableSource(const std::string& name, const std::string& copy_file)
     if (!in.Open(name, "rb")) FailOpen(name);
   }
   ByteWriter copy;
-  if (!copy.OpenAnew(copy_file, "wb")) FailOpen(copy_file);
+  CreateWorkFile(copy, copy_file);
   CopyRest(in, copy);
   copy.Close();
   return SourceFile(name, copy_file);
+}
+
+bool OpenSource(ByteReader& in, const SourceFile& source, const char* mode) {
+  if (!source.copied) return in.Open(source.path, mode);
+  OpenWorkFile(in, source.path);
+  return true;
 }
 
 }  // namespace tracemill

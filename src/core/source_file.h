@@ -12,13 +12,16 @@
 //   a name that does not exist  read where it is, so that opening it fails
 //                               as for any file
 //
-// The copy is the source from then on; messages and reports still name the
-// source as given.
+// The copy is the source from then on, a work file of the run (opened again
+// as work_files.h opens them); messages and reports still name the source
+// as given.
 #ifndef TRACEMILL_CORE_SOURCE_FILE_H_
 #define TRACEMILL_CORE_SOURCE_FILE_H_
 
 #include <string>
 #include <utility>
+
+#include "core/byte_io.h"
 
 namespace tracemill {
 
@@ -27,10 +30,13 @@ struct SourceFile {
   /// A source read where it is.
   SourceFile(std::string given) : name(given), path(std::move(given)) {}
   SourceFile(const char* given) : SourceFile(std::string(given)) {}
-  SourceFile(std::string given, std::string read) : name(std::move(given)), path(std::move(read)) {}
+  /// A source read from its copy, the work file `read`.
+  SourceFile(std::string given, std::string read)
+      : name(std::move(given)), path(std::move(read)), copied(true) {}
 
-  std::string name;  ///< as the command line gives it, for messages and reports
-  std::string path;  ///< the file that is read
+  std::string name;     ///< as the command line gives it, for messages and reports
+  std::string path;     ///< the file that is read
+  bool copied = false;  ///< path is the work file that holds the source's copy
 };
 
 /// The source `name` as the program reads it (see above); a copy goes into
@@ -38,6 +44,11 @@ struct SourceFile {
 /// cannot be opened or the copy created, FailWrite when the copy cannot take
 /// what is written to it.
 SourceFile ReadableSource(const std::string& name, const std::string& copy_file);
+
+/// Opens the file `source` is read from (with `mode`): its copy as the run's
+/// work file (OpenWorkFile), else the file by name. False when it cannot be
+/// opened.
+bool OpenSource(ByteReader& in, const SourceFile& source, const char* mode = "rb");
 
 }  // namespace tracemill
 

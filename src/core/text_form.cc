@@ -16,8 +16,8 @@ TextForm DetectTextForm(ByteReader& in) {
   return form;
 }
 
-bool OpenRawSource(ByteReader& in, const std::string& name, const char* mode) {
-  if (!in.Open(name, mode)) return false;
+bool OpenRawSource(ByteReader& in, const SourceFile& source, const char* mode) {
+  if (!OpenSource(in, source, mode)) return false;
   DetectTextForm(in);
   return true;
 }

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "core/byte_io.h"
+#include "core/source_file.h"
 
 namespace tracemill {
 
@@ -23,9 +24,9 @@ namespace tracemill {
 // the reader's text form and moves past a byte-order mark. Returns the form.
 TextForm DetectTextForm(ByteReader& in);
 
-// Opens a source raw file and detects its text form; false when it cannot be
-// opened.
-bool OpenRawSource(ByteReader& in, const std::string& name, const char* mode);
+// Opens the file a source raw file is read from (OpenSource, source_file.h)
+// and detects its text form; false when it cannot be opened.
+bool OpenRawSource(ByteReader& in, const SourceFile& source, const char* mode);
 
 }  // namespace tracemill
 

@@ -6,6 +6,7 @@
 
 #include "core/line_reader.h"
 #include "core/output_check.h"
+#include "core/output_file.h"
 #include "core/point_codec.h"
 #include "core/raw_header.h"
 #include "core/run_error.h"
@@ -23,13 +24,6 @@ constexpr int kAutomationBit = 4;
 // The widest automation field; a width beyond it would only be blanks.
 constexpr long long kMaxIntWidth = 1 << 20;
 
-void OpenIn(ByteReader& in, const std::string& name, const char* mode) {
-  if (!in.Open(name, mode)) FailOpen(name);
-}
-void OpenOut(ByteWriter& out, const std::string& name, const char* mode) {
-  if (!out.Open(name, mode)) FailOpen(name);
-}
-
 template <typename... Args>
 void WriteF(ByteWriter& out, std::string_view format, const Args&... args) {
   out.Write(Format(format, args...));
@@ -38,9 +32,10 @@ void WriteF(ByteWriter& out, std::string_view format, const Args&... args) {
 // ---- copying text verbatim ----
 
 
-void CopyFile(const std::string& name, ByteWriter& out) {
+// Copies the whole work file `name` to `out`.
+void CopyWorkFile(const std::string& name, ByteWriter& out) {
   ByteReader in;
-  OpenIn(in, name, "r");
+  OpenWorkFile(in, name);
   CopyRest(in, out);
 }
 
@@ -77,7 +72,7 @@ void WriteHeads(ByteWriter& out, const std::string& head_file, const HeadFacts& 
                 const ExportFormats& formats) {
   const int count = facts.endSweep - facts.firstSweep;
   if (headerMode & kHeadLinesBit) {
-    CopyFile(head_file, out);
+    CopyWorkFile(head_file, out);
     WriteF(out, "#DataRows: %ld\n", facts.dataRows);
     WriteF(out, "#SimSteps: %ld\n", facts.simSteps);
     WriteF(out, "#Sweeps: %ld\n", count);
@@ -121,7 +116,7 @@ void WriteHeadText(ByteReader& in, const std::string& head_file, const Variables
                    std::string_view formList, const std::vector<std::string>& varNames,
                    std::string_view command_argument, long long columns, int infoLines) {
   ByteWriter head;
-  if (!head.OpenAnew(head_file, "w")) FailOpen(head_file);
+  CreateWorkFile(head, head_file);
   // Title, date and plot name lines, wherever they stand in the header.
   HeaderParser parser(in, kNoLineLimit);  // a work file
   while (parser.Next()) {
@@ -193,7 +188,7 @@ void ExportRawData(const RawInput& input, const ExportOptions& options,
 
   // Head text, from the work copy, which then stays open at its first point.
   ByteReader in;
-  OpenIn(in, input.workFile, "rb");
+  OpenWorkFile(in, input.workFile);
   WriteHeadText(in, head_file, table, formList, columns.varNames, options.commandArgument,
                 layout == SweepLayout::kTransposed ? ncolsT : ncols,
                 layout == SweepLayout::kPerSweep ? 12 : noSweeps + 11);
@@ -201,7 +196,7 @@ void ExportRawData(const RawInput& input, const ExportOptions& options,
   // The two transposed work files start as one blank each.
   for (const char* name : {kWorkFile4, kWorkFile3}) {
     ByteWriter w;
-    if (!w.OpenAnew(name, "w")) FailOpen(name);
+    CreateWorkFile(w, name);
     w.Put(' ');
     w.Close();
   }
@@ -225,26 +220,26 @@ void ExportRawData(const RawInput& input, const ExportOptions& options,
 
   if (layout == SweepLayout::kSequence) {
     // Every sweep in dest.
-    ByteWriter out;
-    OpenOut(out, dest, "w");
+    OutputFile output(dest);
+    ByteWriter& out = output.out();
     WriteHeads(out, head_file, {ncols, total, total, 0, noSweeps}, sweeps, headerMode, intFormat,
                formats);
     for (int s = 0; s < noSweeps; ++s) {
       WriteInfoLine(out, headerMode, formats, s + 1, SweepLength(sweeps, s), ncols, noSweeps, 0);
       write_rows(out, s, nullptr);
     }
-    out.Close();
+    output.Place();
   } else if (layout == SweepLayout::kPerSweep) {
     // One file per sweep.
     for (int s = 0; s < noSweeps; ++s) {
       const long long length = SweepLength(sweeps, s);
-      ByteWriter out;
-      OpenOut(out, NumberedName(dest, s + 1), "w");
+      OutputFile output(NumberedName(dest, s + 1));
+      ByteWriter& out = output.out();
       WriteHeads(out, head_file, {ncols, length, length, s, s + 1}, sweeps, headerMode, intFormat,
                  formats);
       WriteInfoLine(out, headerMode, formats, s + 1, length, ncols, noSweeps, 0);
       write_rows(out, s, nullptr);
-      out.Close();
+      output.Place();
     }
   } else {
     // Transposed: sweep s appends its columns to the lines of sweep s - 1,
@@ -253,19 +248,19 @@ void ExportRawData(const RawInput& input, const ExportOptions& options,
       const std::string current = s % 2 == 0 ? kWorkFile4 : kWorkFile3;
       const std::string before = s % 2 == 0 ? kWorkFile3 : kWorkFile4;
       ByteWriter out;
-      if (!out.OpenAnew(current, "w")) FailOpen(current);
+      CreateWorkFile(out, current);
       ByteReader previous;
-      OpenIn(previous, before, "r");
+      OpenWorkFile(previous, before);
       write_rows(out, s, s > 0 ? &previous : nullptr);
       out.Close();
     }
-    ByteWriter out;
-    OpenOut(out, dest, "w");
+    OutputFile output(dest);
+    ByteWriter& out = output.out();
     WriteHeads(out, head_file, {ncolsT, firstLength, total, 0, noSweeps}, sweeps, headerMode,
                intFormat, formats);
     WriteInfoLine(out, headerMode, formats, 1, firstLength, ncolsT, noSweeps, 1);
-    if (noSweeps > 0) CopyFile(noSweeps % 2 == 0 ? kWorkFile3 : kWorkFile4, out);
-    out.Close();
+    if (noSweeps > 0) CopyWorkFile(noSweeps % 2 == 0 ? kWorkFile3 : kWorkFile4, out);
+    output.Place();
   }
 }
 

@@ -10,6 +10,7 @@
 #include "core/number_text.h"
 #include "core/raw_header.h"
 #include "core/run_error.h"
+#include "core/work_files.h"
 
 namespace tracemill {
 
@@ -110,7 +111,7 @@ long long FindName(std::string_view signal, const std::vector<std::string>& varN
 
 std::vector<std::string> ReadVariableNames(const std::string& work_file, const RawFileInfo& info) {
   ByteReader in;
-  if (!in.Open(work_file, "r")) FailOpen(work_file);
+  OpenWorkFile(in, work_file);
   std::vector<std::string> names(info.noVariables > 0 ? info.noVariables : 0);
   HeaderParser parser(in, kNoLineLimit);  // a work file
   while (parser.Next()) {

@@ -9,6 +9,7 @@
 #include "core/header_writer.h"
 #include "core/line_reader.h"
 #include "core/output_check.h"
+#include "core/output_file.h"
 #include "core/output_record.h"
 #include "core/point_codec.h"
 #include "core/raw_header.h"
@@ -131,14 +132,15 @@ void EqualizeRawFile(const std::string& cleanedFile, const std::string& outputFi
 
   // The files; the header of the output.
   SweepReader source(cleanedFile, info, sweeps);
-  ByteWriter out;
-  if (!out.Open(outputFile, "wb")) FailOpen(outputFile);
+  OutputFile output(outputFile);
+  ByteWriter& out = output.out();
   {
     ByteReader header;
-    if (!header.Open(headerFile, "r")) FailOpen(headerFile);
+    OpenWorkFile(header, headerFile);
     CopyEqualizedHeader(header, out, total, binaryOut, NeedsDoubleFlag(info, outInfo));
   }
   const BinaryPointForm form = MakeBinaryPointForm(outInfo);
+  output.RequireRoom(static_cast<std::uint64_t>(total) * LeastPointSize(outInfo, binaryOut));
   if (binaryOut != 0) out.Expect(static_cast<std::uint64_t>(total) * form.size);
 
   // Every sweep onto the grid. Points of the source go over as their bytes
@@ -222,7 +224,7 @@ void EqualizeRawFile(const std::string& cleanedFile, const std::string& outputFi
       x = grid.At(++k);
     }
   }
-  out.Close();
+  output.Place();
 }
 
 void SetEqualizeRange(RawFileInfo& info, const EqualizeOptions& options) {
@@ -248,7 +250,7 @@ void RunEqualize(const EqualizeOptions& options) {
   SetEqualizeRange(info, options);
   PrintF("  X-axis eq. start: %le    X-axis eq. end: %le\n", info.xAxisEqStart, info.xAxisEqEnd);
   PrintF("\n  X-axis    sweeps: %ld\n", info.noSweeps);
-  CheckOutput(FileExists(options.destination), options.overwrite);
+  CheckOutput(OutputFilesExist(options.destination, 1, false), options.overwrite);
   EqualizeRawFile(input.workFile, options.destination, options.stepnum, kWorkFile0, info,
                   OutputRecord(info, options.form, options.wide), input.sweeps,
                   options.interpolation);

@@ -10,6 +10,7 @@
 #include "core/header_copy.h"
 #include "core/line_reader.h"
 #include "core/output_check.h"
+#include "core/output_file.h"
 #include "core/output_record.h"
 #include "core/point_codec.h"
 #include "core/run_error.h"
@@ -82,7 +83,9 @@ void MergeRawFiles(const RawInput& source1, const RawInput& source2, const Merge
   std::optional<CountedOutput> direct;
   const MergedCountBounds bounds = MergedPointBounds(sweeps1, sweeps2, info1.noSweeps);
   const long long guess = bounds.most;
-  const bool direct_way = merged.binary == 1 && SameCountLength(bounds.least, guess);
+  // A stream takes no header written again: it gets the plain way.
+  const bool direct_way = merged.binary == 1 && SameCountLength(bounds.least, guess) &&
+                          !IsStreamDestination(outputFile);
   {
     SweepReader one(source1.workFile, info1, sweeps1);
     SweepReader two(source2.workFile, info2, sweeps2);
@@ -92,11 +95,14 @@ void MergeRawFiles(const RawInput& source1, const RawInput& source2, const Merge
                      [&](ByteWriter& out, long long count) {
                        WriteMergedOutputHeader(mergedHeaderFile, out, merged, count, doubleFlag);
                      });
-    } else if (!scratch.OpenAnew(scratchFile, "wb")) {
-      FailOpen(scratchFile);
+    } else {
+      CreateWorkFile(scratch, scratchFile);
     }
     ByteWriter& points = direct_way ? direct->points() : scratch;
     MergedPointWriter writer(points, out1, info2, merged.binary);
+    if (direct_way) {
+      direct->RequireRoom(static_cast<std::uint64_t>(bounds.least) * writer.BinaryPointSize());
+    }
     if (merged.binary == 1) {
       points.Expect(static_cast<std::uint64_t>(guess) * writer.BinaryPointSize());
     }
@@ -177,11 +183,12 @@ void MergeRawFiles(const RawInput& source1, const RawInput& source2, const Merge
   // data marker of the output's form, then the merged points from the
   // scratch file.
   auto write_from_scratch = [&] {
-    ByteWriter out;
-    if (!out.Open(outputFile, "wb")) FailOpen(outputFile);
+    OutputFile file(outputFile);
+    ByteWriter& out = file.out();
     WriteMergedOutputHeader(mergedHeaderFile, out, merged, total, doubleFlag);
+    file.RequireRoom(static_cast<std::uint64_t>(total) * LeastPointSize(merged, merged.binary));
     ByteReader points;
-    if (!points.Open(scratchFile, "rb")) FailOpen(scratchFile);
+    OpenWorkFile(points, scratchFile);
     Point point(merged.noVariables);
     if (merged.binary == 1) {
       const BinaryPointForm form = MakeBinaryPointForm(merged);
@@ -191,7 +198,7 @@ void MergeRawFiles(const RawInput& source1, const RawInput& source2, const Merge
     } else {
       for (int k = 0; k < total;) k = CopyPoint(points, out, merged, point, k);
     }
-    out.Close();
+    file.Place();
   };
   if (!direct_way) {
     write_from_scratch();
@@ -202,9 +209,10 @@ void MergeRawFiles(const RawInput& source1, const RawInput& source2, const Merge
   // is written again from there.
   direct->Finish(total, [&] {
     ByteWriter points;
-    if (!points.OpenAnew(scratchFile, "wb")) FailOpen(scratchFile);
+    CreateWorkFile(points, scratchFile);
     direct->CopyPointsTo(points);
     points.Close();
+    direct->Discard();
     write_from_scratch();
   });
 }
@@ -216,7 +224,7 @@ void RunMerge(const MergeOptions& options) {
   RawFileInfo merged;
   WriteMergedHeader(inputs.one.workFile, inputs.two.workFile, kWorkFile12, inputs.one.info,
                     inputs.two.info, merged);
-  CheckOutput(FileExists(options.destination), options.overwrite);
+  CheckOutput(OutputFilesExist(options.destination, 1, false), options.overwrite);
   if (!options.skipMerge) {
     MergeRawFiles(inputs.one, inputs.two,
                   {options.destination, kWorkFile12, options.form, options.wide,

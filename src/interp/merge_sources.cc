@@ -46,7 +46,7 @@ void FinishMerge(const MergeInputs& inputs, const RawFileInfo& merged) {
 void CopyMergedHeader(const std::string& mergedHeaderFile, ByteWriter& out,
                       const HeaderEdits& edits) {
   ByteReader in;
-  if (!in.Open(mergedHeaderFile, "r")) FailOpen(mergedHeaderFile);
+  OpenWorkFile(in, mergedHeaderFile);
   CopyHeader(in, out, edits);
 }
 

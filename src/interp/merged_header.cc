@@ -10,6 +10,7 @@
 #include "core/line_reader.h"
 #include "core/raw_header.h"
 #include "core/run_error.h"
+#include "core/work_files.h"
 
 namespace tracemill {
 
@@ -26,7 +27,7 @@ struct MergedForm {
 
 void ParseWorkHeader(const std::string& name, RawHeader& header) {
   ByteReader in;
-  if (!in.Open(name, "r")) FailOpen(name);
+  OpenWorkFile(in, name);
   header.Parse(in);
 }
 
@@ -52,7 +53,7 @@ void WriteHeader(const std::string& cleanedFile1, const std::string& cleanedFile
   ParseWorkHeader(cleanedFile1, one);
   ParseWorkHeader(cleanedFile2, two);
   ByteWriter out;
-  if (!out.OpenAnew(mergedHeaderFile, "w")) FailOpen(mergedHeaderFile);
+  CreateWorkFile(out, mergedHeaderFile);
   HeaderWriter writer(out);
   const int noVariables = info1.noVariables + info2.noVariables - 1;
   const Sections s1 = SectionsOf(one);

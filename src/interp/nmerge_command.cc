@@ -4,6 +4,7 @@
 
 #include "core/byte_io.h"
 #include "core/output_check.h"
+#include "core/output_file.h"
 #include "core/output_record.h"
 #include "core/point_codec.h"
 #include "core/run_error.h"
@@ -24,16 +25,16 @@ void NMergeRawFiles(const RawInput& source1, const RawInput& source2, const Merg
   // as it stands.
   SweepReader one(source1.workFile, info1, source1.sweeps);
   SweepReader two(source2.workFile, info2, source2.sweeps);
-  ByteWriter out;
-  if (!out.Open(output.file, "wb")) FailOpen(output.file);
+  OutputFile file(output.file);
+  ByteWriter& out = file.out();
   const RawFileInfo out1 = OutputRecord(info1, output.form, output.wide);
   HeaderEdits edits;
   edits.doubleFlag = NeedsDoubleFlag(info1, out1);
   CopyMergedHeader(output.headerFile, out, edits);
   MergedPointWriter writer(out, out1, info2, binaryOut != 0 ? 1 : 0);
-  if (binaryOut != 0) {
-    out.Expect(static_cast<std::uint64_t>(std::max(merged.noPoints, 0)) * writer.BinaryPointSize());
-  }
+  const std::uint64_t points = static_cast<std::uint64_t>(std::max(merged.noPoints, 0));
+  file.RequireRoom(points * (binaryOut != 0 ? writer.BinaryPointSize() : LeastPointSize(merged, 0)));
+  if (binaryOut != 0) out.Expect(points * writer.BinaryPointSize());
   Point at2(info2.noVariables);  // source 2 interpolated
   PolarCache polar2;
   const bool reverse = IsReverse(merged);
@@ -59,7 +60,7 @@ void NMergeRawFiles(const RawInput& source1, const RawInput& source2, const Merg
     }
     // What is left of source 2's sweep is skipped by the next StartSweep.
   }
-  out.Close();
+  file.Place();
 }
 
 void RunNMerge(const MergeOptions& options) {
@@ -68,7 +69,7 @@ void RunNMerge(const MergeOptions& options) {
   RawFileInfo merged;
   WriteNMergedHeader(inputs.one.workFile, inputs.two.workFile, kWorkFile12, inputs.one.info,
                      inputs.two.info, merged, BinaryField(options.form));
-  CheckOutput(FileExists(options.destination), options.overwrite);
+  CheckOutput(OutputFilesExist(options.destination, 1, false), options.overwrite);
   if (!options.skipMerge) {
     NMergeRawFiles(inputs.one, inputs.two,
                    {options.destination, kWorkFile12, options.form, options.wide,

@@ -2,12 +2,13 @@
 
 #include "core/header_copy.h"
 #include "core/run_error.h"
+#include "core/work_files.h"
 
 namespace tracemill {
 
 SweepReader::SweepReader(const std::string& name, const RawFileInfo& info, const SweepTable& sweeps)
     : current(info.noVariables), previous(info.noVariables), info_(info), sweeps_(sweeps) {
-  if (!in_.Open(name, "rb")) FailOpen(name);
+  OpenWorkFile(in_, name);
   SkipHeader(in_, DataMarker(info_));
   if (info_.binary != 0) form_ = MakeBinaryPointForm(info_);
 }

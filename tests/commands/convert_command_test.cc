@@ -328,14 +328,17 @@ TEST(ConvertCommand, BinaryCopyInOnePassMatchesThePlainWay) {
     EXPECT_EQ(a.out, b.out);
     EXPECT_TRUE(ReadFile(direct.File("out.raw")) == ReadFile(plain.File("out.raw")));
   }
-  // An output named as a work file is still refused once the work files exist.
+  // An output named as a work file is not written in the same pass: it is
+  // refused, with o or without.
   TempDir dir;
   RawSpec spec;
   spec.binary = true;
   spec.points = 2;
   WriteFile(dir.File("in.raw"), RealRawFile(spec, {{0, 1}, {1, 2}}));
-  auto r = RunTool(dir.path(), {"-c", "in.raw", "./tmp$x$y%z&_0.tmp"});
-  EXPECT_EQ(r.exit_code, 2);
+  for (const char* letters : {"-c", "-co"}) {
+    auto r = RunTool(dir.path(), {letters, "in.raw", "./tmp$x$y%z&_0.tmp"});
+    EXPECT_EQ(r.exit_code, 1) << letters;
+  }
 }
 
 // A text source to text (its points copied from the cleaned work file as

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -104,8 +105,8 @@ TEST(TextToRaw, ZeroOffset) {
 }
 
 // A table that cannot make the points its header declares is refused and
-// leaves no output, an old one given with o included: one that ends before
-// them, by any number of rows, and one whose rows hold binary bytes.
+// leaves no output; an old one given with o stays as it was: one that ends
+// before them, by any number of rows, and one whose rows hold binary bytes.
 TEST(TextToRaw, TablesThatCannotMakeThePointsAreRefused) {
   std::string three_declared = kTable;
   three_declared.replace(three_declared.find("No. Points:    2"), 16, "No. Points: 3");
@@ -151,9 +152,7 @@ TEST(TextToRaw, TablesThatCannotMakeThePointsAreRefused) {
       const char* title = std::string(command) == "-ta" ? kAsciiTitle : kBinaryTitle;
       EXPECT_EQ(r.out, std::string(kBanner) + title + c.message);
       EXPECT_FALSE(Exists(dir.File("new.raw")));
-      if (std::string(command) == "-to") {
-        EXPECT_FALSE(Exists(dir.File("out.raw")));
-      }
+      EXPECT_EQ(ReadFile(dir.File("out.raw")), "old");
     }
   }
   // Every row there, the last without its line end, and rows beyond the
@@ -304,6 +303,34 @@ TEST(TextToRaw, RefusalFollowsTheTitle) {
   EXPECT_EQ(r.out, std::string(kBanner) + kBinaryTitle +
                        "\nERROR: Couldn't open file:>>>missing.txt<<<\n");
   EXPECT_FALSE(Exists(dir.File("new.raw")));
+}
+
+// A destination that is the source itself: a refused table leaves the
+// source as it was (the refusal is not written over it, by any name of
+// it); a valid one is read whole before its output takes the name.
+TEST(TextToRaw, TheSourceAsDestination) {
+  const std::string invalid = "Title: x\nNo. Variables: 1\nVariables:\n 0 t time\n";
+  for (const bool by_link : {false, true}) {
+    TempDir dir;
+    WriteFile(dir.File("a.txt"), invalid);
+    std::string destination = "a.txt";
+    if (by_link) {
+      std::filesystem::create_hard_link(dir.File("a.txt"), dir.File("same.txt"));
+      destination = "same.txt";
+    }
+    auto r = RunTool(dir.path(), {"-tao", "a.txt", destination});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, std::string(kBanner) + kAsciiTitle + kInvalid);
+    EXPECT_EQ(ReadFile(dir.File("a.txt")), invalid);
+    EXPECT_EQ(ReadFile(dir.File(destination)), invalid);
+  }
+  TempDir dir;
+  WriteFile(dir.File("a.txt"), kTable);
+  WriteFile(dir.File("copy.txt"), kTable);
+  auto r = RunTool(dir.path(), {"-tao", "a.txt", "a.txt", "2"});
+  EXPECT_EQ(r.exit_code, 0);
+  ASSERT_EQ(RunTool(dir.path(), {"-ta", "copy.txt", "b.raw", "2"}).exit_code, 0);
+  EXPECT_EQ(ReadFile(dir.File("a.txt")), ReadFile(dir.File("b.raw")));
 }
 
 bool EndsWith(const std::string& text, const std::string& tail) {

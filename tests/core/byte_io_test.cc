@@ -16,22 +16,6 @@ using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
 
-// A discarded file is gone, what was written to it with it; a writer of a
-// stream only stops.
-TEST(ByteWriter, DiscardRemovesTheFile) {
-  TempDir dir;
-  for (bool flushed : {false, true}) {
-    ByteWriter out;
-    ASSERT_TRUE(out.Open(dir.File("out"), "wb"));
-    out.Write(std::string(3 << 20, 'x'));  // more than a buffer: some bytes reach the file
-    if (flushed) out.Flush();
-    out.Discard();
-    EXPECT_FALSE(testing::Exists(dir.File("out")));
-    out.Discard();  // closed already: nothing
-    out.Close();
-  }
-}
-
 // A reader of an open stream reads it from where it stands and leaves it
 // open.
 TEST(ByteReader, AttachReadsAStream) {
@@ -50,28 +34,6 @@ TEST(ByteReader, AttachReadsAStream) {
   EXPECT_EQ(std::fseek(stream, 0, SEEK_SET), 0);  // still open
   EXPECT_EQ(std::fgetc(stream), 's');
   std::fclose(stream);
-}
-
-// A work file written anew is a new file: another link to the old one keeps
-// the old bytes. What is not a regular file is left alone, and the open
-// fails as it would have.
-TEST(ByteWriter, OpenAnewReplacesOnlyRegularFiles) {
-  TempDir dir;
-  const std::string work = dir.File("work");
-  WriteFile(work, "old content, longer than the new one");
-  std::filesystem::create_hard_link(work, dir.File("link"));
-  {
-    ByteWriter out;
-    ASSERT_TRUE(out.OpenAnew(work, "wb"));
-    out.Write("new");
-  }
-  EXPECT_EQ(ReadFile(work), "new");
-  EXPECT_EQ(ReadFile(dir.File("link")), "old content, longer than the new one");
-
-  std::filesystem::create_directory(dir.File("folder"));
-  ByteWriter out;
-  EXPECT_FALSE(out.OpenAnew(dir.File("folder"), "wb"));
-  EXPECT_TRUE(std::filesystem::is_directory(dir.File("folder")));
 }
 
 // Stretches written past the buffer and stretches kept in it come out in

@@ -1,6 +1,7 @@
 #include "core/counted_output.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -68,13 +69,14 @@ TEST(CountedOutput, FinishesEachWay) {
     bool again = false;
     out.Finish(c.count, [&] {
       again = true;
-      // The file is closed and whole, its header for the guess.
-      EXPECT_EQ(ReadFile(name), Header(c.guess) + points);
+      // The file is not in place; what it holds is closed and whole.
+      EXPECT_FALSE(testing::Exists(name));
       ByteWriter scratch;
       ASSERT_TRUE(scratch.Open(dir.File("scratch")));
       scratch.Write("kept:");
       out.CopyPointsTo(scratch);
       scratch.Close();
+      out.Discard();  // its temporary file goes at once
       ByteWriter anew;
       ASSERT_TRUE(anew.Open(name));
       anew.Write(Header(c.count) + ReadFile(dir.File("scratch")).substr(5));
@@ -89,29 +91,44 @@ TEST(CountedOutput, FinishesEachWay) {
         c.way == kInPlace ? std::vector<long long>{c.guess, c.count}
                           : std::vector<long long>{c.guess};
     EXPECT_EQ(headers, want_headers) << c.guess << " -> " << c.count;
+    // No temporary file is left, whichever way the file was finished.
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      EXPECT_TRUE(entry.path().filename() == "out" || entry.path().filename() == "scratch")
+          << entry.path();
+      ++files;
+    }
+    EXPECT_EQ(files, c.way == kAgain ? 2u : 1u);
   }
 }
 
-// A file the user named is written over in place, so another link to it
-// sees the output; a work file is created anew, and a link to the old one
-// keeps the old bytes.
-TEST(CountedOutput, NamedFilesKeepTheirLinksWorkFilesAreNew) {
+// A finished file takes its name as a new file, so another link to the old
+// one keeps the old bytes; a file the user named keeps the permissions of
+// the one it replaces, a work file gets those of a new file.
+TEST(CountedOutput, TheFinishedFileReplacesTheOldOne) {
+  const mode_t umask_bits = umask(022);
   for (const auto creation : {CountedOutput::Creation::kNamedFile,
                               CountedOutput::Creation::kWorkFile}) {
     TempDir dir;
     const std::string name = dir.File("out");
-    WriteFile(name, "old bytes of an earlier run, longer than the new file");
+    const std::string old = "old bytes of an earlier run, longer than the new file";
+    WriteFile(name, old);
+    chmod(name.c_str(), 0604);
     std::filesystem::create_hard_link(name, dir.File("link"));
     CountedOutput out(name, creation, 5, [](ByteWriter& to, long long count) {
       to.Write(Header(count));
     });
     out.points().Write("abc");
+    // Until it is finished, the old file stays under the name.
+    EXPECT_EQ(ReadFile(name), creation == CountedOutput::Creation::kNamedFile ? old : "");
     out.Finish(7, [] { ADD_FAILURE() << "7 takes the place of 5"; });
-    const std::string old = "old bytes of an earlier run, longer than the new file";
     EXPECT_EQ(ReadFile(name), Header(7) + "abc");
-    EXPECT_EQ(ReadFile(dir.File("link")),
-              creation == CountedOutput::Creation::kNamedFile ? Header(7) + "abc" : old);
+    EXPECT_EQ(ReadFile(dir.File("link")), old);
+    struct stat st;
+    ASSERT_EQ(stat(name.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, creation == CountedOutput::Creation::kNamedFile ? 0604u : 0644u);
   }
+  umask(umask_bits);
 }
 
 }  // namespace

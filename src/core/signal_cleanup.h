@@ -1,0 +1,33 @@
+// What becomes of a run that a signal ends, for the files it leaves.
+//
+// A file-size limit (RLIMIT_FSIZE) would end the run with SIGXFSZ; it is
+// ignored, so that the write past the limit fails (EFBIG) and the run ends
+// with its write error, as for a full disk. SIGINT, SIGTERM, SIGHUP and
+// SIGPIPE (Ctrl-C, a kill, a closed terminal or pipe) end the run as they
+// would, after removing the files registered here: the temporary files of
+// outputs not yet complete (output_file.h). The handler does only that, with
+// async-signal-safe calls (unlink), and then raises the signal again with
+// its default action. A signal that the run's parent has set to be ignored
+// stays ignored. SIGKILL cannot be caught: a killed run leaves its
+// temporary file, whose name says what it is.
+#ifndef TRACEMILL_CORE_SIGNAL_CLEANUP_H_
+#define TRACEMILL_CORE_SIGNAL_CLEANUP_H_
+
+#include <string>
+
+namespace tracemill {
+
+/// Installs the handling described above; called once by the entry point.
+/// Without it the registrations below are kept but nothing acts on them.
+void InstallSignalCleanup();
+
+/// Registers `path` for removal should a signal end the run; returns the
+/// slot to forget, or -1 when all slots are taken (the file may then stay).
+int RemoveOnSignal(const std::string& path);
+
+/// Forgets the registration of `slot` (nothing for -1).
+void ForgetOnSignal(int slot);
+
+}  // namespace tracemill
+
+#endif  // TRACEMILL_CORE_SIGNAL_CLEANUP_H_
