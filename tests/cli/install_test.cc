@@ -53,6 +53,41 @@ std::string ReadmeFirstCommand() {
   return "";
 }
 
+// cpack in `build` makes a .deb that holds the installed files under /usr,
+// the program executable, at the program's version.
+void ExpectDebHoldsTheInstalledFiles(const std::string& build) {
+  testing::TempDir dir;
+  const testing::ShellResult packed =
+      RunShell("cpack -G DEB -B " + ShellQuoted(dir.path()) + " --config " +
+               ShellQuoted(build + "/CPackConfig.cmake"));
+  ASSERT_EQ(packed.exit_code, 0) << packed.out;
+  std::string found;
+  for (const auto& entry : fs::directory_iterator(dir.path())) {
+    if (entry.path().extension() == ".deb") found = entry.path().string();
+  }
+  ASSERT_FALSE(found.empty()) << packed.out;
+  const testing::ShellResult listed = RunShell("dpkg-deb -c " + ShellQuoted(found));
+  ASSERT_EQ(listed.exit_code, 0) << listed.out;
+  std::set<std::string> files;
+  std::istringstream lines(listed.out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || line[0] == 'd') continue;  // directories
+    const std::size_t name = line.find("./usr/");
+    ASSERT_NE(name, std::string::npos) << line;
+    files.insert(line.substr(name + 6));
+    if (line.ends_with("./usr/bin/tracemill")) {
+      EXPECT_TRUE(line.starts_with("-rwxr-xr-x")) << line;
+    }
+  }
+  EXPECT_EQ(files, InstalledFiles());
+  const testing::ShellResult fields =
+      RunShell("dpkg-deb -f " + ShellQuoted(found) + " Package Version");
+  EXPECT_EQ(fields.out, "Package: tracemill\nVersion: " TRACEMILL_PACKAGE_VERSION "\n");
+  EXPECT_EQ(std::string(kVersionLine), "tracemill " TRACEMILL_PACKAGE_VERSION "\n");
+}
+
+bool CanPack() { return testing::HaveCommand("cpack") && testing::HaveCommand("dpkg-deb"); }
+
 // The README opens with its two commands: the first builds the tool and
 // runs it on an example, the second builds and runs the tests.
 TEST(Readme, OpensWithTwoCommands) {
@@ -72,7 +107,8 @@ TEST(Readme, OpensWithTwoCommands) {
 
 // In a fresh clone, with GoogleTest out of reach, the README's first command
 // builds the tool (CMake says the tests are left out) and runs it; the
-// build then installs under a prefix, and what it installed works there.
+// build then installs under a prefix, what it installed works there, and
+// its .deb holds the same files.
 TEST(FreshClone, BuildsWithoutGoogleTestAndInstalls) {
   if (!testing::HaveCommand("git") || !fs::exists(kSource + "/.git")) {
     GTEST_SKIP() << "no git, or the sources are no git checkout";
@@ -152,42 +188,18 @@ TEST(FreshClone, BuildsWithoutGoogleTestAndInstalls) {
     EXPECT_EQ(completion.exit_code, 0) << completion.out;
     EXPECT_EQ(completion.out, "complete -F _tracemill tracemill\nV\\(in\\)\nV\\(out\\)\n");
   }
+
+  if (CanPack()) {
+    ExpectDebHoldsTheInstalledFiles(clone + "/build");
+  } else {
+    std::printf("note: cpack or dpkg-deb is not installed; no package is made\n");
+  }
 }
 
-// cpack makes a .deb of the build that holds the installed files under
-// /usr, at the program's version.
+// The .deb of the build the tests come from.
 TEST(Package, DebHoldsTheInstalledFiles) {
-  if (!testing::HaveCommand("cpack") || !testing::HaveCommand("dpkg-deb")) {
-    GTEST_SKIP() << "cpack or dpkg-deb is not installed";
-  }
-  testing::TempDir dir;
-  const testing::ShellResult packed =
-      RunShell("cpack -G DEB -B " + ShellQuoted(dir.path()) + " --config " +
-               ShellQuoted(std::string(TRACEMILL_BUILD_DIR) + "/CPackConfig.cmake"));
-  ASSERT_EQ(packed.exit_code, 0) << packed.out;
-  std::string found;
-  for (const auto& entry : fs::directory_iterator(dir.path())) {
-    if (entry.path().extension() == ".deb") found = entry.path().string();
-  }
-  ASSERT_FALSE(found.empty()) << packed.out;
-  const testing::ShellResult listed = RunShell("dpkg-deb -c " + ShellQuoted(found));
-  ASSERT_EQ(listed.exit_code, 0) << listed.out;
-  std::set<std::string> files;
-  std::istringstream lines(listed.out);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.empty() || line[0] == 'd') continue;  // directories
-    const std::size_t name = line.find("./usr/");
-    ASSERT_NE(name, std::string::npos) << line;
-    files.insert(line.substr(name + 6));
-    if (line.ends_with("./usr/bin/tracemill")) {
-      EXPECT_TRUE(line.starts_with("-rwxr-xr-x")) << line;
-    }
-  }
-  EXPECT_EQ(files, InstalledFiles());
-  const testing::ShellResult fields =
-      RunShell("dpkg-deb -f " + ShellQuoted(found) + " Package Version");
-  EXPECT_EQ(fields.out, "Package: tracemill\nVersion: " TRACEMILL_PACKAGE_VERSION "\n");
-  EXPECT_EQ(std::string(kVersionLine), "tracemill " TRACEMILL_PACKAGE_VERSION "\n");
+  if (!CanPack()) GTEST_SKIP() << "cpack or dpkg-deb is not installed";
+  ExpectDebHoldsTheInstalledFiles(TRACEMILL_BUILD_DIR);
 }
 
 }  // namespace
