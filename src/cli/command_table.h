@@ -1,9 +1,9 @@
 // The commands of the program, one row each: the letter that follows the
 // minus sign of the command argument, the route that runs the command, its
 // help page, the example line that ends the refusal of an existing output,
-// the option letters it reads, and how much it reads (for the progress
-// line, progress_line.h). A new command is one row here, the parse of its command line
-// (command_args.h) and the file of its layer that carries it out.
+// the option letters it reads, and how much it reads (for the progress line,
+// progress_line.h). A new command is one row here, the parse of its command
+// line (command_args.h) and the file of its layer that carries it out.
 #ifndef TRACEMILL_CLI_COMMAND_TABLE_H_
 #define TRACEMILL_CLI_COMMAND_TABLE_H_
 
