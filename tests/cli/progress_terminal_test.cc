@@ -87,12 +87,13 @@ TerminalRun RunWithStderr(const std::string& dir, const std::vector<std::string>
   return run;
 }
 
-// A binary transient of two variables and 6,000,000 points: 72 MB.
+// A binary transient of two variables and 7,000,000 points: 84 MB, more
+// than 64 MiB in the one pass over the source of a run that fails.
 void WriteLargeRaw(const std::string& path) {
-  constexpr long kPoints = 6000000;
+  constexpr long kPoints = 7000000;
   std::string raw =
       "Title: large\nPlotname: Transient Analysis\nFlags: real forward\nNo. Variables: 2\n"
-      "No. Points: 6000000\nVariables:\n\t0\ttime\ttime\n\t1\tv(a)\tvoltage\nBinary:\n";
+      "No. Points: 7000000\nVariables:\n\t0\ttime\ttime\n\t1\tv(a)\tvoltage\nBinary:\n";
   const std::size_t header = raw.size();
   raw.resize(header + kPoints * 12);
   char* p = raw.data() + header;
