@@ -1,6 +1,7 @@
 #include "cli/dispatcher.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -63,7 +64,7 @@ int Dispatch(int argc, char** argv) {
     if (command->reads > 0 && ProgressWanted()) {
       terminal.Attach(stderr);
       progress = std::make_unique<ProgressLine>(argv[1], ExpectedReads(*command, argc, argv),
-                                                terminal);
+                                                terminal, STDERR_FILENO);
     }
     ObservedReads observed(progress.get());
     return command->route(argc, argv);

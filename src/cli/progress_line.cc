@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/format.h"
+#include "core/signal_cleanup.h"
 
 namespace tracemill {
 
@@ -51,10 +52,11 @@ std::string ProgressText(std::string_view command, std::uint64_t read, std::uint
 }
 
 ProgressLine::ProgressLine(std::string command, std::uint64_t expected, ByteWriter& terminal,
-                           Clock clock)
+                           int terminal_fd, Clock clock)
     : command_(std::move(command)),
       expected_(expected),
       terminal_(terminal),
+      terminal_fd_(terminal_fd),
       clock_(clock),
       start_ms_(clock()) {}
 
@@ -77,10 +79,12 @@ void ProgressLine::Draw(const std::string& text) {
   ++draws_;
   terminal_.Write(line);
   terminal_.Flush();
+  if (terminal_fd_ >= 0) EraseOnSignal(terminal_fd_, shown_);
 }
 
 void ProgressLine::Erase() {
   if (shown_ == 0) return;
+  if (terminal_fd_ >= 0) EraseOnSignal(terminal_fd_, 0);
   std::string blank = "\r";
   blank.append(shown_, ' ');
   blank += '\r';

@@ -14,7 +14,9 @@
 // Nothing is drawn before the run has read more than 64 MiB, and the line is
 // redrawn at most ten times a second. The clock is read only after every
 // 4 MiB read, so a run pays nothing per byte; no thread, timer or signal is
-// involved. Standard output is never touched.
+// involved. A run that a signal ends (Ctrl-C) has its line erased by the
+// handler that removes its temporary files. Standard output is never
+// touched.
 #ifndef TRACEMILL_CLI_PROGRESS_LINE_H_
 #define TRACEMILL_CLI_PROGRESS_LINE_H_
 
@@ -48,10 +50,12 @@ class ProgressLine final : public ReadObserver {
   using Clock = std::uint64_t (*)();
 
   /// A line for `command` of a run expected to read `expected` bytes (0: not
-  /// known), drawn on `terminal`, timed by `clock`. REQUIRES: `terminal`
-  /// outlives the line.
+  /// known), drawn on `terminal`, timed by `clock`. When `terminal_fd` is the
+  /// descriptor of `terminal` (not -1), a signal that ends the run erases
+  /// the line as well (core/signal_cleanup.h). REQUIRES: `terminal` outlives
+  /// the line.
   ProgressLine(std::string command, std::uint64_t expected, ByteWriter& terminal,
-               Clock clock = SteadyMilliseconds);
+               int terminal_fd = -1, Clock clock = SteadyMilliseconds);
   /// Erase().
   ~ProgressLine() override;
   ProgressLine(const ProgressLine&) = delete;
@@ -76,6 +80,7 @@ class ProgressLine final : public ReadObserver {
   const std::string command_;
   const std::uint64_t expected_;
   ByteWriter& terminal_;
+  const int terminal_fd_;
   const Clock clock_;
   const std::uint64_t start_ms_;
   std::uint64_t read_ = 0;

@@ -27,13 +27,15 @@ struct TerminalRun {
   std::string out;     // standard output
   std::string err;     // what reached standard error
   long long ms = 0;    // wall time
+  int signal = 0;      // the signal that ended the run, if one did
 };
 
 // Runs the program with `args` in `dir`: standard output to a file,
 // standard error to a pseudo-terminal (`terminal`) or a pipe, with
-// TRACEMILL_PROGRESS set to `setting` unless it is null.
-TerminalRun RunWithStderr(const std::string& dir, const std::vector<std::string>& args, bool terminal,
-                  const char* setting) {
+// TRACEMILL_PROGRESS set to `setting` unless it is null. With `interrupt`
+// the run gets SIGINT once the line is drawn, as a user's Ctrl-C.
+TerminalRun RunWithStderr(const std::string& dir, const std::vector<std::string>& args,
+                          bool terminal, const char* setting, bool interrupt = false) {
   TerminalRun run;
   int reader = -1, writer = -1;
   if (terminal) {
@@ -74,7 +76,14 @@ TerminalRun RunWithStderr(const std::string& dir, const std::vector<std::string>
   }
   close(writer);
   char buffer[4096];
-  for (ssize_t n; (n = read(reader, buffer, sizeof buffer)) > 0;) run.err.append(buffer, n);
+  bool interrupted = false;
+  for (ssize_t n; (n = read(reader, buffer, sizeof buffer)) > 0;) {
+    run.err.append(buffer, n);
+    if (interrupt && !interrupted && run.err.find("\rtracemill ") != std::string::npos) {
+      kill(pid, SIGINT);
+      interrupted = true;
+    }
+  }
   close(reader);
   int status = 0;
   waitpid(pid, &status, 0);
@@ -82,6 +91,7 @@ TerminalRun RunWithStderr(const std::string& dir, const std::vector<std::string>
                                                                  start)
                .count();
   run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   run.out = testing::ReadFile(out_file);
   std::remove(out_file.c_str());
   return run;
@@ -191,6 +201,17 @@ TEST_F(ProgressTerminal, ErasedWhenTheRunFails) {
   ASSERT_GE(Draws(failed.err), 1) << "the sources were read";
   ExpectErasedAtTheEnd(failed.err);
   EXPECT_EQ(testing::ReadFile(dir_.File("eq.raw")), "taken");
+}
+
+// Ctrl-C in the middle: the run ends by the signal, its line erased and its
+// output not left behind.
+TEST_F(ProgressTerminal, ErasedWhenCtrlCEndsTheRun) {
+  const TerminalRun stopped =
+      RunWithStderr(dir_.path(), {"-ca", Source(), "out.raw"}, true, nullptr, true);
+  EXPECT_EQ(stopped.signal, SIGINT);
+  ASSERT_GE(Draws(stopped.err), 1);
+  ExpectErasedAtTheEnd(stopped.err);
+  EXPECT_FALSE(testing::Exists(dir_.File("out.raw")));
 }
 
 // A small run draws nothing.
