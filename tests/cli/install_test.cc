@@ -4,10 +4,12 @@
 // and packed as a .deb that holds the same files.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "cli/usage_page.h"
 #include "shell_run.h"
