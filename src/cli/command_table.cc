@@ -28,19 +28,25 @@ constexpr std::string_view kMergeExample = "\n        Example:  tracemill.exe -m
 constexpr std::string_view kPlainExample =
     "\n        Example:  tracemill.exe -moa in.raw out.raw  .\n";
 
+constexpr std::string_view kInterpLetters = "oablvmcdstw";
+
 constexpr Command kCommands[] = {
-    {'c', RouteOf<ParseConvertArguments, RunConvert>, ConvertHelpPage, kPlainExample},
+    {'c', RouteOf<ParseConvertArguments, RunConvert>, ConvertHelpPage, kPlainExample, "oabszw", 1,
+     2},
     {'e', RouteOf<ParseEqualizeArguments, RunEqualize>, EqualizeHelpPage,
-     "\n        Example:  tracemill.exe -eo in.raw out.raw 2001 .\n"},
-    {'h', RunHelp, HelpIndexPage, ""},
-    {'i', RouteOf<ParseInfoArguments, RunInfo>, InfoHelpPage, ""},
-    {'m', RouteOf<ParseMergeArguments, RunMerge>, MergeHelpPage, kMergeExample},
-    {'n', RouteOf<ParseNMergeArguments, RunNMerge>, NMergeHelpPage, kMergeExample},
+     "\n        Example:  tracemill.exe -eo in.raw out.raw 2001 .\n", kInterpLetters, 1, 2},
+    {'h', RunHelp, HelpIndexPage, "", "", 0, 0},
+    {'i', RouteOf<ParseInfoArguments, RunInfo>, InfoHelpPage, "", "v", 1, 1},
+    {'m', RouteOf<ParseMergeArguments, RunMerge>, MergeHelpPage, kMergeExample, kInterpLetters, 2,
+     2},
+    {'n', RouteOf<ParseNMergeArguments, RunNMerge>, NMergeHelpPage, kMergeExample, kInterpLetters,
+     2, 2},
     {'p', RouteOf<ParsePlotsArguments, RunPlots>, PlotsHelpPage,
-     "\n        Example:  tracemill.exe -po in.raw out.raw  .\n"},
-    {'t', RouteOf<ParseTextToRawArguments, RunTextToRaw>, TextToRawHelpPage, kPlainExample},
+     "\n        Example:  tracemill.exe -po in.raw out.raw  .\n", "oabj", 1, 1},
+    {'t', RouteOf<ParseTextToRawArguments, RunTextToRaw>, TextToRawHelpPage, kPlainExample,
+     "oabzw", 1, 1},
     {'x', RouteOf<ParseExportArguments, RunExport>, ExportHelpPage,
-     "\n        Example:  tracemill.exe -xo. ...  .\n"},
+     "\n        Example:  tracemill.exe -xo. ...  .\n", "ost0123456789idapqrc", 1, 2},
 };
 
 }  // namespace

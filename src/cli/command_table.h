@@ -1,8 +1,9 @@
 // The commands of the program, one row each: the letter that follows the
 // minus sign of the command argument, the route that runs the command, its
-// help page and the example line that ends the refusal of an existing
-// output. A new command is one row here, the parse of its command line
-// (command_args.h) and the file of its layer that carries it out.
+// help page, the example line that ends the refusal of an existing output,
+// the option letters it reads, and how much it reads (for the progress line,
+// progress_line.h). A new command is one row here, the parse of its command
+// line (command_args.h) and the file of its layer that carries it out.
 #ifndef TRACEMILL_CLI_COMMAND_TABLE_H_
 #define TRACEMILL_CLI_COMMAND_TABLE_H_
 
@@ -19,6 +20,15 @@ struct Command {
   int (*route)(int argc, char** argv);
   std::string (*helpPage)();
   std::string_view overwriteExample;  // empty for a command that writes no output
+  // The option letters the parse of the command line reads (command_args.h),
+  // each once; the page letters of -h are those of HelpPageText.
+  std::string_view letters;
+  // How many arguments after the command argument name sources.
+  int sources;
+  // How many times a run reads as many bytes as its binary sources hold:
+  // once for the header scan and clean-up pass, once more for a command
+  // that then reads the cleaned copy.
+  int reads;
 };
 
 /// Every command, in the order of their letters.

@@ -1,30 +1,72 @@
 #include "cli/dispatcher.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "cli/command_args.h"
 #include "cli/command_table.h"
 #include "cli/option_block.h"
+#include "cli/progress_line.h"
 #include "cli/usage_page.h"
+#include "core/byte_io.h"
+#include "core/console.h"
 #include "core/run_error.h"
 #include "core/work_space.h"
 
 namespace tracemill {
 
+namespace {
+
+// The bytes a run of `command` is expected to read: its sources' size times
+// its reads; 0 when a source is no regular file (a pipe) or not given.
+std::uint64_t ExpectedReads(const Command& command, int argc, char** argv) {
+  if (argc < 2 + command.sources) return 0;
+  std::uint64_t size = 0;
+  for (int i = 0; i < command.sources; ++i) {
+    struct stat facts;
+    if (stat(argv[2 + i], &facts) != 0 || !S_ISREG(facts.st_mode)) return 0;
+    size += static_cast<std::uint64_t>(facts.st_size);
+  }
+  return size * static_cast<std::uint64_t>(command.reads);
+}
+
+}  // namespace
+
 int Dispatch(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
+    Print(kVersionLine);
+    return kExitOk;
+  }
   PrintBanner();
   // The run's work files and lock: where the environment says, else here.
   const char* work_directory = std::getenv(kWorkDirVariable);
   WorkSpace work_space(work_directory != nullptr ? work_directory : "");
   const Command* command = nullptr;
   try {
+    if (argc >= 2 && std::strcmp(argv[1], "--help") == 0) {
+      Print(UsagePageText());
+      return kExitOk;
+    }
     if (argc < 2) FailUsage();
     if (std::strlen(argv[1]) > kMaxCommandArgument) {
       FailUsage("ERROR: Command argument too long!\n");
     }
     command = FindCommand(argv[1][0] != '\0' ? argv[1][1] : '\0');
     if (command == nullptr) FailUsage();
+    // The progress line on standard error, erased when the run ends here.
+    ByteWriter terminal;
+    std::unique_ptr<ProgressLine> progress;
+    if (command->reads > 0 && ProgressWanted()) {
+      terminal.Attach(stderr);
+      progress = std::make_unique<ProgressLine>(argv[1], ExpectedReads(*command, argc, argv),
+                                                terminal, STDERR_FILENO);
+    }
+    ObservedReads observed(progress.get());
     return command->route(argc, argv);
   } catch (RunError& error) {
     if (error.exitCode == kExitUsage) error.message += UsagePageText();

@@ -1,11 +1,14 @@
-// The banner that opens every run and the usage page that follows every
-// usage error (and "-hu").
+// The banner that opens every run, the usage page that follows every usage
+// error (and "-hu", "--help"), and the version line of "--version".
 #ifndef TRACEMILL_CLI_USAGE_PAGE_H_
 #define TRACEMILL_CLI_USAGE_PAGE_H_
 
 #include <string>
 
 namespace tracemill {
+
+/// What "--version" prints, alone.
+inline constexpr const char* kVersionLine = "tracemill 2.95a\n";
 
 /// Prints "\nTracemill.exe: Voltrix/Gridcad utility version 2.95a\n".
 void PrintBanner();

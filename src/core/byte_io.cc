@@ -67,6 +67,7 @@ bool ByteReader::Fill() {
   end_ = keep;
   if (end_ == buffer_.size()) return true;
   std::size_t got = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_);
+  Count(got);
   end_ += got;
   return got > 0;
 }
@@ -81,6 +82,7 @@ std::size_t ByteReader::Read(void* dst, std::size_t n) {
         base_ += pos_;
         pos_ = end_ = 0;
         std::size_t got = std::fread(out + done, 1, n - done, file_);
+        Count(got);
         base_ += got;
         done += got;
         if (got == 0) break;

@@ -45,6 +45,16 @@ constexpr std::size_t kIoBufferSize = TRACEMILL_IO_BUFFER_SIZE;
 // only the line reader looks at it.
 enum class TextForm { kSingleByte, kUtf16Le };
 
+// Told of the bytes the readers take from their files, at each refill of a
+// buffer and each large read past it: the one way for the code above to
+// follow a run's reading (a progress line) without reaching into a reader.
+class ReadObserver {
+ public:
+  virtual ~ReadObserver() = default;
+  /// `bytes` more were read from a file (never 0).
+  virtual void BytesRead(std::size_t bytes) = 0;
+};
+
 class ByteReader {
  public:
   ByteReader() = default;
@@ -106,9 +116,18 @@ class ByteReader {
   // Moves to an absolute offset; false when it cannot.
   bool Seek(std::uint64_t offset);
 
+  /// Every reader tells `observer` of what it reads from now on (null: no
+  /// one); the caller keeps it alive until it sets another.
+  static void SetObserver(ReadObserver* observer) { observer_ = observer; }
+
  private:
   bool Fill();
   void Start(std::FILE* file);
+  static void Count(std::size_t got) {
+    if (observer_ != nullptr && got > 0) observer_->BytesRead(got);
+  }
+
+  static inline ReadObserver* observer_ = nullptr;
 
   std::FILE* file_ = nullptr;
   bool owned_ = true;  // closed by Close

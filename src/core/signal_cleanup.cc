@@ -22,9 +22,20 @@ volatile std::sig_atomic_t used[kSlots];
 
 constexpr int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
+// The line to erase: "\r", erase_width blanks and "\r" from erase_text.
+constexpr std::size_t kEraseRoom = 255;
+char erase_text[kEraseRoom + 2];
+volatile std::sig_atomic_t erase_fd = -1;
+volatile std::sig_atomic_t erase_width = 0;
+
 extern "C" void RemoveAndRaise(int signal_number) {
   for (int i = 0; i < kSlots; ++i) {
     if (used[i] != 0) unlink(paths[i]);
+  }
+  if (erase_width > 0) {
+    erase_text[erase_width + 1] = '\r';
+    [[maybe_unused]] const ssize_t written =
+        write(erase_fd, erase_text, static_cast<std::size_t>(erase_width) + 2);
   }
   std::signal(signal_number, SIG_DFL);
   std::raise(signal_number);
@@ -61,6 +72,17 @@ int RemoveOnSignal(const std::string& path) {
 
 void ForgetOnSignal(int slot) {
   if (slot >= 0 && slot < kSlots) used[slot] = 0;
+}
+
+void EraseOnSignal(int fd, std::size_t width) {
+  erase_width = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  if (width == 0) return;
+  erase_text[0] = '\r';
+  std::memset(erase_text + 1, ' ', kEraseRoom + 1);
+  erase_fd = fd;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  erase_width = static_cast<std::sig_atomic_t>(width < kEraseRoom ? width : kEraseRoom);
 }
 
 }  // namespace tracemill

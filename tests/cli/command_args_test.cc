@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "cli/command_table.h"
+#include "cli/option_block.h"
 #include "test_support.h"
 
 namespace tracemill {
@@ -350,6 +354,96 @@ TEST(CommandArgs, Export) {
   // An argument too long for a form list is refused later, with the columns.
   Line long_list({"-xo1dparcqa", "in.raw", "out.txt", "", "", "", "0"});
   EXPECT_EQ(ParseExportArguments(long_list.argc(), long_list.argv()).formList, std::nullopt);
+}
+
+// What a parse read from the command argument, as text.
+std::string Read(char command, const std::string& letters) {
+  const std::string argument = std::string("-") + command + letters;
+  // The fields read, one number each.
+  auto fields = [](std::initializer_list<int> values) {
+    std::string text;
+    for (int v : values) text += std::to_string(v) + ",";
+    return text;
+  };
+  auto form = [](DataForm f) { return f == DataForm::kAscii ? 1 : 0; };
+  auto words = [&](std::vector<std::string> rest) {
+    rest.insert(rest.begin(), argument);
+    return Line(std::move(rest));
+  };
+  switch (command) {
+    case 'c': {
+      Line line = words({"in", "out"});
+      const ConvertOptions o = ParseConvertArguments(line.argc(), line.argv());
+      return fields({form(o.form), o.zeroOffset, o.perSweep, o.wide, o.overwrite});
+    }
+    case 'e': {
+      Line line = words({"in", "out", "3"});
+      const EqualizeOptions o = ParseEqualizeArguments(line.argc(), line.argv());
+      return fields({form(o.form), InterpCode(o.interpolation), o.wide, o.overwrite});
+    }
+    case 'i': {
+      Line line = words({"in"});
+      return fields({ParseInfoArguments(line.argc(), line.argv()).listVariables});
+    }
+    case 'm':
+    case 'n': {
+      Line line = words({"a", "b", "out", "1", "2"});
+      const MergeOptions o = command == 'm' ? ParseMergeArguments(line.argc(), line.argv())
+                                            : ParseNMergeArguments(line.argc(), line.argv());
+      return fields(
+          {form(o.form), InterpCode(o.interpolation), o.skipMerge, o.wide, o.overwrite});
+    }
+    case 'p': {
+      Line line = words({"in", "out"});
+      const PlotsOptions o = ParsePlotsArguments(line.argc(), line.argv());
+      return fields({form(o.form), o.join, o.overwrite});
+    }
+    case 't': {
+      Line line = words({"in", "out"});
+      const TextToRawOptions o = ParseTextToRawArguments(line.argc(), line.argv());
+      return fields({form(o.form), o.zeroOffset, o.wide, o.overwrite});
+    }
+    case 'x': {
+      // Every letter that is left goes into the data-form list (kForms
+      // below); these are the others.
+      Line line = words({"in", "out", "", "", "", "0"});
+      const ExportOptions o = ParseExportArguments(line.argc(), line.argv());
+      return fields({static_cast<int>(o.layout), o.headerDigit, o.overwrite});
+    }
+  }
+  return "";
+}
+
+// The letters of the command table (what the manual page and the completion
+// offer) are exactly those the parses read: each changes what is read after
+// some other letter or none, any other letter never does. b is accepted
+// and changes nothing (binary is the default).
+TEST(CommandArgs, LettersOfTheCommandTableAreThoseRead) {
+  for (const Command& command : Commands()) {
+    if (command.letter == 'h') continue;  // pages, by the help route
+    std::set<char> read;
+    for (char letter = '0'; letter <= 'z'; ++letter) {
+      if (!std::isalnum(static_cast<unsigned char>(letter))) continue;
+      for (char before = '0'; before <= 'z' && !read.count(letter); ++before) {
+        const std::string base =
+            std::isalnum(static_cast<unsigned char>(before)) ? std::string(1, before) : "";
+        if (Read(command.letter, base + letter) != Read(command.letter, base)) read.insert(letter);
+      }
+    }
+    if (command.letter == 'x') {
+      // The letters of the data-form list, each kept in it as given.
+      constexpr std::string_view kForms = "idapqrc";
+      for (char form : kForms) {
+        EXPECT_EQ(ParseFormList(std::string("-x") + form), std::string(1, form));
+        read.insert(form);
+      }
+    }
+    std::set<char> listed(command.letters.begin(), command.letters.end());
+    EXPECT_TRUE(listed.count('b') || command.letter == 'i' || command.letter == 'x')
+        << command.letter;
+    listed.erase('b');
+    EXPECT_EQ(read, listed) << command.letter;
+  }
 }
 
 }  // namespace

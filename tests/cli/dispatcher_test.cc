@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,33 @@ TEST(CommandTable, RowsByLetter) {
   EXPECT_EQ(FindCommand('a'), nullptr);
   EXPECT_EQ(FindCommand('z'), nullptr);
   EXPECT_EQ(FindCommand('\0'), nullptr);
+}
+
+// "--help" prints the banner and the usage page on standard output, and
+// "--version" its one line and nothing else, both with exit code 0, also
+// with further arguments; "--" and other long words stay usage errors.
+TEST(Dispatcher, HelpAndVersionEndWithSuccess) {
+  testing::TempDir dir;
+  const std::string usage = UsagePageText();
+  const struct {
+    std::vector<std::string> args;
+    int code;
+    std::string out;
+  } cases[] = {
+      {{"--help"}, 0, std::string(testing::kBanner) + usage},
+      {{"--help", "-c"}, 0, std::string(testing::kBanner) + usage},
+      {{"--version"}, 0, "tracemill 2.95a\n"},
+      {{"--version", "x"}, 0, "tracemill 2.95a\n"},
+      {{"--"}, 4, std::string(testing::kBanner) + usage},
+      {{"--helpx"}, 4, std::string(testing::kBanner) + usage},
+      {{"-version"}, 4, std::string(testing::kBanner) + usage},
+  };
+  for (const auto& c : cases) {
+    const testing::RunResult r = testing::RunTool(dir.path(), c.args);
+    EXPECT_EQ(r.exit_code, c.code) << c.args[0];
+    EXPECT_EQ(r.out, c.out) << c.args[0];
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "no work file, no lock";
 }
 
 }  // namespace

@@ -1,0 +1,208 @@
+// The program as a user gets it: built from a fresh clone by the README's
+// first command on a machine without GoogleTest, installed under a prefix
+// (the program, its manual page, its bash completion, README and examples),
+// and packed as a .deb that holds the same files.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/usage_page.h"
+#include "shell_run.h"
+#include "test_support.h"
+
+namespace tracemill {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::RunShell;
+using testing::ShellQuoted;
+
+const std::string kSource = TRACEMILL_SOURCE_DIR;
+
+// The files an install puts under its prefix, relative to it.
+std::set<std::string> InstalledFiles() {
+  std::set<std::string> files = {"bin/tracemill", "share/man/man1/tracemill.1",
+                                 "share/bash-completion/completions/tracemill",
+                                 "share/doc/tracemill/README.md"};
+  for (const auto& entry : fs::directory_iterator(kSource + "/examples")) {
+    files.insert("share/doc/tracemill/examples/" + entry.path().filename().string());
+  }
+  return files;
+}
+
+// The regular files under `root`, relative to it.
+std::set<std::string> FilesUnder(const std::string& root) {
+  std::set<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), root).string());
+  }
+  return files;
+}
+
+// The README's first command: the first line of its first shell block.
+std::string ReadmeFirstCommand() {
+  std::istringstream readme(testing::ReadFile(kSource + "/README.md"));
+  bool in_block = false;
+  for (std::string line; std::getline(readme, line);) {
+    if (in_block) return line;
+    in_block = line == "```sh";
+  }
+  return "";
+}
+
+// cpack in `build` makes a .deb that holds the installed files under /usr,
+// the program executable, at the program's version.
+void ExpectDebHoldsTheInstalledFiles(const std::string& build) {
+  testing::TempDir dir;
+  const testing::ShellResult packed =
+      RunShell("cpack -G DEB -B " + ShellQuoted(dir.path()) + " --config " +
+               ShellQuoted(build + "/CPackConfig.cmake"));
+  ASSERT_EQ(packed.exit_code, 0) << packed.out;
+  std::string found;
+  for (const auto& entry : fs::directory_iterator(dir.path())) {
+    if (entry.path().extension() == ".deb") found = entry.path().string();
+  }
+  ASSERT_FALSE(found.empty()) << packed.out;
+  const testing::ShellResult listed = RunShell("dpkg-deb -c " + ShellQuoted(found));
+  ASSERT_EQ(listed.exit_code, 0) << listed.out;
+  std::set<std::string> files;
+  std::istringstream lines(listed.out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || line[0] == 'd') continue;  // directories
+    const std::size_t name = line.find("./usr/");
+    ASSERT_NE(name, std::string::npos) << line;
+    files.insert(line.substr(name + 6));
+    if (line.ends_with("./usr/bin/tracemill")) {
+      EXPECT_TRUE(line.starts_with("-rwxr-xr-x")) << line;
+    }
+  }
+  EXPECT_EQ(files, InstalledFiles());
+  const testing::ShellResult fields =
+      RunShell("dpkg-deb -f " + ShellQuoted(found) + " Package Version");
+  EXPECT_EQ(fields.out, "Package: tracemill\nVersion: " TRACEMILL_PACKAGE_VERSION "\n");
+  EXPECT_EQ(std::string(kVersionLine), "tracemill " TRACEMILL_PACKAGE_VERSION "\n");
+}
+
+bool CanPack() { return testing::HaveCommand("cpack") && testing::HaveCommand("dpkg-deb"); }
+
+// The README opens with its two commands: the first builds the tool and
+// runs it on an example, the second builds and runs the tests.
+TEST(Readme, OpensWithTwoCommands) {
+  const std::string readme = testing::ReadFile(kSource + "/README.md");
+  const std::size_t block = readme.find("```sh\n");
+  ASSERT_NE(block, std::string::npos);
+  const std::size_t end = readme.find("```\n", block + 6);
+  std::istringstream lines(readme.substr(block + 6, end - block - 6));
+  std::vector<std::string> commands;
+  for (std::string line; std::getline(lines, line);) commands.push_back(line);
+  ASSERT_EQ(commands.size(), 2u);
+  EXPECT_TRUE(commands[0].starts_with("cmake -S . -B build ")) << commands[0];
+  EXPECT_TRUE(commands[0].ends_with("&& build/tracemill -i examples/tran.raw")) << commands[0];
+  EXPECT_TRUE(commands[1].starts_with("cmake -S . -B build ")) << commands[1];
+  EXPECT_NE(commands[1].find("&& ctest --test-dir build"), std::string::npos) << commands[1];
+}
+
+// In a fresh clone, with GoogleTest out of reach, the README's first command
+// builds the tool (CMake says the tests are left out) and runs it; the
+// build then installs under a prefix, what it installed works there, and
+// its .deb holds the same files.
+TEST(FreshClone, BuildsWithoutGoogleTestAndInstalls) {
+  if (!testing::HaveCommand("git") || !fs::exists(kSource + "/.git")) {
+    GTEST_SKIP() << "no git, or the sources are no git checkout";
+  }
+  testing::TempDir dir;
+  const std::string clone = dir.File("clone");
+  const std::string prefix = dir.File("prefix");
+  const testing::ShellResult cloned =
+      RunShell("git clone -q " + ShellQuoted(kSource) + " " + ShellQuoted(clone));
+  ASSERT_EQ(cloned.exit_code, 0) << cloned.out;
+  if (RunShell("cd " + ShellQuoted(kSource) + " && git diff --quiet HEAD").exit_code != 0) {
+    std::printf("note: the clone holds the last commit, not the changes since\n");
+  }
+
+  // GoogleTest hidden from the configure, then the README's command as it
+  // stands.
+  const std::string in_clone = "cd " + ShellQuoted(clone) + " && ";
+  const testing::ShellResult configured = RunShell(
+      in_clone + "cmake -S . -B build -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON");
+  ASSERT_EQ(configured.exit_code, 0) << configured.out;
+  EXPECT_NE(configured.out.find("GoogleTest not found: the tests are not built"), std::string::npos)
+      << configured.out;
+  const std::string command = ReadmeFirstCommand();
+  ASSERT_FALSE(command.empty());
+  const testing::ShellResult first = RunShell(in_clone + command);
+  ASSERT_EQ(first.exit_code, 0) << first.out;
+  EXPECT_NE(first.out.find("\n RAW FILE INFO\n"), std::string::npos);
+  EXPECT_TRUE(first.out.ends_with("\n OK\n")) << first.out;
+  EXPECT_FALSE(fs::exists(clone + "/build/tracemill_tests"));
+
+  // The install.
+  const testing::ShellResult installed =
+      RunShell(in_clone + "cmake --install build --prefix " + ShellQuoted(prefix));
+  ASSERT_EQ(installed.exit_code, 0) << installed.out;
+  EXPECT_EQ(FilesUnder(prefix), InstalledFiles());
+
+  // The installed program on the installed example, in a directory of its
+  // own; it reports as the built one does.
+  const std::string examples = prefix + "/share/doc/tracemill/examples";
+  const testing::ShellResult info = RunShell(
+      "cd " + ShellQuoted(dir.File("")) + " && " + ShellQuoted(prefix + "/bin/tracemill") +
+      " -i " + ShellQuoted(examples + "/tran.raw"));
+  EXPECT_EQ(info.exit_code, 0) << info.out;
+  const testing::RunResult built = testing::RunTool(dir.path(), {"-i", examples + "/tran.raw"});
+  EXPECT_EQ(info.out, built.out);
+  const testing::ShellResult version = RunShell(ShellQuoted(prefix + "/bin/tracemill") + " --version");
+  EXPECT_EQ(version.out, kVersionLine);
+
+  // The installed manual page renders and passes the checkers.
+  const std::string page = prefix + "/share/man/man1/tracemill.1";
+  if (testing::HaveCommand("man")) {
+    const testing::ShellResult man =
+        RunShell("MANPAGER=cat MANWIDTH=80 man -l " + ShellQuoted(page) + " 2>&1");
+    EXPECT_EQ(man.exit_code, 0) << man.out;
+    EXPECT_NE(man.out.find("SYNOPSIS"), std::string::npos) << man.out;
+    EXPECT_NE(man.out.find("WORK FILES"), std::string::npos);
+    EXPECT_NE(man.out.find("TRACEMILL_WORK_DIR"), std::string::npos);
+  } else {
+    std::printf("note: man is not installed; the page is not rendered\n");
+  }
+  if (testing::HaveCommand("mandoc")) {
+    EXPECT_EQ(RunShell("mandoc -T lint " + ShellQuoted(page)).out, "");
+  }
+  if (testing::HaveCommand("groff")) {
+    EXPECT_EQ(RunShell("groff -man -ww -z " + ShellQuoted(page)).out, "");
+  }
+
+  // The installed completion loads and offers the example's variables.
+  if (testing::HaveCommand("bash")) {
+    const std::string script = prefix + "/share/bash-completion/completions/tracemill";
+    const testing::ShellResult completion = RunShell(
+        "bash --norc --noprofile -c " +
+        ShellQuoted("source \"$0\" && complete -p tracemill && "
+                    "COMP_WORDS=(tracemill -x \"$1\" out.txt '' '' '' V) && COMP_CWORD=7 && "
+                    "_tracemill && printf '%s\\n' \"${COMPREPLY[@]}\"") +
+        " " + ShellQuoted(script) + " " + ShellQuoted(examples + "/tran.raw"));
+    EXPECT_EQ(completion.exit_code, 0) << completion.out;
+    EXPECT_EQ(completion.out, "complete -F _tracemill tracemill\nV\\(in\\)\nV\\(out\\)\n");
+  }
+
+  if (CanPack()) {
+    ExpectDebHoldsTheInstalledFiles(clone + "/build");
+  } else {
+    std::printf("note: cpack or dpkg-deb is not installed; no package is made\n");
+  }
+}
+
+// The .deb of the build the tests come from.
+TEST(Package, DebHoldsTheInstalledFiles) {
+  if (!CanPack()) GTEST_SKIP() << "cpack or dpkg-deb is not installed";
+  ExpectDebHoldsTheInstalledFiles(TRACEMILL_BUILD_DIR);
+}
+
+}  // namespace
+}  // namespace tracemill
