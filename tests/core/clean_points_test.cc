@@ -25,6 +25,22 @@ using testing::TempDir;
 using testing::WriteFile;
 
 
+// The stored x of point `k` of random data rising from `x` (advanced as it
+// rises), with every kind of point the keep rule treats apart: repeats,
+// steps back, x not a number, returns to the first x, negative times.
+double RandomX(std::mt19937_64& rng, int k, double& x) {
+  auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
+  double stored = x;
+  if (k == 0) return stored;
+  if (chance(0.05)) stored = x;                           // a repeat
+  else if (chance(0.03)) stored = x - 0.5;                // a step back
+  else if (chance(0.01)) stored = std::nan("");           // not a number
+  else if (chance(0.002)) stored = 1.0;                   // a new sweep
+  else stored = x += std::uniform_real_distribution<double>(0.01, 1)(rng);
+  if (chance(0.02)) stored = -stored;                     // a negative time
+  return stored;
+}
+
 // The x values kept from a one-variable file with the given x values.
 struct KeepCase {
   const char* plotname;
@@ -189,15 +205,7 @@ TEST(CleanRawPoints, TextPointsMatchTwoPlainRoundsOnRandomData) {
     std::string data;
     double x = 1.0;
     for (int k = 0; k < form.points; ++k) {
-      double stored = x;
-      if (k > 0) {
-        if (chance(0.05)) stored = x;                           // a repeat
-        else if (chance(0.03)) stored = x - 0.5;                // a step back
-        else if (chance(0.01)) stored = std::nan("");           // not a number
-        else if (chance(0.002)) stored = 1.0;                   // a new sweep
-        else stored = x += std::uniform_real_distribution<double>(0.01, 1)(rng);
-        if (chance(0.02)) stored = -stored;                     // a negative time
-      }
+      const double stored = RandomX(rng, k, x);
       char out[kMaxNumberChars];
       data += std::to_string(k) + "\t" + std::string(out, FormatRawValue(out, stored));
       if (complex) data += "," + value();
@@ -311,15 +319,7 @@ TEST(CleanRawPoints, ByteRunsMatchPointByPointOnRandomData) {
     std::string data;
     double x = 1.0;
     for (int k = 0; k < form.points; ++k) {
-      double stored = x;
-      if (k > 0) {
-        if (chance(0.05)) stored = x;                           // a repeat
-        else if (chance(0.03)) stored = x - 0.5;                // a step back
-        else if (chance(0.01)) stored = std::nan("");           // not a number
-        else if (chance(0.002)) stored = 1.0;                   // a new sweep
-        else stored = x += std::uniform_real_distribution<double>(0.01, 1)(rng);
-        if (chance(0.02)) stored = -stored;                     // a negative time
-      }
+      const double stored = RandomX(rng, k, x);
       data += testing::DoubleBytes(stored);
       if (complex) data += testing::DoubleBytes(0.0);
       for (int v = 1; v < 4; ++v) {
