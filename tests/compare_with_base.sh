@@ -75,12 +75,13 @@ build_tool() {
   } >"$dir.log" 2>&1
 }
 
-# Waits for build job $1 (pid) named $2 whose log is $3; stops on failure.
+# Waits for build job $1 (pid) named $2 whose log is $3; on failure shows the
+# end of the log and returns 1.
 await_build() {
-  if ! wait "$1"; then
-    tail -n 20 "$3" >&2
-    die "the build of $2 failed (log above)"
-  fi
+  wait "$1" && return 0
+  tail -n 20 "$3" >&2
+  echo "compare_with_base: the build of $2 failed (log above)" >&2
+  return 1
 }
 
 mkdir -p "$scratch/base-src"
@@ -88,6 +89,7 @@ git -C "$root" archive --format=tar "$base_commit" | tar -x -C "$scratch/base-sr
   die "cannot extract $base_name"
 build_tool "$scratch/base-src" "$scratch/base-build" &
 base_pid=$!
+built=0
 if [[ -n ${TRACEMILL_COMPARE_BUILD:-} ]]; then
   [[ -x $TRACEMILL_COMPARE_BUILD/tracemill ]] ||
     die "no tracemill in TRACEMILL_COMPARE_BUILD=$TRACEMILL_COMPARE_BUILD"
@@ -96,11 +98,12 @@ if [[ -n ${TRACEMILL_COMPARE_BUILD:-} ]]; then
 else
   build_tool "$root" "$scratch/new-build" &
   new_pid=$!
-  await_build "$new_pid" "this checkout" "$scratch/new-build.log"
+  await_build "$new_pid" "this checkout" "$scratch/new-build.log" || built=1
   new_bin=$scratch/new-build/tracemill
   new_what="this checkout ($root)"
 fi
-await_build "$base_pid" "$base_name" "$scratch/base-build.log"
+await_build "$base_pid" "$base_name" "$scratch/base-build.log" || built=1
+[[ $built == 0 ]] || exit 2
 cp "$scratch/base-build/tracemill" "$scratch/bin/base/tracemill"
 cp "$new_bin" "$scratch/bin/new/tracemill"
 build_seconds=$((SECONDS - started))
