@@ -1,7 +1,8 @@
 // Tracemill: a command-line utility for SPICE raw files.
 //
 // The one place that ends a run: a command that fails throws a RunError,
-// whose message is printed here and whose code is the exit code. A signal
+// whose message is printed here and whose code is the exit code; its note,
+// why a file could not be opened or written, goes to standard error. A signal
 // that ends the run first removes the temporary files of unfinished
 // outputs; a file-size limit is a write error (core/signal_cleanup.h).
 #include <new>
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     code = tracemill::Dispatch(argc, argv);
   } catch (const tracemill::RunError& error) {
     tracemill::Print(error.message);
+    if (!error.note.empty()) tracemill::PrintNote(error.note);
     code = error.exitCode;
   } catch (const std::bad_alloc&) {
     tracemill::Print("\nERROR: Not enough memory for this file.\n");

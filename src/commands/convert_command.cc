@@ -54,6 +54,11 @@ RawInput ConvertSource(const ConvertOptions& options, const SourceFile& source, 
     FinishDirectOutput(*direct, kWorkFile1, options.destination, kWorkFile0, input.info, outInfo,
                        input.sweeps);
   } else {
+    // One file per sweep: none may be the source, which a run stopped
+    // after writing it would lose.
+    if (options.perSweep) {
+      RefuseNumberedSource(options.destination, input.info.noSweeps, options.source);
+    }
     CheckOutput(OutputFilesExist(options.destination, input.info.noSweeps, options.perSweep),
                 options.overwrite);
     ConvertRawFile(kWorkFile1, options.destination, kWorkFile0, input.info, outInfo, input.sweeps,

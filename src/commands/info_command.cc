@@ -1,5 +1,7 @@
 #include "commands/info_command.h"
 
+#include <cerrno>
+
 #include "core/byte_io.h"
 #include "core/console.h"
 #include "core/line_reader.h"
@@ -29,7 +31,7 @@ std::string_view PlotName(const RawHeader& header) {
 // its name, its declared counts, its value type and data form.
 void PrintFurtherPlots(const SourceFile& source, std::uint64_t second) {
   ByteReader in;
-  if (!OpenRawSource(in, source.path, "rb")) FailOpen(source.name);
+  if (!OpenRawSource(in, source.path, "rb")) FailOpen(source.name, errno);
   PlotWalk walk(in, second);
   while (walk.Next()) {
     const RawFileInfo& info = walk.plot().info;
@@ -45,7 +47,7 @@ void PrintRawFileInfo(const SourceFile& source, const RawFileInfo& info,
                       const SourceVariants& variants) {
   PrintF(" File Name: %s \n\n", source.name);
   ByteReader in;
-  if (!OpenRawSource(in, source, "r")) FailOpen(source.name);
+  if (!OpenRawSource(in, source, "r")) FailOpen(source.name, errno);
   HeaderParser parser(in, kHeaderLineLimit);
   std::string marker;
   while (parser.Next()) {
@@ -82,7 +84,7 @@ void PrintRawFileInfo(const SourceFile& source, const RawFileInfo& info,
 
 void PrintVariables(const SourceFile& source) {
   ByteReader in;
-  if (!OpenRawSource(in, source, "r")) FailOpen(source.name);
+  if (!OpenRawSource(in, source, "r")) FailOpen(source.name, errno);
   Print(" VARIABLES:\n");
   HeaderParser parser(in, kHeaderLineLimit);
   while (parser.Next()) {

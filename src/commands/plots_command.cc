@@ -34,12 +34,7 @@ ConvertOptions ConversionOf(const PlotsOptions& options, const std::string& sour
 // source itself (its later plots would be read from what an earlier one was
 // written over), and when one exists and o is not given.
 void CheckSplitOutputs(const PlotsOptions& options, std::int32_t plots) {
-  for (std::int32_t k = 1; k <= plots; ++k) {
-    const std::string name = NumberedName(options.destination, k);
-    if (IsSameFile(name, options.source)) {
-      Fail(kExitInputError, Format("\nERROR: An output file is the source:>>>%s<<<\n", name));
-    }
-  }
+  RefuseNumberedSource(options.destination, plots, options.source);
   CheckOutput(OutputFilesExist(options.destination, plots, true), options.overwrite);
 }
 

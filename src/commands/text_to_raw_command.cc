@@ -1,6 +1,7 @@
 #include "commands/text_to_raw_command.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <string_view>
@@ -162,7 +163,7 @@ long long TextToRaw(const SourceFile& textFile, const TextToRawOptions& options,
                     RawFileInfo& info) {
   const std::string& name = textFile.name;
   ByteReader in;
-  if (!OpenSource(in, textFile)) FailOpen(name);
+  if (!OpenSource(in, textFile)) FailOpen(name, errno);
   OutputFile output(options.destination);
   ByteWriter& out = output.out();
 
@@ -220,7 +221,7 @@ long long TextToRaw(const SourceFile& textFile, const TextToRawOptions& options,
   }
   in.Close();
   for (int s = 2; s <= info.noSweeps && info.noPoints > 0; ++s) {
-    if (!OpenSource(in, textFile)) FailOpen(name);
+    if (!OpenSource(in, textFile)) FailOpen(name, errno);
     SkipHeader(in, "");
     number = WriteTableCopy(in, out, info, options, p, number, nullptr);
     in.Close();

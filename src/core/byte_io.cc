@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <utility>
 
@@ -169,13 +170,14 @@ void ByteWriter::Start(std::FILE* file, bool owned, std::size_t buffer_size) {
   flushed_ = 0;
   name_.clear();
   failed_ = false;
+  error_ = 0;
   reserved_ = false;
 }
 
 void ByteWriter::Close() {
   if (file_ == nullptr) return;
   Drain(true);  // a failure here leaves the file to the destructor
-  if (!Shut()) FailWrite(name_);
+  if (!Shut()) FailWrite(name_, error_);
 }
 
 bool ByteWriter::Shut() {
@@ -184,6 +186,7 @@ bool ByteWriter::Shut() {
   file_ = nullptr;
   if (reserved_ && std::fflush(file) == 0) ReleaseFileSpace(file);
   const bool closed_well = owned_ ? std::fclose(file) == 0 : (std::fflush(file), true);
+  if (!closed_well && error_ == 0) error_ = errno;
   return closed_well && !failed_;
 }
 
@@ -191,7 +194,7 @@ void ByteWriter::WriteLong(const void* data, std::size_t n) {
   const char* in = static_cast<const char*>(data);
   Flush();
   if (n >= buffer_.size() / 8) {  // large stretches go straight to the file
-    if (!PutToFile(in, n)) FailWrite(name_);
+    if (!PutToFile(in, n)) FailWrite(name_, error_);
     if (mirror_ != nullptr) mirror_->Write(in, n);
     flushed_ += n;
     return;
@@ -204,12 +207,13 @@ bool ByteWriter::PutToFile(const char* data, std::size_t n) {
   if (file_ == nullptr || failed_ || n == 0) return !failed_;
   if (std::fwrite(data, 1, n, file_) == n || !owned_) return true;  // standard output: as it goes
   failed_ = true;
+  error_ = errno;
   return false;
 }
 
 void ByteWriter::Drain(bool report) {
   if (used_ == 0) return;
-  if (!PutToFile(buffer_.data(), used_) && report) FailWrite(name_);
+  if (!PutToFile(buffer_.data(), used_) && report) FailWrite(name_, error_);
   if (mirror_ != nullptr) mirror_->Append(buffer_.data(), used_, report);
   flushed_ += used_;
   used_ = 0;

@@ -8,7 +8,7 @@
 // A file that cannot take what is written to it (a full disk, a file-size
 // limit, an I/O error) fails the run with
 // "\nERROR: Couldn't write file:>>>name<<<\n" and exit code 1 (FailWrite,
-// run_error.h), so that no cut file is taken for a whole one: the write that
+// run_error.h, with the system's reason in its note), so that no cut file is taken for a whole one: the write that
 // meets the failure throws, and so does Close for what it hands over last.
 // Every writer is closed explicitly where its file is complete. The
 // destructor of a writer still open (a run unwinding from an error) flushes
@@ -236,6 +236,7 @@ class ByteWriter {
   std::string name_;
   bool owned_ = false;
   bool failed_ = false;  // a write failed: nothing more goes to the file
+  int error_ = 0;        // why it failed (errno), 0 when unknown
   bool reserved_ = false;  // room was taken by Expect
   std::vector<char> buffer_;
   std::size_t used_ = 0;

@@ -1,5 +1,6 @@
 #include "core/header_scan.h"
 
+#include <cerrno>
 #include <limits>
 
 #include "core/byte_io.h"
@@ -124,7 +125,7 @@ int ReadRawHeader(const SourceFile& source, const std::string& work_file, RawFil
   // The source, in the text form its first bytes show, at the plot's header,
   // and the work copy.
   ByteReader in;
-  if (!OpenRawSource(in, source, "rb")) FailOpen(source.name);
+  if (!OpenRawSource(in, source, "rb")) FailOpen(source.name, errno);
   const auto to_header = [&] {
     const bool there = plot == 0 ? in.Seek(0) : in.Seek(plot);
     if (!there) FailOpen(source.name);

@@ -3,6 +3,7 @@
 #define TRACEMILL_CORE_LINK_TARGET_H_
 
 #include <string>
+#include <vector>
 
 namespace tracemill {
 
@@ -12,6 +13,15 @@ namespace tracemill {
 /// name is followed; directories on the way stay as they are written. Empty
 /// for a chain that does not end within 40 links or cannot be read.
 std::string LinkTarget(const std::string& name);
+
+/// `name` and every name its chain of symbolic links passes, in order, the
+/// file it leads to (LinkTarget) last; empty for a chain that LinkTarget
+/// cannot follow.
+std::vector<std::string> LinkChain(const std::string& name);
+
+/// True when `name` is a symbolic link whose chain ends at nothing: a link
+/// to a missing file.
+bool IsDanglingLink(const std::string& name);
 
 /// The directory part of `path` with its last '/', or "" for a bare name.
 std::string DirectoryPart(const std::string& path);

@@ -28,12 +28,21 @@ std::string NumberedName(const std::string& name, int k) {
                 std::string_view(name).substr(dot));
 }
 
+void RefuseNumberedSource(const std::string& destination, int count, const std::string& source) {
+  for (int k = 1; k <= count; ++k) {
+    const std::string name = NumberedName(destination, k);
+    if (IsSameFile(name, source)) {
+      Fail(kExitInputError, Format("\nERROR: An output file is the source:>>>%s<<<\n", name));
+    }
+  }
+}
+
 bool OutputFilesExist(const std::string& name, int count, bool numbered) {
   if (!numbered) {
-    RefuseWorkFile(name);
+    RefuseDestination(name);
     return FileExists(name);
   }
-  for (int k = 1; k <= count; ++k) RefuseWorkFile(NumberedName(name, k));
+  for (int k = 1; k <= count; ++k) RefuseDestination(NumberedName(name, k));
   for (int k = 1; k <= count; ++k) {
     if (FileExists(NumberedName(name, k))) return true;
   }

@@ -24,8 +24,15 @@ std::string NumberedName(const std::string& name, int k);
 
 /// Unless `numbered`, FileExists(name); otherwise true when any numbered name
 /// 1..count exists (false when count is below 1). A name among them that is
-/// a work file is refused first, exit code 1 (RefuseWorkFile, output_file.h).
+/// a work file or a link to a missing file is refused first, exit code 1
+/// (RefuseDestination, output_file.h).
 bool OutputFilesExist(const std::string& name, int count, bool numbered);
+
+/// Refuses numbered outputs 1..count of `destination` of which one is the
+/// file `source` (by whatever path), since writing it would lose what is
+/// still to be read: "\nERROR: An output file is the source:>>>name<<<\n"
+/// with the numbered name, exit code 1.
+void RefuseNumberedSource(const std::string& destination, int count, const std::string& source);
 
 /// Returns when the output does not exist or `overwrite` (the letter o) is
 /// set; otherwise throws the refusal, exit code 2:

@@ -23,18 +23,24 @@ constexpr std::size_t kMaxNameInTemporary = 200;
 
 }  // namespace
 
-void RefuseWorkFile(const std::string& destination) {
-  if (!IsWorkFile(destination)) return;
-  Fail(kExitInputError,
-       Format("\nERROR: The output file is a work file of this program:>>>%s<<<\n", destination));
+void RefuseDestination(const std::string& destination) {
+  if (IsWorkFile(destination)) {
+    Fail(kExitInputError,
+         Format("\nERROR: The output file is a work file of this program:>>>%s<<<\n",
+                destination));
+  }
+  if (IsDanglingLink(destination)) {
+    Fail(kExitInputError,
+         Format("\nERROR: The destination is a link to a missing file:>>>%s<<<\n", destination));
+  }
 }
 
 OutputFile::OutputFile(std::string destination) : destination_(std::move(destination)) {
-  RefuseWorkFile(destination_);
+  RefuseDestination(destination_);
   struct stat st;
   const bool exists = stat(destination_.c_str(), &st) == 0;
   if (exists && !S_ISREG(st.st_mode)) {
-    if (!out_.Open(destination_, "wb")) FailOpen(destination_);
+    if (!out_.Open(destination_, "wb")) FailOpen(destination_, errno);
     return;
   }
   target_ = LinkTarget(destination_);
@@ -59,7 +65,7 @@ OutputFile::OutputFile(std::string destination) : destination_(std::move(destina
     id_ = replaced_;
     return;
   }
-  FailOpen(destination_);
+  FailOpen(destination_, errno);
 }
 
 OutputFile::~OutputFile() {
@@ -86,7 +92,7 @@ void OutputFile::RequireRoom(std::uint64_t bytes) {
 void OutputFile::Place() {
   out_.Close();
   if (!temporary_ || done_) return;
-  if (rename(path_.c_str(), target_.c_str()) != 0) FailWrite(destination_);
+  if (rename(path_.c_str(), target_.c_str()) != 0) FailWrite(destination_, errno);
   ForgetOnSignal(signal_slot_);
   signal_slot_ = -1;
   done_ = true;

@@ -23,7 +23,9 @@
 // A destination that is one of the work files or their lock
 // (work_files.h) is refused:
 // "\nERROR: The output file is a work file of this program:>>>name<<<\n",
-// exit code 1.
+// exit code 1; so is a symbolic link to a file that does not exist, with
+// or without the letter o, rather than a file made where the link leads:
+// "\nERROR: The destination is a link to a missing file:>>>name<<<\n".
 #ifndef TRACEMILL_CORE_OUTPUT_FILE_H_
 #define TRACEMILL_CORE_OUTPUT_FILE_H_
 
@@ -38,7 +40,7 @@ namespace tracemill {
 class OutputFile {
  public:
   /// Opens the output for `destination`; throws FailOpen(destination) when
-  /// it cannot, and the refusal of a work file.
+  /// it cannot, and the refusals above (RefuseDestination).
   explicit OutputFile(std::string destination);
   /// Unless placed: removes the temporary file. Never throws.
   ~OutputFile();
@@ -87,9 +89,9 @@ class OutputFile {
   int signal_slot_ = -1;
 };
 
-/// Returns unless `destination` is one of the work files or their lock;
-/// then throws its refusal (above).
-void RefuseWorkFile(const std::string& destination);
+/// Returns unless `destination` is one of the work files or their lock, or
+/// a link to a missing file; then throws its refusal (above).
+void RefuseDestination(const std::string& destination);
 
 /// True when `destination` is written directly as a stream (it exists and
 /// is no regular file), so that what is written cannot be read or written

@@ -5,7 +5,11 @@
 // it on the way up but the entry point (main, and each fuzz target), which
 // prints the message on standard output and ends the run with the code.
 // Everything the run opened is closed by its destructor on the way, and what
-// was written to a file stays in it (byte_io.h).
+// was written to a file stays in it (byte_io.h). A failure of the system
+// (a file that cannot be opened or written) also carries a note, one line
+// that says why in the program's words ("couldn't write out.raw: no space
+// left on the device"); the entry point writes it on standard error, so
+// that standard output stays as it is.
 //
 // Exit codes: 0 success, 1 file or input error, 2 output exists,
 // 3 bad range or unequal sweeps, 4 usage error.
@@ -27,16 +31,26 @@ enum ExitCode {
 struct RunError {
   int exitCode;
   std::string message;  // printed as it stands, its line ends included
+  std::string note = {};  // for standard error: one line with its line feed, or empty
 };
 
 /// Throws RunError{exitCode, message}.
 [[noreturn]] void Fail(int exitCode, std::string message);
 
-/// Throws "\nERROR: Couldn't open file:>>>name<<<\n", exit code 1.
-[[noreturn]] void FailOpen(const std::string& name);
+/// What the system error `error` (an errno value) means, in the program's
+/// words: "no space left on the device", "the file-size limit is reached",
+/// "a directory", "no permission", "a read-only file system", "a name too
+/// long", ...
+std::string FailureReason(int error);
 
-/// Throws "\nERROR: Couldn't write file:>>>name<<<\n", exit code 1.
-[[noreturn]] void FailWrite(const std::string& name);
+/// Throws "\nERROR: Couldn't open file:>>>name<<<\n", exit code 1; with
+/// `error` (an errno value, 0: unknown) its note
+/// "couldn't open name: <FailureReason>\n".
+[[noreturn]] void FailOpen(const std::string& name, int error = 0);
+
+/// Throws "\nERROR: Couldn't write file:>>>name<<<\n", exit code 1; with
+/// `error` its note "couldn't write name: <FailureReason>\n".
+[[noreturn]] void FailWrite(const std::string& name, int error = 0);
 
 /// Throws "\nERROR: A directory has the name of a work file:>>>name<<<\n",
 /// exit code 1.

@@ -11,6 +11,7 @@
 
 #include "core/console.h"
 #include "core/run_error.h"
+#include "core/signal_cleanup.h"
 
 namespace tracemill {
 
@@ -38,7 +39,7 @@ int OpenLockFile(const std::string& path) {
                         0644);
     if (fd < 0) {
       if (errno == ELOOP || errno == ENXIO) continue;  // a link or a socket came in between
-      FailOpen(path);
+      FailOpen(path, errno);
     }
     if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
       if (st.st_uid == geteuid() && (st.st_mode & 0444) != 0444) fchmod(fd, st.st_mode | 0444);
@@ -84,6 +85,7 @@ void RunLock::Acquire(const std::string& path) {
     if (fstat(fd, &held) == 0 && lstat(path.c_str(), &named) == 0 && SameFile(held, named)) {
       fd_ = fd;
       path_ = path;
+      signal_slot_ = RemoveOnSignal(path_);
       return;
     }
     close(fd);
@@ -92,6 +94,8 @@ void RunLock::Acquire(const std::string& path) {
 
 void RunLock::Release() {
   if (fd_ < 0) return;
+  ForgetOnSignal(signal_slot_);
+  signal_slot_ = -1;
   // Only the file this run holds is removed.
   struct stat held, named;
   if (fstat(fd_, &held) == 0 && lstat(path_.c_str(), &named) == 0 && SameFile(held, named)) {

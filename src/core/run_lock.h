@@ -4,7 +4,8 @@
 // A run that finds the lock taken waits for it; once it has waited a second
 // it says so on standard error, once: "waiting for another run in this
 // directory". The run that holds the lock removes the lock file when it lets
-// go, so none stays behind. A run that was waiting on a file thus removed
+// go, and so does a signal that ends it (signal_cleanup.h), so none stays
+// behind. A run that was waiting on a file thus removed
 // (or replaced) finds a different file under the name once it has the lock,
 // and tries again with that one: no two runs ever hold the locks of two
 // different files at once. A link or another kind of file planted under the
@@ -42,6 +43,7 @@ class RunLock {
  private:
   int fd_ = -1;
   std::string path_;
+  int signal_slot_ = -1;
 };
 
 }  // namespace tracemill

@@ -10,8 +10,8 @@ namespace tracemill {
 
 namespace {
 
-// A few outputs are open at once at most (a counted output and the one
-// written again in its place).
+// A few files at once at most: a counted output and the one written again
+// in its place, the lock, a source's copy.
 constexpr int kSlots = 8;
 constexpr std::size_t kPathRoom = 4096;
 

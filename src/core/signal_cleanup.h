@@ -6,7 +6,8 @@
 // with its write error, as for a full disk. SIGINT, SIGTERM, SIGHUP and
 // SIGPIPE (Ctrl-C, a kill, a closed terminal or pipe) end the run as they
 // would, after removing the files registered here: the temporary files of
-// outputs not yet complete (output_file.h), and covering with blanks the
+// outputs not yet complete (output_file.h), the lock of the run's work
+// directory (run_lock.h), a copy of a source cut short (source_file.h), and covering with blanks the
 // line registered here: the progress line (cli/progress_line.h). The
 // handler does only that, with async-signal-safe calls (unlink, write), and
 // then raises the signal again with its default action. A signal that the run's parent has set to be ignored

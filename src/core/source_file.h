@@ -6,7 +6,16 @@
 //
 //   a regular file              read where it is
 //   "-"                         standard input, copied once into a work file
-//   a pipe, a FIFO, a device    copied once into a work file
+//   a pipe, a FIFO, a device    copied once into a work file, unless the
+//                               first line (as the header scan reads it, in
+//                               its text form) holds what no text line holds:
+//                               "\nERROR: Not a raw file:>>>name<<<\n", exit
+//                               code 1, refused after one line's bytes, so
+//                               that a device without end (/dev/zero) is not
+//                               copied on
+//   a work file or the lock     "\nERROR: A work file can't be a source; rename
+//   of the run (work_files.h)   it first:>>>name<<<\n", exit code 1 (the run
+//                               would make it anew before reading it)
 //   a directory                 "\nERROR: Couldn't open file:>>>name<<< (a directory)\n",
 //                               exit code 1
 //   a name that does not exist  read where it is, so that opening it fails
@@ -14,7 +23,8 @@
 //
 // The copy is the source from then on, a work file of the run (opened again
 // as work_files.h opens them); messages and reports still name the source
-// as given.
+// as given. A copy that fails part way (refused, a full disk, a signal) is
+// removed; a complete one stays, as every work file does.
 #ifndef TRACEMILL_CORE_SOURCE_FILE_H_
 #define TRACEMILL_CORE_SOURCE_FILE_H_
 
@@ -40,7 +50,7 @@ struct SourceFile {
 };
 
 /// The source `name` as the program reads it (see above); a copy goes into
-/// `copy_file`. Throws the directory's refusal, FailOpen when the source
+/// `copy_file`. Throws the refusals above, FailOpen when the source
 /// cannot be opened or the copy created, FailWrite when the copy cannot take
 /// what is written to it.
 SourceFile ReadableSource(const std::string& name, const std::string& copy_file);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "core/created_file.h"
 #include "core/format.h"
@@ -24,6 +25,17 @@ constexpr std::string_view kWorkSuffix = ".tmp";
 std::string PathOf(const std::string& name) {
   const WorkSpace* space = WorkSpace::Current();
   return space != nullptr ? space->PathOf(name) : name;
+}
+
+// Fails the run for the work file at `path` that cannot be made, for the
+// system's reason `error`.
+[[noreturn]] void FailToMake(const std::string& path, int error) {
+  try {
+    FailOpen(path, error);
+  } catch (RunError& failure) {
+    NoteWorkDirectory(failure);
+    throw;
+  }
 }
 
 [[noreturn]] void FailReplaced(const std::string& path) {
@@ -74,14 +86,14 @@ void CreateWorkFile(ByteWriter& out, const std::string& name) {
     struct stat st;
     if (lstat(path.c_str(), &st) == 0) {
       if (S_ISDIR(st.st_mode)) FailDirectoryAt(path);
-      if (unlink(path.c_str()) != 0 && errno != ENOENT) FailOpen(path);
+      if (unlink(path.c_str()) != 0 && errno != ENOENT) FailToMake(path, errno);
     }
     FileId id;
     if (CreateExclusive(out, path, path, FileMode{}, &id)) {
       if (space != nullptr) space->Record(path, id);
       return;
     }
-    if (errno != EEXIST) FailOpen(path);
+    if (errno != EEXIST) FailToMake(path, errno);
   }
   FailOpen(path);
 }
@@ -90,7 +102,7 @@ void OpenWorkFile(ByteReader& in, const std::string& name) {
   const std::string path = PathOf(name);
   const FileId* id = RecordOf(path);
   if (id == nullptr) {
-    if (!in.Open(path, "rb")) FailOpen(path);
+    if (!in.Open(path, "rb")) FailOpen(path, errno);
     return;
   }
   if (!ReopenToRead(in, path, *id)) FailReopen(path, *id);
@@ -100,7 +112,7 @@ void ReopenWorkFile(ByteWriter& out, const std::string& name, bool append) {
   const std::string path = PathOf(name);
   const FileId* id = RecordOf(path);
   if (id == nullptr) {
-    if (!out.Open(path, append ? "ab" : "r+b")) FailOpen(path);
+    if (!out.Open(path, append ? "ab" : "r+b")) FailOpen(path, errno);
     return;
   }
   if (!ReopenToWrite(out, path, path, *id, append)) FailReopen(path, *id);
@@ -108,22 +120,34 @@ void ReopenWorkFile(ByteWriter& out, const std::string& name, bool append) {
 
 bool IsWorkFile(const std::string& name) {
   namespace fs = std::filesystem;
-  // Most names are told apart by their last part alone; a link by where it
-  // leads.
-  std::error_code error;
-  if (!IsWorkFileName(fs::path(name).filename().string()) &&
-      !fs::is_symlink(fs::symlink_status(name, error))) {
-    return false;
-  }
-  const std::string target = LinkTarget(name);
-  if (target.empty()) return false;
-  const fs::path path = fs::weakly_canonical(fs::absolute(fs::path(target), error), error);
-  if (error || !IsWorkFileName(path.filename().string())) return false;
+  // The name and every link on its way count: a run makes its work files
+  // anew under their names, so a link that has one is replaced by the work
+  // file, and so is the file a link leads to that has one.
+  const std::vector<std::string> chain = LinkChain(name);
   const WorkSpace* space = WorkSpace::Current();
   const std::string directory =
       space != nullptr && !space->directory().empty() ? space->directory() : ".";
+  std::error_code error;
   const fs::path work = fs::weakly_canonical(fs::absolute(fs::path(directory), error), error);
-  return !error && path.parent_path() == work;
+  if (error) return false;
+  for (const std::string& path : chain) {
+    if (!IsWorkFileName(fs::path(path).filename().string())) continue;
+    const fs::path parent =
+        fs::weakly_canonical(fs::absolute(fs::path(path), error).parent_path(), error);
+    if (!error && parent == work) return true;
+  }
+  return false;
+}
+
+std::string WorkFilePath(const std::string& name) { return PathOf(name); }
+
+void RemoveWorkFile(const std::string& name) {
+  const std::string path = PathOf(name);
+  const WorkSpace* space = WorkSpace::Current();
+  const FileId* id = space != nullptr ? space->Created(path) : nullptr;
+  FileId now;
+  if (space != nullptr && (id == nullptr || !IdOfEntry(path, &now) || !(now == *id))) return;
+  unlink(path.c_str());
 }
 
 }  // namespace tracemill

@@ -53,8 +53,16 @@ void ReopenWorkFile(ByteWriter& out, const std::string& name, bool append);
 
 /// Whether `name` denotes one of the work files of the work directory, or
 /// its lock, by whatever path: "tmp$x$y%z&_<digits>.tmp" or
-/// "tmp$x$y%z&.lock" there.
+/// "tmp$x$y%z&.lock" there, whether it exists or not; so does a symbolic
+/// link that has such a name, or on whose way to its file one stands.
 bool IsWorkFile(const std::string& name);
+
+/// Where the work file `name` lies (in the work directory).
+std::string WorkFilePath(const std::string& name);
+
+/// Removes the work file `name` when it is the file this run created there
+/// (outside a run: whatever file has the name). Never throws.
+void RemoveWorkFile(const std::string& name);
 
 }  // namespace tracemill
 

@@ -28,12 +28,27 @@ std::string WorkSpace::PathOf(std::string_view name) const {
 }
 
 void WorkSpace::Lock() {
-  if (!lock_.held()) lock_.Acquire(PathOf(kLockFile));
+  if (lock_.held()) return;
+  try {
+    lock_.Acquire(PathOf(kLockFile));
+  } catch (RunError& failure) {
+    NoteWorkDirectory(failure);
+    throw;
+  }
 }
 
 const FileId* WorkSpace::Created(const std::string& path) const {
   const auto it = created_.find(path);
   return it == created_.end() ? nullptr : &it->second;
+}
+
+void NoteWorkDirectory(RunError& failure) {
+  if (current != nullptr && !current->directory().empty()) return;
+  if (failure.note.empty() || failure.note.back() != '\n') return;
+  failure.note.pop_back();
+  failure.note += "; the work files go in the current directory, and ";
+  failure.note += kWorkDirVariable;
+  failure.note += " names another one\n";
 }
 
 }  // namespace tracemill

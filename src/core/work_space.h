@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "core/created_file.h"
+#include "core/run_error.h"
 #include "core/run_lock.h"
 
 namespace tracemill {
@@ -49,7 +50,8 @@ class WorkSpace {
   /// when it is absolute or the directory is the current one.
   std::string PathOf(std::string_view name) const;
 
-  /// Takes the lock unless it is held already (RunLock::Acquire).
+  /// Takes the lock unless it is held already (RunLock::Acquire; a lock
+  /// that cannot be made fails as NoteWorkDirectory says).
   void Lock();
 
   /// Records that this run created the file `id` at `path`.
@@ -63,6 +65,13 @@ class WorkSpace {
   RunLock lock_;
   std::map<std::string, FileId> created_;
 };
+
+/// For `failure`, a work file or the lock that cannot be made: when the work
+/// directory is the current one (no work space is current, or its directory
+/// is empty) and the failure has a note, the note's line goes on with
+/// "; the work files go in the current directory, and TRACEMILL_WORK_DIR
+/// names another one".
+void NoteWorkDirectory(RunError& failure);
 
 }  // namespace tracemill
 

@@ -31,7 +31,11 @@ void RunExport(const ExportOptions& options) {
       TakeRawInput(ReadableSource(options.source, kWorkFile5), kWorkFile1, kWorkFile0, "");
   NotePlots(input);
   if (options.layout == SweepLayout::kTransposed) CheckEqualSweeps(input.info, input.sweeps);
-  // The numbered names are checked when one file per sweep is written.
+  // The numbered names are checked when one file per sweep is written;
+  // none may be the source.
+  if (options.layout == SweepLayout::kPerSweep) {
+    RefuseNumberedSource(options.destination, input.info.noSweeps, options.source);
+  }
   CheckOutput(OutputFilesExist(options.destination, input.info.noSweeps,
                                options.layout == SweepLayout::kPerSweep),
               options.overwrite);

@@ -2,12 +2,15 @@
 // stays as it was (absent, or the old file when o was given) and no cut file
 // takes its name; a temporary file is left only by a run killed outright.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/statvfs.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -101,6 +104,7 @@ TEST(FailedRuns, AFileSizeLimitLeavesTheDestinationAsItWas) {
       const std::string what = c.args[0] + (old ? " over an old file" : "");
       EXPECT_EQ(r.exit_code, 1) << what;
       EXPECT_TRUE(r.out.ends_with("\nERROR: Couldn't write file:>>>out.raw<<<\n")) << what;
+      EXPECT_EQ(r.err, "couldn't write out.raw: the file-size limit is reached\n") << what;
       EXPECT_EQ(testing::Exists(dir.File("out.raw")), old) << what;
       if (old) {
         EXPECT_EQ(ReadFile(dir.File("out.raw")), kOld) << what;
@@ -114,10 +118,11 @@ TEST(FailedRuns, AFileSizeLimitLeavesTheDestinationAsItWas) {
 }
 
 // A run ended by a signal in the middle of a large output: the destination
-// is as it was; SIGTERM removes the temporary file, SIGKILL may leave it
-// under its telling name; a run without o then succeeds.
+// is as it was; SIGTERM, SIGINT and SIGHUP remove the temporary file and the
+// lock, SIGKILL may leave them (the temporary file under its telling name);
+// a run without o then succeeds.
 TEST(FailedRuns, ASignalInTheMiddleLeavesTheDestinationAsItWas) {
-  for (const int signal_number : {SIGKILL, SIGTERM, SIGINT}) {
+  for (const int signal_number : {SIGKILL, SIGTERM, SIGINT, SIGHUP}) {
     for (const bool old : {false, true}) {
       TempDir dir;
       WriteFile(dir.File("in.raw"), Transient(2000));
@@ -157,12 +162,78 @@ TEST(FailedRuns, ASignalInTheMiddleLeavesTheDestinationAsItWas) {
         }
       } else {
         EXPECT_TRUE(left.empty()) << what;
+        EXPECT_FALSE(testing::Exists(dir.File("tmp$x$y%z&.lock"))) << what;
       }
       if (!old) {
         const auto again = RunTool(dir.path(), {"-e", "in.raw", "out.raw", "7"});
         EXPECT_EQ(again.exit_code, 0) << what;
       }
     }
+  }
+}
+
+// Why a file could not be opened or written: one line on standard error,
+// standard output as it always was. Each on a real failing case.
+TEST(FailedRuns, TheReasonGoesToStandardError) {
+  TempDir dir;
+  WriteFile(dir.File("in.raw"), Transient(50));
+  std::filesystem::create_directory(dir.File("sub"));
+  struct Case {
+    std::vector<std::string> args;
+    std::string out_end;  // the end of standard output
+    std::string err;
+  };
+  std::vector<Case> cases = {
+      {{"-co", "in.raw", "sub"},
+       "\nERROR: Couldn't open file:>>>sub<<<\n",
+       "couldn't open sub: a directory\n"},
+      {{"-c", "none.raw", "out.raw"},
+       "\nERROR: Couldn't open file:>>>none.raw<<<\n",
+       "couldn't open none.raw: no such file or directory\n"},
+      {{"-c", "in.raw", std::string(300, 'n')},
+       "\nERROR: Couldn't write file:>>>" + std::string(300, 'n') + "<<<\n",
+       "couldn't write " + std::string(300, 'n') + ": a name too long\n"},
+  };
+  if (testing::Exists("/dev/full")) {
+    cases.push_back({{"-coa", "in.raw", "/dev/full"},
+                     "\nERROR: Couldn't write file:>>>/dev/full<<<\n",
+                     "couldn't write /dev/full: no space left on the device\n"});
+  }
+  for (const Case& c : cases) {
+    const auto r = RunTool(dir.path(), c.args);
+    EXPECT_EQ(r.exit_code, 1) << c.args[0] << " " << c.args[2];
+    EXPECT_TRUE(r.out.ends_with(c.out_end)) << r.out;
+    EXPECT_EQ(r.err, c.err);
+  }
+
+  // A directory that takes no file: read-only, and (for root, whom
+  // permissions do not stop) immutable.
+  TempDir ro;
+  ScopedMount mount(ro.path(), "tmpfs", MS_RDONLY, "size=64k");
+  if (mount.mounted()) {
+    const auto r = RunTool(dir.path(), {"-c", "in.raw", ro.File("out.raw")});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_TRUE(r.out.ends_with("\nERROR: Couldn't open file:>>>" + ro.File("out.raw") + "<<<\n"));
+    EXPECT_EQ(r.err, "couldn't open " + ro.File("out.raw") + ": a read-only file system\n");
+    // The work files cannot be made in a read-only current directory.
+    const auto here = RunTool(ro.path(), {"-i", dir.File("in.raw")});
+    EXPECT_EQ(here.exit_code, 1);
+    EXPECT_EQ(here.err,
+              "couldn't open tmp$x$y%z&.lock: a read-only file system; the work files go in the "
+              "current directory, and TRACEMILL_WORK_DIR names another one\n");
+  } else {
+    std::cout << "no read-only file system can be mounted here: not tried\n";
+  }
+  std::filesystem::create_directory(dir.File("locked"));
+  const std::string locked = dir.File("locked");
+  if (std::system(("chattr +i '" + locked + "' 2>/dev/null").c_str()) == 0) {
+    const auto r = RunTool(dir.path(), {"-c", "in.raw", "locked/out.raw"});
+    std::system(("chattr -i '" + locked + "'").c_str());
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_TRUE(r.out.ends_with("\nERROR: Couldn't open file:>>>locked/out.raw<<<\n"));
+    EXPECT_EQ(r.err, "couldn't open locked/out.raw: no permission\n");
+  } else {
+    std::cout << "chattr +i does not work on this file system: not tried\n";
   }
 }
 

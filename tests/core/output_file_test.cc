@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/output_check.h"
 #include "core/work_space.h"
 #include "test_support.h"
 
@@ -110,23 +111,40 @@ TEST(OutputFile, AnOutputNotPlacedLeavesNothing) {
 // link leads to, whose directory takes the temporary file; the link stays.
 // A link to nothing makes its target.
 TEST(OutputFile, ALinkIsWrittenThroughToItsTarget) {
-  for (const bool target_exists : {true, false}) {
-    TempDir links, targets;
-    const std::string target = targets.File("real.raw");
-    if (target_exists) WriteFile(target, "old");
-    const std::string link = links.File("out.raw");
-    std::filesystem::create_symlink(target, link);
-    OutputFile out(link);
-    out.out().Write("through the link");
-    out.out().Flush();
-    EXPECT_TRUE(Temporaries(links.path()).empty());
-    ASSERT_EQ(Temporaries(targets.path()).size(), 1u);
-    EXPECT_TRUE(Temporaries(targets.path())[0].starts_with(".real.raw.tracemill-"));
-    out.Place();
-    EXPECT_TRUE(std::filesystem::is_symlink(link));
-    EXPECT_EQ(ReadFile(target), "through the link");
-    EXPECT_TRUE(Temporaries(targets.path()).empty());
+  TempDir links, targets;
+  const std::string target = targets.File("real.raw");
+  WriteFile(target, "old");
+  const std::string link = links.File("out.raw");
+  std::filesystem::create_symlink(target, link);
+  OutputFile out(link);
+  out.out().Write("through the link");
+  out.out().Flush();
+  EXPECT_TRUE(Temporaries(links.path()).empty());
+  ASSERT_EQ(Temporaries(targets.path()).size(), 1u);
+  EXPECT_TRUE(Temporaries(targets.path())[0].starts_with(".real.raw.tracemill-"));
+  out.Place();
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(ReadFile(target), "through the link");
+  EXPECT_TRUE(Temporaries(targets.path()).empty());
+}
+
+// A link to a missing file, directly or by a chain of links, is refused: no
+// file is made where it leads.
+TEST(OutputFile, ALinkToAMissingFileIsRefused) {
+  TempDir links, targets;
+  std::filesystem::create_symlink(targets.File("new.raw"), links.File("out.raw"));
+  std::filesystem::create_symlink(links.File("out.raw"), links.File("chain.raw"));
+  std::filesystem::create_symlink(targets.File("none/new.raw"), links.File("deep.raw"));
+  for (const char* name : {"out.raw", "chain.raw", "deep.raw"}) {
+    const std::string link = links.File(name);
+    const RunError error = ErrorOf([&] { OutputFile out(link); });
+    EXPECT_EQ(error.exitCode, 1);
+    EXPECT_EQ(error.message, "\nERROR: The destination is a link to a missing file:>>>" + link +
+                                 "<<<\n");
+    const RunError checked = ErrorOf([&] { OutputFilesExist(link, 1, false); });
+    EXPECT_EQ(checked.message, error.message);
   }
+  EXPECT_TRUE(DirectoryEntries(targets.path()).empty());
 }
 
 // What is no regular file is written directly: a FIFO gets the bytes as

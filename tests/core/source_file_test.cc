@@ -53,8 +53,9 @@ TEST(SourceFile, DirectoryIsRefused) {
 
 TEST(SourceFile, FifoAndDeviceAreCopiedOnce) {
   TempDir dir;
-  // More than a buffer's worth, with every byte value.
-  std::string content;
+  // More than a buffer's worth, with every byte value, behind a first line
+  // of text.
+  std::string content = "Title: every byte value\n";
   for (int k = 0; k < 3 * (1 << 20) + 17; ++k) content += static_cast<char>(k * 7 % 256);
   {
     testing::FifoFeeder fifo(dir.File("fifo"), content);

@@ -130,6 +130,10 @@ TEST(WorkFiles, KnowsTheNamesOfTheWorkDirectory) {
   TempDir dir, other;
   std::filesystem::create_directory(dir.File("sub"));
   std::filesystem::create_symlink(dir.File(kWorkFile2), other.File("link"));
+  std::filesystem::create_symlink(other.File("link"), other.File("chain"));
+  std::filesystem::create_symlink(dir.path(), other.File("dir"));
+  // A link under a work file's name is made anew as the work file.
+  std::filesystem::create_symlink(other.File("data.raw"), dir.File("tmp$x$y%z&_3.tmp"));
   WorkSpace space(dir.path());
   const struct {
     std::string name;
@@ -141,6 +145,8 @@ TEST(WorkFiles, KnowsTheNamesOfTheWorkDirectory) {
       {dir.File("tmp$x$y%z&_.tmp"), false},    {dir.File("tmp$x$y%z&_1.tmpx"), false},
       {dir.File("tmp$x$y%z&_a.tmp"), false},   {dir.File("tmp$x$y%z&_1.raw"), false},
       {other.File("tmp$x$y%z&_1.tmp"), false}, {dir.File("sub/tmp$x$y%z&_1.tmp"), false},
+      {other.File("chain"), true},             {other.File("dir/tmp$x$y%z&_4.tmp"), true},
+      {dir.File("tmp$x$y%z&_3.tmp"), true},    {other.File("data.raw"), false},
       {"tmp$x$y%z&_1.tmp", false},  // the current directory is not the work directory
   };
   for (const auto& c : cases) EXPECT_EQ(IsWorkFile(c.name), c.work) << c.name;
