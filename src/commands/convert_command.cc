@@ -6,6 +6,7 @@
 #include "core/byte_io.h"
 #include "core/console.h"
 #include "core/output_check.h"
+#include "core/output_file.h"
 #include "core/output_record.h"
 #include "core/raw_input.h"
 #include "core/source_file.h"
@@ -26,7 +27,8 @@ RawInput ConvertSource(const ConvertOptions& options, const SourceFile& source, 
                        const std::function<void(const RawInput&)>& announce) {
   // Header scan and clean-up pass of the source. A binary source written as
   // one new binary file without z gets its output in the same pass: the
-  // output's points are the kept points as they are. It is announced before
+  // output's points are the kept points as they are; where the disk may not
+  // hold it, the plain way checks the exact size first. It is announced before
   // the output is opened, on this way as on the plain one.
   std::unique_ptr<CountedOutput> direct;  // the output made in the same pass
   const RawInput input = TakeRawInput(
@@ -34,7 +36,8 @@ RawInput ConvertSource(const ConvertOptions& options, const SourceFile& source, 
         const RawFileInfo& info = scanned.info;
         const RawFileInfo outInfo = OutputRecord(info, options.form, options.wide);
         if (!CanConvertDirectly(info, outInfo, options.zeroOffset, options.perSweep) ||
-            FileExists(options.destination) || IsWorkFile(options.destination)) {
+            FileExists(options.destination) || IsWorkFile(options.destination) ||
+            !HasRoomFor(options.destination, DirectOutputBound(kWorkFile1, info, outInfo))) {
           return nullptr;
         }
         announce(scanned);

@@ -105,6 +105,18 @@ bool CanConvertDirectly(const RawFileInfo& info, const RawFileInfo& outInfo, boo
   return !perSweep && !zeroOffset && SameBinaryForm(info, outInfo);
 }
 
+std::uint64_t DirectOutputBound(const std::string& headerFile, const RawFileInfo& info,
+                                const RawFileInfo& outInfo) {
+  ByteReader header;
+  OpenWorkFile(header, headerFile);
+  const std::int64_t size = header.Size();
+  // The output's header lines are the work header's, rewritten a little
+  // longer at most: twice their bytes and a page more hold them.
+  const std::uint64_t header_bound = 2 * static_cast<std::uint64_t>(size > 0 ? size : 0) + 4096;
+  const std::uint64_t points = info.noPoints > 0 ? static_cast<std::uint64_t>(info.noPoints) : 0;
+  return header_bound + points * BinaryPointSize(outInfo);
+}
+
 std::unique_ptr<CountedOutput> StartDirectOutput(const std::string& outputFile,
                                                  const std::string& headerFile,
                                                  const RawFileInfo& info,

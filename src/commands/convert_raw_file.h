@@ -48,6 +48,14 @@ void ConvertRawFile(const std::string& cleanedFile, const std::string& outputFil
 // `cleanedHeaderFile`). Either throws a RunError when a file cannot be opened.
 bool CanConvertDirectly(const RawFileInfo& info, const RawFileInfo& outInfo, bool zeroOffset,
                         bool perSweep);
+/// At least the bytes of the direct way's output: the output header for the
+/// header work file `headerFile`, and every declared point of `info` kept.
+/// The direct way cannot check the output's size before it writes (the
+/// kept points are counted as they are written), so it is taken only where
+/// this much fits (HasRoomFor, core/output_file.h); otherwise the plain way
+/// checks the exact size.
+std::uint64_t DirectOutputBound(const std::string& headerFile, const RawFileInfo& info,
+                                const RawFileInfo& outInfo);
 std::unique_ptr<CountedOutput> StartDirectOutput(const std::string& outputFile,
                                                  const std::string& headerFile,
                                                  const RawFileInfo& info,

@@ -1,7 +1,8 @@
 // Console output: all messages, reports and pages go to standard output
 // through Print, in the program's own formatter (format.h). Standard error
 // gets only a run's note that it waits for another (PrintNote) and, on a
-// terminal, the progress line (cli/progress_line.h).
+// terminal, the progress line (cli/progress_line.h), and the note of a
+// failed run, why a file could not be opened or written (run_error.h).
 //
 // The console is one buffered writer for the whole process. Its text reaches
 // standard output when the buffer fills and when FlushConsole is called: the

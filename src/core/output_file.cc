@@ -117,6 +117,13 @@ void OutputFile::ReopenToRead(ByteReader& in) const {
   if (path_.empty() || !tracemill::ReopenToRead(in, path_, id_)) FailOpen(destination_);
 }
 
+bool HasRoomFor(const std::string& destination, std::uint64_t bytes) {
+  if (IsStreamDestination(destination)) return true;
+  const std::string directory = DirectoryPart(LinkTarget(destination));
+  std::uint64_t free = 0;
+  return !FreeRoomAt(directory.empty() ? "." : directory, &free) || bytes <= free;
+}
+
 bool IsStreamDestination(const std::string& destination) {
   struct stat st;
   return stat(destination.c_str(), &st) == 0 && !S_ISREG(st.st_mode);

@@ -93,6 +93,11 @@ class OutputFile {
 /// a link to a missing file; then throws its refusal (above).
 void RefuseDestination(const std::string& destination);
 
+/// False only when the file system that an output for `destination` is
+/// written to (where its temporary file goes) is known to have fewer than
+/// `bytes` free; true for a destination written directly.
+bool HasRoomFor(const std::string& destination, std::uint64_t bytes);
+
 /// True when `destination` is written directly as a stream (it exists and
 /// is no regular file), so that what is written cannot be read or written
 /// again.

@@ -283,9 +283,11 @@ TEST(FailedRuns, AnOutputThatCannotFitTheDiskIsRefusedBeforeWriting) {
   EXPECT_GE(free, capacity - (64 << 10));
   EXPECT_TRUE(DirectoryEntries(small_dir.path()).empty());
 
-  // The others that know their size: convert (binary and text), per sweep,
-  // text-to-raw, n-merge, merge (the fewest points it can give).
+  // The others that know their size: convert (binary, of a binary source
+  // too, and text), per sweep, text-to-raw, n-merge, merge (the fewest
+  // points it can give).
   const std::vector<std::vector<std::string>> others = {
+      {"-c", "big.raw", dest},
       {"-ca", "big.raw", dest},
       {"-cs", "big.raw", dest},
       {"-t", "t.txt", dest, "50"},
