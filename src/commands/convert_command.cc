@@ -60,7 +60,7 @@ RawInput ConvertSource(const ConvertOptions& options, const SourceFile& source, 
     // One file per sweep: none may be the source, which a run stopped
     // after writing it would lose.
     if (options.perSweep) {
-      RefuseNumberedSource(options.destination, input.info.noSweeps, options.source);
+      RefuseNumberedSource(options.destination, input.info.noSweeps, source.path);
     }
     CheckOutput(OutputFilesExist(options.destination, input.info.noSweeps, options.perSweep),
                 options.overwrite);

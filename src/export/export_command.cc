@@ -34,7 +34,7 @@ void RunExport(const ExportOptions& options) {
   // The numbered names are checked when one file per sweep is written;
   // none may be the source.
   if (options.layout == SweepLayout::kPerSweep) {
-    RefuseNumberedSource(options.destination, input.info.noSweeps, options.source);
+    RefuseNumberedSource(options.destination, input.info.noSweeps, input.source.path);
   }
   CheckOutput(OutputFilesExist(options.destination, input.info.noSweeps,
                                options.layout == SweepLayout::kPerSweep),
