@@ -19,7 +19,8 @@ const std::map<std::string, std::set<std::string>> kMayUse = {
     {"commands", {"commands", "core"}},
     {"interp", {"interp", "core"}},
     {"export", {"export", "core"}},
-    {"cli", {"cli", "commands", "interp", "export", "core"}},
+    {"look", {"look", "core"}},
+    {"cli", {"cli", "commands", "interp", "export", "look", "core"}},
 };
 
 TEST(Layering, IncludesStayInTheirLayers) {
