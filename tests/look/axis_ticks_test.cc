@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,29 @@ TEST(AxisTicks, RoundOutWidensToWholeSteps) {
   const AxisScale s = RoundOut(AxisSpan(-0.93, 0.41, false), 6);
   EXPECT_EQ(s.lo, -1.0);
   EXPECT_DOUBLE_EQ(s.hi, 0.5);
+}
+
+TEST(AxisTicks, ExtremeSpansGiveFiniteLabelledTicks) {
+  const double kMax = 1.7976931348623157e308;
+  const struct {
+    double a, b;
+    bool log;
+  } kCases[] = {
+      {-kMax, kMax, false}, {kMax, kMax, false}, {0, 5e-324, false}, {5e-324, 5e-324, true},
+      {1e-300, 1e300, true}, {-1e-300, 1e-300, false}, {1, 1 + 1e-15, false},
+  };
+  for (const auto& c : kCases) {
+    const AxisScale span = RoundOut(AxisSpan(c.a, c.b, c.log), 8);
+    ASSERT_LT(span.lo, span.hi) << c.a << " to " << c.b;
+    int majors = 0;
+    for (const Tick& t : AxisTicks(span, 8, UnitOfType("voltage"))) {
+      EXPECT_TRUE(std::isfinite(t.value)) << c.a << " to " << c.b;
+      EXPECT_EQ(t.major, !t.label.empty()) << c.a << " to " << c.b;
+      majors += t.major;
+    }
+    EXPECT_GE(majors, 2) << c.a << " to " << c.b;
+    EXPECT_LE(majors, 8) << c.a << " to " << c.b;
+  }
 }
 
 }  // namespace
