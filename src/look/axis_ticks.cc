@@ -123,7 +123,8 @@ AxisUnit UnitOfType(std::string_view type) {
 
 AxisScale RoundOut(const AxisScale& scale, int most) {
   if (scale.log) return scale;
-  const Step s = ChooseStep(scale.lo, scale.hi, most, true);
+  // A span across zero widened to whole steps holds three at least.
+  const Step s = ChooseStep(scale.lo, scale.hi, std::max(most, 3), true);
   const auto first = static_cast<long long>(std::floor(scale.lo / s.Size() + 1e-9));
   const auto last = static_cast<long long>(std::ceil(scale.hi / s.Size() - 1e-9));
   return AxisScale{s.Value(first), s.Value(last), false};

@@ -42,9 +42,10 @@ struct AxisUnit {
 /// "device_current"), frequency Hz; any other type has none.
 AxisUnit UnitOfType(std::string_view type);
 
-/// `scale` widened outward to whole steps of its ticks (a linear span only;
-/// a logarithmic one is returned as it is), so that a value axis starts and
-/// ends at a tick.
+/// `scale` widened outward to the multiples of the smallest step of which
+/// it then holds at most `most` (at least 3), so that a value axis starts
+/// and ends at a tick (a linear span only; a logarithmic one is returned as
+/// it is).
 AxisScale RoundOut(const AxisScale& scale, int most);
 
 /// The ticks within `scale` (ends included), at most `most` major ones

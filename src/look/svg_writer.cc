@@ -148,7 +148,7 @@ void WritePanel(Document& doc, const WaveformPicture& picture, int p,
   const int top = frame.PanelTop(p);
   const int height = frame.panelHeight;
   const int width = frame.right - frame.left;
-  const int most = std::max(height / kPixelsPerYTick, 2);
+  const int most = std::max(height / kPixelsPerYTick, 3);
   bool any = false;
   const AxisScale y = PanelScale(picture, panel, most, &any);
   const std::vector<Tick> yTicks = AxisTicks(y, most, panel.unit);

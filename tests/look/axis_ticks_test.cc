@@ -100,6 +100,10 @@ TEST(AxisTicks, RoundOutWidensToWholeSteps) {
   const AxisScale s = RoundOut(AxisSpan(-0.93, 0.41, false), 6);
   EXPECT_EQ(s.lo, -1.0);
   EXPECT_DOUBLE_EQ(s.hi, 0.5);
+  // Across zero it takes three ticks at least, whatever `most` asks.
+  const AxisScale across = RoundOut(AxisSpan(-0.9, 0.9, false), 2);
+  EXPECT_EQ(across.lo, -1.0);
+  EXPECT_EQ(across.hi, 1.0);
 }
 
 TEST(AxisTicks, ExtremeSpansGiveFiniteLabelledTicks) {
