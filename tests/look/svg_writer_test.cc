@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "look/svg_check.h"
 #include "look/waveform_picture.h"
-#include "shell_run.h"
 #include "test_support.h"
 
 namespace tracemill {
@@ -85,25 +85,6 @@ int Count(const std::string& text, const std::string& what) {
   return n;
 }
 
-// xmllint and rsvg-convert on `svg`: both silent and successful.
-void ExpectWellFormedAndDrawn(const std::string& svg) {
-  testing::TempDir dir;
-  const std::string file = dir.File("picture.svg");
-  testing::WriteFile(file, svg);
-  if (!testing::HaveCommand("xmllint") || !testing::HaveCommand("rsvg-convert")) {
-    GTEST_SKIP() << "xmllint (libxml2-utils) or rsvg-convert (librsvg2-bin) is not installed";
-  }
-  const testing::ShellResult lint = testing::RunShell("xmllint --noout " + testing::ShellQuoted(file));
-  EXPECT_EQ(lint.exit_code, 0);
-  EXPECT_EQ(lint.out, "");
-  const std::string png = dir.File("picture.png");
-  const testing::ShellResult drawn = testing::RunShell(
-      "rsvg-convert -o " + testing::ShellQuoted(png) + " " + testing::ShellQuoted(file));
-  EXPECT_EQ(drawn.exit_code, 0);
-  EXPECT_EQ(drawn.out, "");
-  EXPECT_EQ(testing::ReadFile(png).substr(1, 3), "PNG");
-}
-
 TEST(SvgWriter, PanelsPerUnitTracesPerSweepAndASafeSelfContainedDocument) {
   const WaveformPicture picture = TransientPicture(2000);
   ASSERT_EQ(picture.panels().size(), 2u);
@@ -125,7 +106,7 @@ TEST(SvgWriter, PanelsPerUnitTracesPerSweepAndASafeSelfContainedDocument) {
   EXPECT_EQ(Count(svg, "href"), 0);
   EXPECT_EQ(Count(svg, "font-family"), 1);
   EXPECT_NE(svg.find("font-family=\"sans-serif\""), std::string::npos);
-  ExpectWellFormedAndDrawn(svg);
+  testing::ExpectWellFormedAndDrawn(svg);
 }
 
 TEST(SvgWriter, ComplexSignalsAreABodePairOnALogAxis) {
@@ -145,7 +126,7 @@ TEST(SvgWriter, ComplexSignalsAreABodePairOnALogAxis) {
   for (const char* label : {">1Hz<", ">1kHz<", ">1MHz<", ">frequency (Hz)<", ">-60dB<", ">0°<"}) {
     EXPECT_NE(svg.find(label), std::string::npos) << label;
   }
-  ExpectWellFormedAndDrawn(svg);
+  testing::ExpectWellFormedAndDrawn(svg);
 }
 
 TEST(SvgWriter, SizeIsSetByThePictureNotByThePoints) {
@@ -177,7 +158,7 @@ TEST(WaveformPicture, RefusesMoreTracesThanItHoldsAndGrowsForManyPanels) {
   EXPECT_EQ(tall.panels().size(), 10u);
   EXPECT_GE(tall.frame().panelHeight, 60);
   EXPECT_GT(tall.frame().height, 600);
-  ExpectWellFormedAndDrawn(SvgText(tall));
+  testing::ExpectWellFormedAndDrawn(SvgText(tall));
 }
 
 }  // namespace
