@@ -15,7 +15,9 @@ constexpr int kMaxSide = 16000;
 int TakeNumber(std::string_view& text) {
   int n = 0;
   std::size_t i = 0;
-  for (; i < text.size() && i < 6 && text[i] >= '0' && text[i] <= '9'; ++i) n = n * 10 + (text[i] - '0');
+  for (; i < text.size() && i < 6 && text[i] >= '0' && text[i] <= '9'; ++i) {
+    n = n * 10 + (text[i] - '0');
+  }
   if (i == 0 || i == 6) return -1;
   text.remove_prefix(i);
   return n;

@@ -61,7 +61,9 @@ class Document {
 // `text` cut to `chars` characters (UTF-8 sequences kept whole), an
 // ellipsis marking the cut.
 std::string Fit(std::string_view text, int chars) {
-  const auto starts = [&](std::size_t i) { return (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80; };
+  const auto starts = [&](std::size_t i) {
+    return (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+  };
   int count = 0;
   for (std::size_t i = 0; i < text.size(); ++i) count += starts(i);
   if (count <= chars) return std::string(text);

@@ -117,7 +117,9 @@ TEST(PictureSetup, EachSweepOfASteppedFileIsATrace) {
   }
   // Colours differ within the panel.
   for (int a = 0; a < 6; ++a) {
-    for (int b = a + 1; b < 6; ++b) EXPECT_NE(picture.traces()[a].colour, picture.traces()[b].colour);
+    for (int b = a + 1; b < 6; ++b) {
+      EXPECT_NE(picture.traces()[a].colour, picture.traces()[b].colour);
+    }
   }
   testing::ExpectWellFormedAndDrawn(SvgText(picture));
 }

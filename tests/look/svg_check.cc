@@ -18,7 +18,8 @@ void ExpectWellFormedAndDrawn(const std::string& svg) {
   const ShellResult lint = RunShell("xmllint --noout " + ShellQuoted(file));
   EXPECT_EQ(lint.exit_code, 0);
   EXPECT_EQ(lint.out, "");
-  const ShellResult drawn = RunShell("rsvg-convert -o " + ShellQuoted(png) + " " + ShellQuoted(file));
+  const ShellResult drawn =
+      RunShell("rsvg-convert -o " + ShellQuoted(png) + " " + ShellQuoted(file));
   EXPECT_EQ(drawn.exit_code, 0);
   EXPECT_EQ(drawn.out, "");
   EXPECT_EQ(ReadFile(png).substr(1, 3), "PNG");

@@ -151,7 +151,8 @@ TEST(WaveformPicture, RefusesMoreTracesThanItHoldsAndGrowsForManyPanels) {
   setup.complex = false;
   setup.sweeps = 1;
   setup.signals.clear();
-  for (const char* type : {"voltage", "current", "time", "frequency", "a", "b", "c", "d", "e", "f"}) {
+  for (const char* type :
+       {"voltage", "current", "time", "frequency", "a", "b", "c", "d", "e", "f"}) {
     setup.signals.push_back({"x", type});
   }
   const WaveformPicture tall(setup);
