@@ -79,6 +79,7 @@ void RunConvert(const ConvertOptions& options) {
   PrintF("\n  X-axis  sweeps: %ld\n", input.info.noSweeps);
   PrintF("\n  %ld variables and %ld simulation steps converted.\n", input.info.noVariables,
          input.info.noPoints);
+  WarnDataExtent(input);
   Print("\n OK\n");
 }
 

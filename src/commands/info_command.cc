@@ -35,9 +35,13 @@ void PrintFurtherPlots(const SourceFile& source, std::uint64_t second) {
   PlotWalk walk(in, second);
   while (walk.Next()) {
     const RawFileInfo& info = walk.plot().info;
-    PrintF("  plot %ld: %s; %ld variables, %ld points, %s, %s\n", walk.number() + 1,
-           PlotName(walk.plot().header), info.noVariables, info.noPoints,
-           IsComplex(info) ? "complex" : "real", info.binary == 1 ? "binary" : "ASCII");
+    PrintF("  plot %ld: %s; %ld variables, %ld points", walk.number() + 1,
+           PlotName(walk.plot().header), info.noVariables, info.noPoints);
+    if (walk.plot().dataPoints != info.noPoints) {
+      PrintF(" (the data section holds %ld)", walk.plot().dataPoints);
+    }
+    PrintF(", %s, %s\n", IsComplex(info) ? "complex" : "real",
+           info.binary == 1 ? "binary" : "ASCII");
   }
 }
 
@@ -100,6 +104,7 @@ void RunInfo(const InfoOptions& options) {
       TakeRawInput(ReadableSource(options.source, kWorkFile5), kWorkFile1, kWorkFile0, "");
   PrintRawFileInfo(input.source, input.info, input.variants);
   if (options.listVariables) PrintVariables(input.source);
+  WarnDataExtent(input);
   Print("\n OK\n");
 }
 

@@ -30,23 +30,20 @@ bool SameVariables(const PlotFacts& a, const PlotFacts& b) {
   return true;
 }
 
-// The points a plot declares; none for a count below none.
-long long DeclaredPoints(const RawFileInfo& info) { return info.noPoints > 0 ? info.noPoints : 0; }
-
 // Walks the plots of `in`, whose first plot's header starts at `first`:
-// `joined` is called for the first plot and for every further plot that can
-// follow it, `skipped` with the number and the refusal of every other.
+// `joined` is called with the plot and its number for the first plot and
+// for every further plot that can follow it, `skipped` with the number and the refusal of every other.
 // Returns the number of plots.
 template <typename Joined, typename Skipped>
 std::int32_t WalkJoin(ByteReader& in, std::uint64_t first, Joined joined, Skipped skipped) {
   PlotWalk walk(in, first);
   if (!walk.Next()) return 0;
   const PlotFacts plot1 = walk.plot();
-  joined(plot1);
+  joined(plot1, 1);
   while (walk.Next()) {
     const std::string_view why = JoinRefusal(plot1, walk.plot());
     if (why.empty()) {
-      joined(walk.plot());
+      joined(walk.plot(), walk.number());
     } else {
       skipped(walk.number(), why);
     }
@@ -54,33 +51,24 @@ std::int32_t WalkJoin(ByteReader& in, std::uint64_t first, Joined joined, Skippe
   return walk.number();
 }
 
-// Appends the points of `plot` (read by `data`, a reader of `source`) to
-// `out` in `form`, text points numbered on from `number`; returns the
-// number after the last. Points of the same binary layout go over as their
-// bytes. A plot whose points the file does not hold to the end (only the
-// last plot can be short) gives what it holds, as the source would give it
-// to the clean-up pass: the bytes of a binary plot up to the end of the
-// file, the text points up to there.
+// Appends the whole points of `plot`'s data section (read by `data`, a
+// reader of `source`) to `out` in `form`, text points numbered on from
+// `number`; returns the number after the last. Points of the same binary
+// layout go over as their bytes.
 int CopyJoinedPoints(ByteReader& data, const SourceFile& source, ByteWriter& out,
                      const PlotFacts& plot, const RawFileInfo& form, Point& p, int number) {
-  const long long count = DeclaredPoints(plot.info);
-  if (count == 0) return number;
+  const long long count = plot.dataPoints;
+  if (count <= 0) return number;
   if (!data.Seek(plot.points)) FailOpen(source.name);
   const BinaryPointForm binary_form = MakeBinaryPointForm(form);
   if (form.binary == 1 && plot.info.binary == 1 &&
       SameLayout(MakeBinaryPointForm(plot.info), binary_form)) {
-    const std::int64_t size = data.Size();
-    const std::uint64_t left =
-        size > 0 && static_cast<std::uint64_t>(size) > plot.points ? size - plot.points : 0;
-    const std::uint64_t whole =
-        std::min<std::uint64_t>(static_cast<std::uint64_t>(count), left / binary_form.size);
-    out.Expect(whole * binary_form.size);
-    CopyBinaryPoints(data, out, binary_form, whole);
-    if (whole < static_cast<std::uint64_t>(count)) CopyRest(data, out);
-    return number + static_cast<int>(whole);
+    out.Expect(static_cast<std::uint64_t>(count) * binary_form.size);
+    CopyBinaryPoints(data, out, binary_form, static_cast<std::uint64_t>(count));
+    return number + static_cast<int>(count);
   }
   const int binary = form.binary == 1 ? 1 : 0;
-  for (long long k = 0; k < count && !data.AtEnd(); ++k) {
+  for (long long k = 0; k < count; ++k) {
     ReadPoint(data, plot.info, p, static_cast<int>(k));
     number = WritePoint(out, form, p, number, binary);
   }
@@ -114,14 +102,17 @@ JoinCounts WriteJoinedPlots(const SourceFile& source, const std::string& joined_
   bool holds_doubles = false;
   counts.plots = WalkJoin(
       in, start,
-      [&](const PlotFacts& plot) {
+      [&](const PlotFacts& plot, std::int32_t number) {
         if (!first) {
           first = plot;
         } else if (plot.info.binary != 1 || plot.info.flagValDouble == 1) {
           holds_doubles = true;
         }
         ++counts.joined;
-        counts.points += DeclaredPoints(plot.info);
+        counts.points += plot.dataPoints;
+        if (plot.dataPoints != plot.info.noPoints) {
+          counts.uneven.push_back({number, plot.dataPoints, plot.info.noPoints});
+        }
       },
       [&](int number, std::string_view why) { PrintF("  plot %ld skipped: %s.\n", number, why); });
   if (!first) return counts;  // the walk reads its first plot in any case
@@ -150,7 +141,7 @@ JoinCounts WriteJoinedPlots(const SourceFile& source, const std::string& joined_
   int number = 0;
   WalkJoin(
       in, start,
-      [&](const PlotFacts& plot) {
+      [&](const PlotFacts& plot, std::int32_t) {
         number = CopyJoinedPoints(data, source, out, plot, form, p, number);
       },
       [](int, std::string_view) {});

@@ -5,8 +5,9 @@
 // names and types) and value type are the first plot's and whose first x
 // equals the first plot's first x. Every other plot is left out.
 //
-// The joined file holds the first plot's header with the sum of the declared
-// point counts of the joined plots, then their points in order, in the first
+// The joined file holds the first plot's header with the sum of the point
+// counts of the joined plots (the whole points of their data sections,
+// core/data_extent.h), then their points in order, in the first
 // plot's data form. Its real binary values are doubles when the first plot's
 // are, or when a joined plot holds doubles or text and the first plot's
 // "Flags:" line can say so; the header then says "double". The clean-up pass
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/plot_walk.h"
 #include "core/source_file.h"
@@ -27,10 +29,19 @@ namespace tracemill {
 /// plot 1's" or "its x axis starts elsewhere"; empty when it can.
 std::string_view JoinRefusal(const PlotFacts& first, const PlotFacts& plot);
 
+/// A joined plot whose data section holds another number of whole points
+/// than it declares (core/data_extent.h).
+struct UnevenPlot {
+  std::int32_t number = 0;    ///< the plot's number, 1 for the first
+  std::int32_t present = 0;   ///< the whole points, which are joined
+  std::int32_t declared = 0;  ///< the count its header declares
+};
+
 struct JoinCounts {
-  std::int32_t plots = 0;   ///< plots of the source
-  std::int32_t joined = 0;  ///< of them joined, the first one included
-  long long points = 0;     ///< points the joined plots declare
+  std::int32_t plots = 0;         ///< plots of the source
+  std::int32_t joined = 0;        ///< of them joined, the first one included
+  long long points = 0;           ///< the whole points of the joined plots
+  std::vector<UnevenPlot> uneven;  ///< the joined plots whose count is not the declared one
 };
 
 /// Writes the joined plots of `source` into `joined_file`, a work file, and

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "commands/convert_command.h"
 #include "commands/plot_join.h"
@@ -45,6 +48,9 @@ void SplitPlots(const PlotsOptions& options, const SourceFile& source) {
   std::int32_t plots = 1;
   std::int32_t written = 0;
   std::uint64_t plot = 0;
+  // The whole points and the declared count of each plot read, for the
+  // lines of their extent.
+  std::vector<std::pair<std::int32_t, std::int32_t>> extents;
   for (;;) {
     const ConvertOptions convert =
         ConversionOf(options, options.source, NumberedName(options.destination, written + 1));
@@ -54,11 +60,16 @@ void SplitPlots(const PlotsOptions& options, const SourceFile& source) {
       CheckSplitOutputs(options, plots);
     });
     ++written;
+    extents.emplace_back(input.variants.dataPoints, input.info.noPointsOrig);
     const std::optional<std::uint64_t>& next = input.variants.plots.next;
     if (!next || written >= plots) break;
     plot = *next;
   }
   PrintF("\n  %ld plots read, %ld files written.\n", plots, written);
+  for (std::size_t k = 0; k < extents.size(); ++k) {
+    WarnDataExtent(extents[k].first, extents[k].second,
+                   k == 0 ? std::string() : Format("plot %ld: ", k + 1));
+  }
 }
 
 // The plots that can follow the first one as sweeps, in the joined work
@@ -78,6 +89,10 @@ void JoinPlots(const PlotsOptions& options, const SourceFile& source) {
                     SourceFile(kWorkFile7, kWorkFile7), 0, [](const RawInput&) {});
   PrintF("\n  %ld of %ld plots joined, %ld points.\n", counts.joined, counts.plots,
          input.info.noPoints);
+  for (const UnevenPlot& plot : counts.uneven) {
+    WarnDataExtent(plot.present, plot.declared,
+                   plot.number == 1 ? std::string() : Format("plot %ld: ", plot.number));
+  }
 }
 
 }  // namespace

@@ -1,16 +1,24 @@
 // Binary real data in double width without the word "double" in the
 // "Flags:" line, as other simulators write them: every value an 8-byte
-// double while the flags say only "real".
+// double while the flags say only "real". This is the one place that
+// decides the width of such points.
 //
-// Such points are known by where they end. They are double width when the
-// bytes after the marker line are exactly noPoints x 8 x noVariables to the
-// end of the file, which is not the single-width length
-// noPoints x (8 + 4 x (noVariables - 1)); or when the bytes at the
-// double-width length past the marker line end the plot (the end of the
-// file, a further plot's header or a text line, core/plot_boundary.h) and
-// those at the single-width length do not, as in a file of several plots or
-// one with a text block after its points. Otherwise they are read by the
-// flags.
+// By where they end, first: they are double width when the bytes after the
+// marker line are exactly noPoints x 8 x noVariables to the end of the
+// file, which is not the single-width length noPoints x (8 + 4 x
+// (noVariables - 1)); or when the bytes at the double-width length past the
+// marker line end the plot (the end of the file, a further plot's header or
+// a text line, core/plot_boundary.h) and those at the single-width length do
+// not, as in a file of several plots or one with a text block after its
+// points; and single width when it is the other way round.
+//
+// Where neither length or both end the plot (a file cut short, one that
+// holds more points than it declares), by what the points say: the first
+// points (kWidthEvidencePoints at most, or all whole points there are) are
+// read at each width, and a width holds when every value read is finite and
+// the x values run as the plot's analysis runs them (core/x_run.h). They are
+// double width when that width holds and the single width does not;
+// otherwise they are read by the flags.
 //
 // A file found so is read with flagValDouble 1, and its work copies carry
 // the word "double" at the end of their "Flags:" line, so that they (and
@@ -25,6 +33,9 @@
 
 namespace tracemill {
 
+/// The points read at each width for the evidence of the values.
+constexpr int kWidthEvidencePoints = 4096;
+
 // True when `info` (a scanned header) describes binary real data without
 // the "double" flag whose `data_bytes` bytes after the marker line are the
 // double-width length and not the single-width one.
@@ -32,8 +43,7 @@ bool IsUnflaggedDoubleWidth(const RawFileInfo& info, std::int64_t data_bytes);
 
 /// True when the points of `info` (a scanned header), which start at
 /// `data_start` of `in`, are binary real data in double width without the
-/// "double" flag: by the length to the end of the file (IsUnflaggedDoubleWidth)
-/// or by what stands where each width would end them. Moves `in`.
+/// "double" flag (see above). Moves `in`.
 bool ReadsAsDoubleWidth(const RawFileInfo& info, ByteReader& in, std::uint64_t data_start);
 
 }  // namespace tracemill

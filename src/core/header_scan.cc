@@ -1,9 +1,9 @@
 #include "core/header_scan.h"
 
 #include <cerrno>
-#include <limits>
 
 #include "core/byte_io.h"
+#include "core/data_extent.h"
 #include "core/double_width.h"
 #include "core/format.h"
 #include "core/header_keywords.h"
@@ -20,43 +20,6 @@
 namespace tracemill {
 
 namespace {
-
-// Reads the x of the first and the last point. Binary points have a fixed
-// size, so the last one is read at its offset; the text points between the
-// two are only stepped over.
-void FindXRange(ByteReader& in, RawFileInfo& info) {
-  if (info.noPoints <= 0) return;
-  Point p(info.noVariables);
-  if (info.binary == 1) {
-    std::uint64_t data_start = in.Position();
-    ReadPoint(in, info, p, 0);
-    info.xAxisStart = p.re[0];
-    std::uint64_t last =
-        data_start + static_cast<std::uint64_t>(info.noPoints - 1) * BinaryPointSize(info);
-    if (!in.Seek(last)) {
-      info.xAxisEnd = std::numeric_limits<double>::quiet_NaN();
-      return;
-    }
-    ReadPoint(in, info, p, 0);
-    info.xAxisEnd = p.re[0];
-    return;
-  }
-  for (int k = 0; k < info.noPoints; ++k) {
-    if (in.AtEnd()) {
-      // Past the end every value reads as not a number.
-      if (k == 0) info.xAxisStart = std::numeric_limits<double>::quiet_NaN();
-      info.xAxisEnd = std::numeric_limits<double>::quiet_NaN();
-      return;
-    }
-    if (k != 0 && k != info.noPoints - 1) {
-      SkipTextPoint(in, info);
-      continue;
-    }
-    ReadPoint(in, info, p, k);
-    if (k == 0) info.xAxisStart = p.re[0];
-    if (k == info.noPoints - 1) info.xAxisEnd = p.re[0];
-  }
-}
 
 // What one pass over the header lines found.
 struct HeaderLines {
@@ -94,20 +57,14 @@ HeaderLines ScanHeaderLines(ByteReader& in, ByteWriter& copy, RawFileInfo& info,
   return scan;
 }
 
-// What follows the points of the scanned plot, which start at `data_start`:
-// they end at their offset when binary, where FindXRange, which has read
-// them all, has left `in` when text. A further plot's header may start
-// there; with `count_all` the plots of the whole file are counted.
-SourcePlots FindFurtherPlots(ByteReader& in, const RawFileInfo& info, std::uint64_t data_start,
+// What follows the points of the scanned plot, which end at `end`: a
+// further plot's header may start there; with `count_all` the plots of the
+// whole file are counted.
+SourcePlots FindFurtherPlots(ByteReader& in, const RawFileInfo& info, std::uint64_t end,
                              bool count_all) {
-  std::uint64_t end = data_start;
-  if (info.noPoints > 0) {
-    end = info.binary == 1
-              ? data_start + static_cast<std::uint64_t>(info.noPoints) * BinaryPointSize(info)
-              : in.Position();
-  }
   SourcePlots plots;
-  const PlotBoundary boundary = FindPlotBoundary(in, end);
+  const PlotBoundary boundary = FindPlotBoundary(
+      in, end, info.binary == 1 ? PointsForm::kBinary : PointsForm::kText);
   if (boundary.kind != AfterPoints::kHeader) return plots;
   plots.next = boundary.header;
   if (count_all) {
@@ -168,18 +125,23 @@ int ReadRawHeader(const SourceFile& source, const std::string& work_file, RawFil
     FailOpen(source.name);
   }
 
-  // The x range; one sweep until the clean-up pass finds more. Then what
-  // follows the points.
-  FindXRange(in, info);
+  // The whole points the data section holds, which are read from now on,
+  // and the x range; one sweep until the clean-up pass finds more. Then
+  // what follows the points.
+  const DataExtent extent = MeasureDataExtent(in, info, data_start);
+  info.noPointsOrig = info.noPoints;
+  info.noPoints = extent.points;
+  info.xAxisStart = extent.firstX.value_or(0.0);
+  info.xAxisEnd = extent.lastX.value_or(0.0);
   copy.Close();
   if (variants != nullptr) {
     variants->doubleWidthDetected = double_width;
     variants->utf16Header = in.text_form() == TextForm::kUtf16Le;
-    variants->plots = FindFurtherPlots(in, info, data_start, plot == 0);
+    variants->dataPoints = extent.points;
+    variants->plots = FindFurtherPlots(in, info, extent.end, plot == 0);
   }
   info.noSweeps = 1;
-  sweeps.assign({0, info.noPoints > 0 ? info.noPoints : 0});
-  info.noPointsOrig = info.noPoints;
+  sweeps.assign({0, info.noPoints});
   return 0;
 }
 

@@ -4,7 +4,9 @@
 // the header (up to and including the data marker line) into a work file,
 // with `extension` put into the variable names (the x axis keeps its name),
 // adds the bytes of the names (each with a terminator) to `nameChars`, and
-// learns the x of the first and the last point.
+// measures the data section (core/data_extent.h): noPoints holds its whole
+// points from then on, which every reader reads, noPointsOrig the declared
+// count; xAxisStart and xAxisEnd are the x of the first and the last of them.
 //
 // The source is read from source.path; messages name source.name. Ends the
 // run with exit code 1 when the source or the work file cannot be opened,

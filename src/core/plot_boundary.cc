@@ -69,7 +69,7 @@ bool TextLineStartsAt(ByteReader& in, std::uint64_t at) {
 
 }  // namespace
 
-PlotBoundary FindPlotBoundary(ByteReader& in, std::uint64_t offset) {
+PlotBoundary FindPlotBoundary(ByteReader& in, std::uint64_t offset, PointsForm form) {
   const std::int64_t size = in.Size();
   if (size < 0 || offset > static_cast<std::uint64_t>(size) || !in.Seek(offset)) return {};
   // Past blank lines, and the blanks before the first word of a line.
@@ -82,6 +82,8 @@ PlotBoundary FindPlotBoundary(ByteReader& in, std::uint64_t offset) {
     if (c == '\n') {
       line_start = in.Position();
     } else if (c != ' ' && c != '\t' && c != '\r') {
+      // Behind binary points a control character is data, never a blank.
+      if (form == PointsForm::kBinary && c < 32) return {};
       break;
     }
   }

@@ -21,6 +21,10 @@
 //   other        anything else, such as binary values, and every offset
 //                past the end of the file
 //
+// Behind binary points a byte below 32 other than those blanks (a NUL of a
+// value 0.0 among them) is never blank: what starts with it is "other".
+// Behind text points it reads as the line reader reads it, as a blank.
+//
 // Characters are read in the reader's text form (core/text_form.h): bytes,
 // or the 2-byte units of UTF-16 little-endian.
 #ifndef TRACEMILL_CORE_PLOT_BOUNDARY_H_
@@ -34,15 +38,18 @@ namespace tracemill {
 
 enum class AfterPoints { kEndOfFile, kHeader, kTextLine, kOther };
 
+/// The data form of the points that end where the boundary is looked for.
+enum class PointsForm { kBinary, kText };
+
 struct PlotBoundary {
   AfterPoints kind = AfterPoints::kOther;
   std::uint64_t header = 0;  ///< kHeader: where the further plot's header starts
 };
 
-/// What stands at `offset` of `in` (see above). Moves `in`. A further
-/// plot's header starts at the start of the line that holds its first word:
-/// the blank lines before it belong to the plot before.
-PlotBoundary FindPlotBoundary(ByteReader& in, std::uint64_t offset);
+/// What stands at `offset` of `in` (see above), behind points of `form`.
+/// Moves `in`. A further plot's header starts at the start of the line that
+/// holds its first word: the blank lines before it belong to the plot before.
+PlotBoundary FindPlotBoundary(ByteReader& in, std::uint64_t offset, PointsForm form);
 
 /// True for what may follow the points of a plot that ends there: the end
 /// of the file, a further plot's header or a text line.

@@ -1,9 +1,9 @@
 #include "core/plot_walk.h"
 
+#include "core/data_extent.h"
 #include "core/double_width.h"
 #include "core/header_keywords.h"
 #include "core/plot_boundary.h"
-#include "core/point_codec.h"
 
 namespace tracemill {
 
@@ -12,7 +12,9 @@ PlotWalk::PlotWalk(ByteReader& in, std::uint64_t first) : in_(in), next_(first) 
 bool PlotWalk::Next() {
   if (over_) return false;
   if (number_ > 0) {
-    const PlotBoundary boundary = FindPlotBoundary(in_, points_end_);
+    const PlotBoundary boundary = FindPlotBoundary(
+        in_, points_end_,
+        plot_.info.binary == 1 ? PointsForm::kBinary : PointsForm::kText);
     next_.reset();
     if (boundary.kind == AfterPoints::kHeader) next_ = boundary.header;
   }
@@ -40,17 +42,10 @@ void PlotWalk::ReadPlot(std::uint64_t offset) {
   if (plot_.doubleWidthDetected) info.flagValDouble = 1;
   plot_.info = info;
 
-  plot_.firstX.reset();
-  points_end_ = plot_.points;
-  if (info.noPoints <= 0) return;
-  in_.Seek(plot_.points);
-  plot_.firstX = ReadPointX(in_, info);
-  if (info.binary == 1) {
-    points_end_ += static_cast<std::uint64_t>(info.noPoints) * BinaryPointSize(info);
-  } else {
-    SkipPoints(in_, info, info.noPoints - 1);
-    points_end_ = in_.Position();
-  }
+  const DataExtent extent = MeasureDataExtent(in_, info, plot_.points);
+  plot_.dataPoints = extent.points;
+  plot_.firstX = extent.firstX;
+  points_end_ = extent.end;
 }
 
 }  // namespace tracemill

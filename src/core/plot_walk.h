@@ -3,9 +3,9 @@
 // Each plot is a header followed by its declared points; a further plot's
 // header starts where the points of the one before end (core/plot_boundary.h).
 // The walk reads each header whole, as the header scan reads it (the line
-// limit of a source), and passes over the points without decoding them:
-// binary points by their offset, text points by their lines (SkipPoints). Of
-// the points it decodes the first one only, for its x. Binary real points
+// limit of a source), and passes over the points as far as the data
+// section holds them (core/data_extent.h), binary points by their offset,
+// text points by their lines. Binary real points
 // are read as double width where the header scan reads them so
 // (core/double_width.h). One header is in memory at a time.
 #ifndef TRACEMILL_CORE_PLOT_WALK_H_
@@ -29,8 +29,9 @@ struct PlotFacts {
                                   ///< width found without the flag
   bool doubleWidthDetected = false;  ///< found so (core/double_width.h)
   std::uint64_t points = 0;       ///< where its points start
+  std::int32_t dataPoints = 0;    ///< the whole points there (core/data_extent.h)
   std::optional<double> firstX;   ///< x of its first point as ReadPoint gives it;
-                                  ///< none when it declares no points
+                                  ///< none when its data section holds none
 };
 
 /// Walks the plots of `in` from a plot header on.

@@ -432,7 +432,7 @@ int WriteSettledTextPoint(ByteWriter& out, const RawFileInfo& info, const double
   return number + 1;
 }
 
-void SkipTextPoint(ByteReader& in, const RawFileInfo& info) {
+bool SkipTextPoint(ByteReader& in, const RawFileInfo& info) {
   const int n = info.noVariables;
   int i = 0;
   if (in.text_form() == TextForm::kSingleByte && n > 0) {
@@ -461,11 +461,16 @@ void SkipTextPoint(ByteReader& in, const RawFileInfo& info) {
     }
     in.Consume(static_cast<std::size_t>(p - start));
   }
+  bool whole = true;
   for (; i < n; ++i) {
     bool blank = false;
-    while (!SkipLine(in, &blank) && blank) {
-    }
+    bool at_end = false;
+    do {
+      at_end = SkipLine(in, &blank);
+    } while (!at_end && blank);
+    if (at_end) whole = false;  // no line feed: a cut line, or none at all
   }
+  return whole;
 }
 
 }  // namespace tracemill

@@ -125,8 +125,9 @@ int WriteSettledTextPoint(ByteWriter& out, const RawFileInfo& info, const double
                           const double* im, int number);
 
 // Moves past one text point as ReadPoint would read it, without reading
-// its values.
-void SkipTextPoint(ByteReader& in, const RawFileInfo& info);
+// its values. True when the point is whole: every one of its value lines
+// ends with its line feed (a last line without one is cut).
+bool SkipTextPoint(ByteReader& in, const RawFileInfo& info);
 
 inline int ReadPoint(ByteReader& in, const RawFileInfo& info, Point& p, int previous) {
   return ReadPoint(in, info, p.re.data(), p.im.data(), nullptr, previous);

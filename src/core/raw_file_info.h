@@ -66,6 +66,10 @@ struct SourceVariants {
   bool doubleWidthDetected = false;  // binary real doubles without "double" (core/double_width.h)
   bool utf16Header = false;          // UTF-16 little-endian text (core/text_form.h)
   SourcePlots plots;                 // further plots after the one read
+  // The whole points of the data section, which are read (core/data_extent.h):
+  // the declared count (noPointsOrig) unless the data section holds fewer,
+  // or a last plot more.
+  std::int32_t dataPoints = 0;
 };
 
 // True when the values are complex; every file that does not say "complex"

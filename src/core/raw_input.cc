@@ -28,4 +28,14 @@ void NotePlots(const RawInput& input) {
   }
 }
 
+void WarnDataExtent(std::int32_t present, std::int32_t declared, std::string_view who) {
+  if (present == declared) return;
+  PrintF("\n WARNING: %sthe data section holds %ld points; the header declares %ld\n", who,
+         present, declared);
+}
+
+void WarnDataExtent(const RawInput& input, std::string_view who) {
+  WarnDataExtent(input.variants.dataPoints, input.info.noPointsOrig, who);
+}
+
 }  // namespace tracemill

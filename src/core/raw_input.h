@@ -43,6 +43,17 @@ RawInput TakeRawInput(const SourceFile& source, const std::string& work_file,
 /// "\n NOTE: <source> holds N plots; this run reads plot 1 (-p splits them).\n".
 void NotePlots(const RawInput& input);
 
+/// Prints, when a data section holds `present` whole points while its
+/// header declares `declared` (core/data_extent.h), the line that says so,
+/// "\n WARNING: <who>the data section holds N points; the header declares M\n";
+/// nothing when the two agree. `who` names the plot or the source when it
+/// is not the first ("plot 3: ", "source 2: "). Commands print it directly
+/// before their closing "OK".
+void WarnDataExtent(std::int32_t present, std::int32_t declared, std::string_view who = {});
+
+/// The same for the plot that `input` took in.
+void WarnDataExtent(const RawInput& input, std::string_view who = {});
+
 }  // namespace tracemill
 
 #endif  // TRACEMILL_CORE_RAW_INPUT_H_

@@ -53,6 +53,7 @@ void RunExport(const ExportOptions& options) {
   PrintF("\n   X-axis sweeps: %ld\n", input.info.noSweeps);
   PrintF("\n   %ld variables with %ld simulation points exported.\n", columns.table.noColumns,
          input.info.noPoints);
+  WarnDataExtent(input);
   Print("\n OK\n");
 }
 

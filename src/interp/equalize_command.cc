@@ -357,6 +357,7 @@ void RunEqualize(const EqualizeOptions& options) {
                   options.interpolation);
   PrintF("\n  %ld points equalized(interpolated) to %ld points.\n", info.noPoints,
          info.noPointsNew);
+  WarnDataExtent(input);
   Print("\n OK\n");
 }
 

@@ -40,6 +40,8 @@ void FinishMerge(const MergeInputs& inputs, const RawFileInfo& merged) {
   PrintF("\n  X-axis sweeps: %ld\n", inputs.one.info.noSweeps);
   PrintF("\n  %ld points of file-1 and %ld points of file-2 merged to %ld points.\n",
          inputs.one.info.noPoints, inputs.two.info.noPoints, merged.noPoints);
+  WarnDataExtent(inputs.one);
+  WarnDataExtent(inputs.two, "source 2: ");
   Print("\n OK\n");
 }
 

@@ -112,7 +112,9 @@ TEST(HostileInput, PlotPointsBeyondTheFile) {
     EXPECT_EQ(ReadFile(dir.File("out1.raw")), converted);
     const auto joined = RunTool(dir.path(), {"-pj", "in.raw", "joined.raw"});
     EXPECT_EQ(joined.exit_code, 0);
-    EXPECT_TRUE(EndsWith(joined.out, "\n  1 of 1 plots joined, " + kept + " points.\n\n OK\n"))
+    EXPECT_TRUE(EndsWith(joined.out, "\n  1 of 1 plots joined, " + kept +
+                                         " points.\n\n WARNING: the data section holds " + kept +
+                                         " points; the header declares 2147483647\n\n OK\n"))
         << joined.out;
     EXPECT_EQ(ReadFile(dir.File("joined.raw")), converted);
   }

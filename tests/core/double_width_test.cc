@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/raw_input.h"
 #include "raw_fixture.h"
 #include "test_support.h"
@@ -90,8 +92,11 @@ TEST(DoubleWidth, OtherLengthsAreReadAsBefore) {
   EXPECT_FALSE(s.variants.doubleWidthDetected);
   EXPECT_EQ(s.info.flagValDouble, 0);
   EXPECT_EQ(s.work1, testing::AsWorkCopy(single, spec));
-  // Double width and one stray byte: neither length, read by the flags.
-  testing::TakenInput odd = testing::TakeInput(DoubleWidthFile("real forward") + "x");
+  // Neither width's points read as finite values whose time runs on: read
+  // by the flags.
+  std::string broken = DoubleWidthFile("real forward");
+  broken.replace(broken.size() - 8, 8, testing::DoubleBytes(std::nan("")));
+  testing::TakenInput odd = testing::TakeInput(broken + "x");
   EXPECT_FALSE(odd.variants.doubleWidthDetected);
   EXPECT_EQ(odd.info.flagValDouble, 0);
   EXPECT_NE(odd.work0.find("\nFlags: real forward\n"), std::string::npos);
@@ -125,8 +130,9 @@ TEST(DoubleWidth, KnownByWhatStandsWhereEachWidthEnds) {
       {"doubles, a plot", doubles + next_plot, true, 2},
       {"doubles, a blank line, a plot", doubles + "\n" + next_plot, true, 2},
       {"doubles, text", doubles + text_block, true, 1},
-      {"doubles, binary bytes", doubles + "\x01\x02\x03\x04\x05", false, 1},
-      {"doubles, a byte", doubles + "x", false, 1},  // too short for a line of text
+      // Neither width ends the plot there: the first points read as doubles.
+      {"doubles, binary bytes", doubles + "\x01\x02\x03\x04\x05", true, 1},
+      {"doubles, a byte", doubles + "x", true, 1},  // too short for a line of text
       {"singles", singles, false, 1},
       {"singles, a plot", singles + next_plot, false, 2},
       {"singles, text", singles + text_block, false, 1},

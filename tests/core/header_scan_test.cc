@@ -107,13 +107,17 @@ TEST(HeaderScan, BinaryRangeFromFirstAndLastPoint) {
   Scan s = ScanText(testing::RealRawFile(spec, {{-1.0, 5}, {2.0, 6}, {3.5, 7}}), "", nameChars);
   EXPECT_EQ(s.info.xAxisStart, 1.0);
   EXPECT_EQ(s.info.xAxisEnd, 3.5);
-  // A header that declares more points than the file holds.
+  // A header that declares more points than the file holds: the range of
+  // the whole points there, which are read from then on.
   std::string file = testing::RealRawFile(spec, {{0.0, 5}, {2.0, 6}});
-  std::string header = testing::RawHeader(spec);
   file.replace(file.find("No. Points: 2"), 13, "No. Points: 2147483647");
+  file += "\x01\x02\x03";  // and a part of a third point
   Scan t = ScanText(file, "", nameChars);
   EXPECT_EQ(t.info.xAxisStart, 0.0);
-  EXPECT_TRUE(std::isnan(t.info.xAxisEnd));
+  EXPECT_EQ(t.info.xAxisEnd, 2.0);
+  EXPECT_EQ(t.info.noPoints, 2);
+  EXPECT_EQ(t.info.noPointsOrig, 2147483647);
+  EXPECT_EQ(t.sweeps, (SweepTable{0, 2}));
 }
 
 // Each refusal throws its message, exit code 1; a source without a marker

@@ -12,14 +12,16 @@ namespace {
 using testing::TempDir;
 using testing::WriteFile;
 
-// What stands after the four bytes "DATA" of a file "DATA" + `tail`.
-PlotBoundary BoundaryAfterData(const std::string& tail, bool utf16 = false) {
+// What stands after the four bytes "DATA" of a file "DATA" + `tail`, behind
+// points of `form`.
+PlotBoundary BoundaryAfterData(const std::string& tail, bool utf16 = false,
+                               PointsForm form = PointsForm::kBinary) {
   TempDir dir;
   WriteFile(dir.File("f"), "DATA" + (utf16 ? testing::Utf16Le(tail) : tail));
   ByteReader in;
   EXPECT_TRUE(in.Open(dir.File("f")));
   if (utf16) in.SetTextForm(TextForm::kUtf16Le);
-  return FindPlotBoundary(in, 4);
+  return FindPlotBoundary(in, 4, form);
 }
 
 const std::string kHeader =
@@ -62,12 +64,27 @@ TEST(PlotBoundary, WhatFollowsThePoints) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.tail));
-    const PlotBoundary found = BoundaryAfterData(c.tail);
-    EXPECT_EQ(found.kind, c.kind);
-    if (c.kind == AfterPoints::kHeader) {
-      EXPECT_EQ(found.header, 4 + c.header);
+    for (PointsForm form : {PointsForm::kBinary, PointsForm::kText}) {
+      const PlotBoundary found = BoundaryAfterData(c.tail, false, form);
+      EXPECT_EQ(found.kind, c.kind);
+      if (c.kind == AfterPoints::kHeader) {
+        EXPECT_EQ(found.header, 4 + c.header);
+      }
     }
   }
+}
+
+TEST(PlotBoundary, ZeroBytesBehindBinaryPointsAreData) {
+  // The last values of a point that are 0.0, then the next plot: behind
+  // binary points the zero bytes are data, so a point does not end before
+  // them; behind text points they read as blanks, as the line reader has them.
+  const std::string zeros(4, '\0');
+  EXPECT_EQ(BoundaryAfterData(zeros + kHeader).kind, AfterPoints::kOther);
+  EXPECT_EQ(BoundaryAfterData("\n" + zeros + kHeader).kind, AfterPoints::kOther);
+  EXPECT_EQ(BoundaryAfterData(zeros + "Sensitivity\n").kind, AfterPoints::kOther);
+  const PlotBoundary text = BoundaryAfterData(zeros + kHeader, false, PointsForm::kText);
+  EXPECT_EQ(text.kind, AfterPoints::kHeader);
+  EXPECT_EQ(text.header, 4u);
 }
 
 TEST(PlotBoundary, OffsetsAtAndPastTheEnd) {
@@ -75,10 +92,10 @@ TEST(PlotBoundary, OffsetsAtAndPastTheEnd) {
   WriteFile(dir.File("f"), "DATA");
   ByteReader in;
   ASSERT_TRUE(in.Open(dir.File("f")));
-  EXPECT_EQ(FindPlotBoundary(in, 4).kind, AfterPoints::kEndOfFile);
-  EXPECT_EQ(FindPlotBoundary(in, 5).kind, AfterPoints::kOther);
-  EXPECT_EQ(FindPlotBoundary(in, 1 << 20).kind, AfterPoints::kOther);
-  EXPECT_EQ(FindPlotBoundary(in, 0).kind, AfterPoints::kTextLine);
+  EXPECT_EQ(FindPlotBoundary(in, 4, PointsForm::kBinary).kind, AfterPoints::kEndOfFile);
+  EXPECT_EQ(FindPlotBoundary(in, 5, PointsForm::kBinary).kind, AfterPoints::kOther);
+  EXPECT_EQ(FindPlotBoundary(in, 1 << 20, PointsForm::kBinary).kind, AfterPoints::kOther);
+  EXPECT_EQ(FindPlotBoundary(in, 0, PointsForm::kText).kind, AfterPoints::kTextLine);
 }
 
 TEST(PlotBoundary, Utf16TextIsReadInItsUnits) {
@@ -92,7 +109,7 @@ TEST(PlotBoundary, Utf16TextIsReadInItsUnits) {
   WriteFile(dir.File("f"), "DATA" + testing::Utf16Le(kHeader));
   ByteReader in;
   ASSERT_TRUE(in.Open(dir.File("f")));
-  EXPECT_EQ(FindPlotBoundary(in, 4).kind, AfterPoints::kOther);
+  EXPECT_EQ(FindPlotBoundary(in, 4, PointsForm::kBinary).kind, AfterPoints::kOther);
 }
 
 }  // namespace

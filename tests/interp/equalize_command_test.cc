@@ -442,12 +442,18 @@ TEST(EqualizeCommand, HeaderLinesAroundTheCount) {
             " 1 V(out)   voltage\nNo. Points: 2\n 2 x y\nValues:\n0 0\n 1\n1 1\n 2\n");
   r = RunTool(dir.path(), {"-eoa", "in.raw", "out.raw", "2"});
   EXPECT_EQ(r.exit_code, 0) << r.out;
-  // The header scan declares no points (its "No. Points:" is a variable
-  // line), the clean-up pass writes 0 into that line, and equalize gives it
-  // the new count, while every variable line stays as the work copy has it.
+  // The header declares no points (its "No. Points:" is a variable line),
+  // so the points that follow are read on as the last plot's (with the
+  // warning), and equalize gives that line the new count, while every
+  // variable line stays as the work copy has it.
   EXPECT_EQ(ReadFile(dir.File("out.raw")),
             "Title: t\nFlags: real forward\nNo. Variables: 2\nVariables:\n 0   time time\n"
-            " 1 V(out) voltage\nNo. Points: 0\n 2 x y\nValues:\n");
+            " 1 V(out) voltage\nNo. Points: 2\n 2 x y\nValues:\n"
+            "0\t  0.000000000000000e+000\n\t  1.000000000000000e+000\n"
+            "1\t  1.000000000000000e+000\n\t  2.000000000000000e+000\n");
+  EXPECT_TRUE(r.out.ends_with(
+      "\n WARNING: the data section holds 2 points; the header declares 0\n\n OK\n"))
+      << r.out;
 }
 
 // A source whose marker stands on line 2,000,000 and whose variable lines
