@@ -36,25 +36,26 @@ PointLengths LengthsOf(const RawFileInfo& info) {
   return {length(info), length(wide)};
 }
 
-// Whether the first whole points at `data_start`, read in the width of
-// `form`, hold finite values only and x values that run as the analysis of
-// `info` runs them.
-bool PointsHoldAt(ByteReader& in, const RawFileInfo& info, const BinaryPointForm& form,
-                  std::uint64_t data_start, std::int64_t size) {
+// The sweeps of the first whole points at `data_start` read in the width
+// of `form`, when they hold finite values only and x values that run as the
+// analysis of `info` runs them; 0 when they do not, or there are none.
+std::int64_t SweepsOfPointsAt(ByteReader& in, const RawFileInfo& info,
+                              const BinaryPointForm& form, std::uint64_t data_start,
+                              std::int64_t size) {
   const std::int64_t whole =
       (size - static_cast<std::int64_t>(data_start)) / static_cast<std::int64_t>(form.size);
   const std::int64_t count = std::min<std::int64_t>(whole, kWidthEvidencePoints);
-  if (count <= 0 || !in.Seek(data_start)) return false;
+  if (count <= 0 || !in.Seek(data_start)) return 0;
   XRun run(info);
   Point p(info.noVariables);
   for (std::int64_t k = 0; k < count; ++k) {
     ReadBinaryPoint(in, form, p.re.data(), p.im.data());
-    if (!run.Accepts(p.re[0])) return false;
+    if (!run.Accepts(p.re[0])) return 0;
     for (double v : p.re) {
-      if (!std::isfinite(v)) return false;
+      if (!std::isfinite(v)) return 0;
     }
   }
-  return true;
+  return run.sweeps();
 }
 
 }  // namespace
@@ -83,11 +84,15 @@ bool ReadsAsDoubleWidth(const RawFileInfo& info, ByteReader& in, std::uint64_t d
   const bool single_ends = ends_there(lengths.single);
   if (wide_ends != single_ends) return wide_ends;
 
-  // What the first points say at each width.
+  // What the first points say at each width: where both read as a run,
+  // the one that returns to its first x less often.
   RawFileInfo wide = info;
   wide.flagValDouble = 1;
-  return PointsHoldAt(in, info, MakeBinaryPointForm(wide), data_start, size) &&
-         !PointsHoldAt(in, info, MakeBinaryPointForm(info), data_start, size);
+  const std::int64_t wide_sweeps =
+      SweepsOfPointsAt(in, info, MakeBinaryPointForm(wide), data_start, size);
+  const std::int64_t single_sweeps =
+      SweepsOfPointsAt(in, info, MakeBinaryPointForm(info), data_start, size);
+  return wide_sweeps > 0 && (single_sweeps == 0 || single_sweeps > wide_sweeps);
 }
 
 }  // namespace tracemill

@@ -17,8 +17,10 @@
 // points (kWidthEvidencePoints at most, or all whole points there are) are
 // read at each width, and a width holds when every value read is finite and
 // the x values run as the plot's analysis runs them (core/x_run.h). They are
-// double width when that width holds and the single width does not;
-// otherwise they are read by the flags.
+// double width when that width holds and the single width does not, or
+// holds with more sweeps (returns to the first x, which the zero values of a
+// quiet start give singles read from doubles); otherwise they are read by
+// the flags.
 //
 // A file found so is read with flagValDouble 1, and its work copies carry
 // the word "double" at the end of their "Flags:" line, so that they (and

@@ -6,6 +6,7 @@ namespace tracemill {
 
 void XRun::Resume(double first, double last) {
   started_ = true;
+  sweeps_ = 1;
   first_ = first;
   last_ = last;
   direction_ = 0;
@@ -18,6 +19,7 @@ bool XRun::Accepts(double x) {
   if (!started_) {
     started_ = true;
     first_ = last_ = x;
+    sweeps_ = 1;
     return true;
   }
   const bool restart = x == first_;
@@ -39,6 +41,7 @@ bool XRun::Accepts(double x) {
     default:
       break;
   }
+  if (restart && x != last_) ++sweeps_;
   last_ = x;
   return true;
 }

@@ -33,12 +33,17 @@ class XRun {
   /// far; false, nothing changed, when it breaks the run.
   bool Accepts(double x);
 
+  /// The sweeps the accepted x values make: 1 and one more for every
+  /// return to the first x from another x; 0 before the first x.
+  std::int64_t sweeps() const { return sweeps_; }
+
  private:
   std::int32_t kind_;
   bool started_ = false;
   double first_ = 0.0;
   double last_ = 0.0;
   int direction_ = 0;  // DC: +1 rising, -1 falling, 0 not known yet
+  std::int64_t sweeps_ = 0;
 };
 
 }  // namespace tracemill
