@@ -161,6 +161,21 @@ void ExpectReadAsPoints(const std::string& source, const std::vector<std::vector
   EXPECT_TRUE(exported.out.ends_with(tail)) << exported.out;
   ExpectSamePoints(ExportRows(ReadFile(dir.File("out.txt"))), kept, 1e-6, "-x");
 
+  // Merged with itself: the line once for each source.
+  for (const char* merge : {"-m", "-n"}) {
+    const auto merged =
+        RunTool(dir.path(), {std::string(merge) + "o", "in.raw", "in.raw", "m.raw", "_1", "_2"});
+    EXPECT_EQ(merged.exit_code, 0);
+    const std::string both =
+        present == declared
+            ? tail
+            : "\n WARNING: the data section holds " + std::to_string(present) +
+                  " points; the header declares " + std::to_string(declared) +
+                  "\n\n WARNING: source 2: the data section holds " + std::to_string(present) +
+                  " points; the header declares " + std::to_string(declared) + "\n\n OK\n";
+    EXPECT_TRUE(merged.out.ends_with(both)) << merged.out;
+  }
+
   const auto equalized = RunTool(dir.path(), {"-ea", "in.raw", "eq.raw", "40"});
   EXPECT_EQ(equalized.exit_code, 0);
   EXPECT_TRUE(equalized.out.ends_with(tail)) << equalized.out;
@@ -347,6 +362,46 @@ TEST(DataExtentRuns, APlotOfZerosBeforeTheNextPlotSplitsIntoPlotsNgspiceLoads) {
     ASSERT_NE(at, std::string::npos) << name << " in\n" << log;
     ++at;
   }
+}
+
+}  // namespace
+}  // namespace tracemill
+
+namespace tracemill {
+namespace {
+
+TEST(DataExtentRuns, ALastPlotCutShortIsNamedByItsNumber) {
+  // ngspice's three transient runs of 77 points, 3 values of 8 bytes each;
+  // the last one cut inside its 41st point.
+  const std::string file = ReadFile(NgspiceFile("sweep_binary.raw"));
+  const std::size_t third = file.rfind("Binary:\n") + 8;
+  ASSERT_EQ(file.size() - third, 77u * 24);
+  const std::string source = file.substr(0, third + 40 * 24 + 10);
+  const auto points = DecodeRealPoints(source.substr(source.rfind("Title:")), 8);
+  ASSERT_EQ(points.size(), 40u);
+  TempDir dir;
+  WriteFile(dir.File("in.raw"), source);
+  const auto info = RunTool(dir.path(), {"-i", "in.raw"});
+  EXPECT_EQ(info.exit_code, 0);
+  EXPECT_NE(info.out.find("  plot 2: Transient Analysis; 3 variables, 77 points, real, binary\n"
+                          "  plot 3: Transient Analysis; 3 variables, 77 points (the data "
+                          "section holds 40), real, binary\n\n OK\n"),
+            std::string::npos)
+      << info.out;
+  const auto split = RunTool(dir.path(), {"-pa", "in.raw", "part.raw"});
+  EXPECT_EQ(split.exit_code, 0);
+  EXPECT_TRUE(split.out.ends_with("\n  3 plots read, 3 files written.\n\n WARNING: plot 3: the "
+                                  "data section holds 40 points; the header declares 77\n\n OK\n"))
+      << split.out;
+  ExpectSamePoints(AsciiPoints(ReadFile(dir.File("part3.raw"))), points, 1e-15, "plot 3");
+  EXPECT_EQ(AsciiPoints(ReadFile(dir.File("part2.raw"))).size(), 77u);
+  // Joined, the runs give their whole points.
+  const auto joined = RunTool(dir.path(), {"-pj", "in.raw", "joined.raw"});
+  EXPECT_EQ(joined.exit_code, 0);
+  EXPECT_TRUE(joined.out.ends_with("\n  3 of 3 plots joined, 194 points.\n\n WARNING: plot 3: "
+                                   "the data section holds 40 points; the header declares 77\n"
+                                   "\n OK\n"))
+      << joined.out;
 }
 
 }  // namespace
