@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "core/binary_point.h"
@@ -33,6 +34,24 @@ XRun RunAfter(const RawFileInfo& info, const std::optional<double>& first,
   XRun run(info);
   if (first && last) run.Resume(*first, *last);
   return run;
+}
+
+// Whether the `n` bytes at `p` are text: printable characters, tabs, line
+// feeds and carriage returns. Binary values hardly ever are: a value 0.0
+// alone holds zero bytes.
+bool IsTextBytes(const char* p, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char c = static_cast<unsigned char>(p[i]);
+    if (!(c >= 32 && c <= 126) && c != '\t' && c != '\n' && c != '\r') return false;
+  }
+  return true;
+}
+
+// Whether a further plot's header may start with the byte `c`: a blank of
+// the lines before it, or the first letter of a keyword it starts with
+// (core/plot_boundary.h).
+bool MayStartHeader(char c) {
+  return c != '\0' && std::strchr(" \t\r\nTDPFNOCBV", c) != nullptr;
 }
 
 // The x of the point that starts at `at`.
@@ -68,12 +87,17 @@ DataExtent MeasureBinary(ByteReader& in, const RawFileInfo& info, std::uint64_t 
       FindPlotBoundary(in, at(declared), PointsForm::kBinary).kind == AfterPoints::kOther) {
     XRun run = RunAfter(info, extent.firstX, extent.lastX);
     const BinaryPointForm form = MakeBinaryPointForm(info);
+    in.Seek(at(points));
     while (points < whole && points < kMostPoints) {
-      if (points > declared) {
+      // A further plot's header can start only with a blank or a keyword's
+      // first letter; only then is it looked for.
+      const bool whole_here = in.Available(size) >= size;
+      if (points > declared && (!whole_here || MayStartHeader(in.Data()[0]))) {
         const AfterPoints kind = FindPlotBoundary(in, at(points), PointsForm::kBinary).kind;
-        if (kind == AfterPoints::kHeader || kind == AfterPoints::kTextLine) break;
+        in.Seek(at(points));
+        if (kind == AfterPoints::kHeader) break;
       }
-      in.Seek(at(points));
+      if (in.Available(size) >= size && IsTextBytes(in.Data(), size)) break;
       ReadBinaryPoint(in, form, p.re.data(), p.im.data());
       if (!AllFinite(p) || !run.Accepts(p.re[0])) break;
       if (!extent.firstX) extent.firstX = p.re[0];

@@ -10,9 +10,10 @@
 //     where the declared points end): the points after the declared ones as
 //     long as each is whole, holds finite values only, and its x goes on as
 //     the plot's analysis runs (core/x_run.h, after the declared points).
-//     Behind binary points the run ends before a further plot's header or a
-//     text line (core/plot_boundary.h); behind text points before a line
-//     that does not read as a value.
+//     Behind binary points the run ends before a further plot's header
+//     (core/plot_boundary.h) and before a point whose bytes are all text
+//     (printable characters, tabs, line feeds, carriage returns); behind
+//     text points before a line that does not read as a value.
 //
 // Anything else after the points (a further plot, a text block, padding, a
 // partial point) is not read. A count of the declared points below none

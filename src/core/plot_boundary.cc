@@ -1,5 +1,6 @@
 #include "core/plot_boundary.h"
 
+#include <string>
 #include <string_view>
 
 #include "core/header_keywords.h"
@@ -52,6 +53,20 @@ bool HeaderStartsAt(ByteReader& in, std::uint64_t at) {
          info.noVariables <= kMaxVariables;
 }
 
+// Whether the word at `at` is one of the start keywords, in plain
+// characters: a cheap test that binary bytes nearly always fail.
+bool StartKeywordAt(ByteReader& in, std::uint64_t at) {
+  if (!in.Seek(at)) return false;
+  constexpr std::size_t kLongestKeyword = 15;  // "Backannotation:"
+  std::string word;
+  while (word.size() <= kLongestKeyword) {
+    const int c = NextChar(in);
+    if (c <= ' ' || c > 126) break;
+    word += static_cast<char>(c);
+  }
+  return IsStartKeyword(word);
+}
+
 // Whether a line of text starts at `at`: printable characters and tabs up
 // to a line feed or the end of the file, at least kShortestTextLine of them.
 bool TextLineStartsAt(ByteReader& in, std::uint64_t at) {
@@ -87,7 +102,9 @@ PlotBoundary FindPlotBoundary(ByteReader& in, std::uint64_t offset, PointsForm f
       break;
     }
   }
-  if (HeaderStartsAt(in, line_start)) return {AfterPoints::kHeader, line_start};
+  // Behind binary points the header's first word stands in plain characters.
+  const bool may_be_header = form == PointsForm::kText || StartKeywordAt(in, word_start);
+  if (may_be_header && HeaderStartsAt(in, line_start)) return {AfterPoints::kHeader, line_start};
   if (TextLineStartsAt(in, word_start)) return {AfterPoints::kTextLine, 0};
   return {};
 }

@@ -22,7 +22,9 @@
 //                past the end of the file
 //
 // Behind binary points a byte below 32 other than those blanks (a NUL of a
-// value 0.0 among them) is never blank: what starts with it is "other".
+// value 0.0 among them) is never blank: what starts with it is "other"; and
+// a header's first word must stand there in plain characters, not as bytes
+// that the line reader's 7-bit mask would turn into them.
 // Behind text points it reads as the line reader reads it, as a blank.
 //
 // Characters are read in the reader's text form (core/text_form.h): bytes,
