@@ -1,7 +1,8 @@
 // The program as a user gets it: built from a fresh clone by the README's
 // first command on a machine without GoogleTest, installed under a prefix
-// (the program, its manual page, its bash completion, README and examples),
-// and packed as a .deb that holds the same files.
+// (the program, its compressed manual page, its bash completion, README,
+// examples, copyright and changelog), and packed as a .deb that holds the
+// same files and that lintian finds nothing wrong with.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -26,9 +27,10 @@ const std::string kSource = TRACEMILL_SOURCE_DIR;
 
 // The files an install puts under its prefix, relative to it.
 std::set<std::string> InstalledFiles() {
-  std::set<std::string> files = {"bin/tracemill", "share/man/man1/tracemill.1",
+  std::set<std::string> files = {"bin/tracemill", "share/man/man1/tracemill.1.gz",
                                  "share/bash-completion/completions/tracemill",
-                                 "share/doc/tracemill/README.md"};
+                                 "share/doc/tracemill/README.md", "share/doc/tracemill/copyright",
+                                 "share/doc/tracemill/changelog.gz"};
   for (const auto& entry : fs::directory_iterator(kSource + "/examples")) {
     files.insert("share/doc/tracemill/examples/" + entry.path().filename().string());
   }
@@ -55,8 +57,24 @@ std::string ReadmeFirstCommand() {
   return "";
 }
 
+// The license text of a Debian copyright file: the lines after its last
+// "License:" field, each without its leading space, "." standing for an
+// empty line.
+std::string CopyrightLicenseText(const std::string& copyright) {
+  const std::size_t field = copyright.rfind("\nLicense:");
+  if (field == std::string::npos) return "";
+  std::istringstream lines(copyright.substr(copyright.find('\n', field + 1) + 1));
+  std::string text;
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with(" ")) break;
+    text += (line == " ." ? "" : line.substr(1)) + "\n";
+  }
+  return text;
+}
+
 // cpack in `build` makes a .deb that holds the installed files under /usr,
-// the program executable, at the program's version.
+// the program executable, at the program's version; lintian, where it is
+// installed, reports no error and no warning.
 void ExpectDebHoldsTheInstalledFiles(const std::string& build) {
   testing::TempDir dir;
   const testing::ShellResult packed =
@@ -86,6 +104,16 @@ void ExpectDebHoldsTheInstalledFiles(const std::string& build) {
       RunShell("dpkg-deb -f " + ShellQuoted(found) + " Package Version");
   EXPECT_EQ(fields.out, "Package: tracemill\nVersion: " TRACEMILL_PACKAGE_VERSION "\n");
   EXPECT_EQ(std::string(kVersionLine), "tracemill " TRACEMILL_PACKAGE_VERSION "\n");
+  if (testing::HaveCommand("lintian")) {
+    // Standard error is left out: as root lintian says it would rather not
+    // run as root.
+    const testing::ShellResult lintian =
+        RunShell("lintian --fail-on error,warning " + ShellQuoted(found) + " 2>/dev/null");
+    EXPECT_EQ(lintian.exit_code, 0) << lintian.out;
+    EXPECT_EQ(lintian.out, "");
+  } else {
+    std::printf("note: lintian is not installed; the package is not checked\n");
+  }
 }
 
 bool CanPack() { return testing::HaveCommand("cpack") && testing::HaveCommand("dpkg-deb"); }
@@ -159,11 +187,15 @@ TEST(FreshClone, BuildsWithoutGoogleTestAndInstalls) {
   const testing::ShellResult version = RunShell(ShellQuoted(prefix + "/bin/tracemill") + " --version");
   EXPECT_EQ(version.out, kVersionLine);
 
-  // The installed manual page renders and passes the checkers.
-  const std::string page = prefix + "/share/man/man1/tracemill.1";
+  // The installed manual page is the repository's (which the checkers pass),
+  // compressed; man finds it under the prefix and renders it.
+  const std::string page = prefix + "/share/man/man1/tracemill.1.gz";
+  const testing::ShellResult unpacked = RunShell("gzip -dc " + ShellQuoted(page));
+  EXPECT_EQ(unpacked.exit_code, 0) << unpacked.out;
+  EXPECT_TRUE(unpacked.out == testing::ReadFile(kSource + "/man/tracemill.1"));
   if (testing::HaveCommand("man")) {
-    const testing::ShellResult man =
-        RunShell("MANPAGER=cat MANWIDTH=80 man -l " + ShellQuoted(page) + " 2>&1");
+    const testing::ShellResult man = RunShell("MANPAGER=cat MANWIDTH=80 man -M " +
+                                              ShellQuoted(prefix + "/share/man") + " tracemill");
     EXPECT_EQ(man.exit_code, 0) << man.out;
     EXPECT_NE(man.out.find("SYNOPSIS"), std::string::npos) << man.out;
     EXPECT_NE(man.out.find("WORK FILES"), std::string::npos);
@@ -171,12 +203,20 @@ TEST(FreshClone, BuildsWithoutGoogleTestAndInstalls) {
   } else {
     std::printf("note: man is not installed; the page is not rendered\n");
   }
-  if (testing::HaveCommand("mandoc")) {
-    EXPECT_EQ(RunShell("mandoc -T lint " + ShellQuoted(page)).out, "");
-  }
-  if (testing::HaveCommand("groff")) {
-    EXPECT_EQ(RunShell("groff -man -ww -z " + ShellQuoted(page)).out, "");
-  }
+
+  // The copyright file carries LICENSE's terms; the changelog's latest entry
+  // is of this version.
+  const std::string doc = prefix + "/share/doc/tracemill/";
+  const std::string license = testing::ReadFile(kSource + "/LICENSE");
+  const std::string copyright = testing::ReadFile(doc + "copyright");
+  EXPECT_TRUE(copyright.starts_with(
+      "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"));
+  const std::string terms = CopyrightLicenseText(copyright);
+  EXPECT_FALSE(terms.empty()) << copyright;
+  EXPECT_TRUE(license.ends_with("\n\n" + terms)) << copyright;
+  const testing::ShellResult changelog = RunShell("gzip -dc " + ShellQuoted(doc + "changelog.gz"));
+  EXPECT_TRUE(changelog.out.starts_with("tracemill (" TRACEMILL_PACKAGE_VERSION ") "))
+      << changelog.out;
 
   // The installed completion loads and offers the example's variables.
   if (testing::HaveCommand("bash")) {
