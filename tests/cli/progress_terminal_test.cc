@@ -57,6 +57,10 @@ TerminalRun RunWithStderr(const std::string& dir, const std::vector<std::string>
   const pid_t pid = fork();
   if (pid == 0) {
     setsid();
+    // A shell starts its background jobs with SIGINT ignored, and the
+    // program keeps a signal its parent ignores; a user's Ctrl-C at a
+    // terminal is not ignored.
+    signal(SIGINT, SIG_DFL);
     const int out = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int in = open("/dev/null", O_RDONLY);
     dup2(in, 0);
