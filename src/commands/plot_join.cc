@@ -69,7 +69,7 @@ int CopyJoinedPoints(ByteReader& data, const SourceFile& source, ByteWriter& out
   }
   const int binary = form.binary == 1 ? 1 : 0;
   for (long long k = 0; k < count; ++k) {
-    ReadPoint(data, plot.info, p, static_cast<int>(k));
+    if (!ReadPointInStep(data, plot.info, p)) FailOutOfStep(source.name, k);
     number = WritePoint(out, form, p, number, binary);
   }
   return number;

@@ -143,8 +143,10 @@ int KeepBinaryPoints(ByteReader& src, ByteWriter& out, RawFileInfo& info, SweepT
 // `out` as its bytes, renumbered; every other one is read and written
 // settled by the point codec. So `out` receives what reading and writing
 // each kept point twice would give, and every point in it is stable.
-// Returns the kept count.
-int KeepTextPoints(ByteReader& src, ByteWriter& out, RawFileInfo& info, SweepTable& sweeps) {
+// Returns the kept count. A point whose lines are out of step refuses the
+// source `name`.
+int KeepTextPoints(ByteReader& src, ByteWriter& out, RawFileInfo& info, SweepTable& sweeps,
+                   const std::string& name) {
   Point p(info.noVariables);
   double previous = -1.1e100;
   int kept = 0;
@@ -152,7 +154,7 @@ int KeepTextPoints(ByteReader& src, ByteWriter& out, RawFileInfo& info, SweepTab
   for (int k = 0; k < info.noPoints; ++k) {
     if (src.AtEnd()) break;  // every point past the end would be dropped
     const bool as_bytes = MatchStableTextPoint(src, info, &stable);
-    if (!as_bytes) ReadPoint(src, info, p, k);
+    if (!as_bytes && !ReadPointInStep(src, info, p)) FailOutOfStep(name, k);
     const double x = as_bytes ? stable.x : p.re[0];
     if (KeepPoint(info, x, previous)) {
       previous = x;
@@ -184,7 +186,7 @@ void WriteCountedHeader(const std::string& scratch_file, ByteWriter& out, long l
 // work file is written again from it, the points byte for byte: binary ones
 // as they were kept, text ones because KeepTextPoints writes every one of
 // them stable. Returns the kept count.
-int CleanInPlace(ByteReader& src, const std::string& header_file,
+int CleanInPlace(ByteReader& src, const SourceFile& source, const std::string& header_file,
                  const std::string& scratch_file, RawFileInfo& info, SweepTable& sweeps,
                  ByteWriter* mirror) {
   const int declared = info.noPoints;
@@ -206,7 +208,7 @@ int CleanInPlace(ByteReader& src, const std::string& header_file,
     out.points().SetMirror(mirror);
     kept = KeepBinaryPoints(src, out.points(), info, sweeps);
   } else {
-    kept = KeepTextPoints(src, out.points(), info, sweeps);
+    kept = KeepTextPoints(src, out.points(), info, sweeps, source.name);
   }
   out.Finish(kept, [&] {
     ByteWriter scratch;
@@ -256,7 +258,7 @@ int CleanRawPoints(const SourceFile& source, const std::string& header_file,
   // work file behind its header.
   sweeps.clear();
   scratch.Close();
-  const int kept = CleanInPlace(src, header_file, scratch_file, info, sweeps,
+  const int kept = CleanInPlace(src, source, header_file, scratch_file, info, sweeps,
                                 binary ? mirror : nullptr);
   info.noSweeps = static_cast<int>(sweeps.size());
   sweeps.push_back(kept);

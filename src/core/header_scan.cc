@@ -25,6 +25,7 @@ namespace {
 struct HeaderLines {
   HeaderEnd end = HeaderEnd::kOpen;
   bool flags_seen = false;  // a "Flags:" keyword line
+  std::int64_t variables = 0;  // lines of the variables section
 };
 
 // Reads the header lines of `in` up to and including the data marker into
@@ -48,6 +49,7 @@ HeaderLines ScanHeaderLines(ByteReader& in, ByteWriter& copy, RawFileInfo& info,
     if (line.kind == HeaderLineKind::kKeyword && line.word == "Flags:") {
       scan.flags_seen = true;
     } else if (line.kind == HeaderLineKind::kVariable) {
+      ++scan.variables;
       const std::size_t added = line.variable == 0 ? 0 : extension.size();
       nameChars += static_cast<std::int64_t>(NthWord(line.text, 1).size() + added) + 1;
     }
@@ -108,6 +110,11 @@ int ReadRawHeader(const SourceFile& source, const std::string& work_file, RawFil
     Fail(kExitInputError,
          Format("\nERROR: The raw file declares too many variables (%d):>>>%s<<<\n",
                 info.noVariables, source.name));
+  }
+  if (scan.variables != info.noVariables) {
+    Fail(kExitInputError,
+         Format("\nERROR: The header declares %ld variables but lists %ld:>>>%s<<<\n",
+                info.noVariables, scan.variables, source.name));
   }
 
   // Binary real data in double width without the "double" flag: the header

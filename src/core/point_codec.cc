@@ -12,6 +12,7 @@
 #include "core/line_reader.h"
 #include "core/number_text.h"
 #include "core/raw_value_text.h"
+#include "core/run_error.h"
 
 namespace tracemill {
 
@@ -42,15 +43,51 @@ bool IsBlankLine(const std::string& line) {
 }
 
 // Reads the line of the next text value: the next line that holds more than
-// blanks, or the last line of the file.
-void ReadValueLine(ByteReader& in, std::string& line) {
+// blanks, or the last line of the file. Returns true when the line read ended
+// the file (a last line without its line feed, or nothing).
+bool ReadValueLine(ByteReader& in, std::string& line) {
   bool at_end = false;
   do {
     at_end = ReadLine(in, line);
   } while (!at_end && IsBlankLine(line));
+  return at_end;
 }
 
 bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
+// Whether the text value line [p, end) has the words of its place in a
+// point: an x line (`kind` an x kind) an index, a whole word of an optional
+// sign and digits, and one value; every further line one value. A value is
+// one word; in complex data blanks may follow its comma ("re, im"). What
+// the words say is the scanner's matter (a value that does not scan reads
+// as not a number): a line holding a value too few or too many shows that
+// the lines have slipped against the points.
+bool LineInStep(const char* p, const char* end, ValueKind kind) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  const auto skip_blanks = [&] {
+    while (p < end && blank(*p)) ++p;
+  };
+  const auto skip_word = [&] {
+    while (p < end && !blank(*p)) ++p;
+  };
+  skip_blanks();
+  if (IsXKind(kind)) {
+    if (p < end && (*p == '+' || *p == '-')) ++p;
+    const char* const digits = p;
+    while (p < end && IsDigit(*p)) ++p;
+    if (p == digits || p == end || !blank(*p)) return false;
+    skip_blanks();
+  }
+  if (p == end) return false;
+  skip_word();
+  const bool complex = kind == ValueKind::kComplexX || kind == ValueKind::kComplexVariable;
+  if (complex && p[-1] == ',') {
+    skip_blanks();
+    skip_word();
+  }
+  skip_blanks();
+  return p == end;
+}
 
 // Scans one text value line [p, end) in the form of `kind`.
 void ScanValueText(const char* p, const char* end, ValueKind kind, double* re, double* im,
@@ -188,7 +225,11 @@ bool ReadPrintedPoint(ByteReader& in, const RawFileInfo& info, double* re, doubl
 
 // Reads one text value of `kind`: a line in the printer's form, or a plain
 // line, in place; any other line by ReadLine. Blank lines are skipped.
-void ReadTextValue(ByteReader& in, ValueKind kind, double* re, double* im, long long* index) {
+// `in_step`, when given, is cleared when the line is not in step
+// (LineInStep); a line in the printer's form is, and a last line without its
+// line feed, cut by the end of the file, is not looked at.
+void ReadTextValue(ByteReader& in, ValueKind kind, double* re, double* im, long long* index,
+                   bool* in_step) {
   const bool is_x = kind == ValueKind::kRealX || kind == ValueKind::kComplexX;
   const bool complex = kind == ValueKind::kComplexX || kind == ValueKind::kComplexVariable;
   if (in.text_form() == TextForm::kSingleByte) {
@@ -208,12 +249,31 @@ void ReadTextValue(ByteReader& in, ValueKind kind, double* re, double* im, long 
       in.Consume(text.size() + 1);
       if (text.find_first_not_of(" \t") == std::string_view::npos) continue;  // blank
       ScanValueText(text.data(), text.data() + text.size(), kind, re, im, index);
+      if (in_step != nullptr && !LineInStep(text.data(), text.data() + text.size(), kind)) {
+        *in_step = false;
+      }
       return;
     }
   }
   static std::string line;
-  ReadValueLine(in, line);
+  const bool cut = ReadValueLine(in, line);
   ScanValueText(line.data(), line.data() + line.size(), kind, re, im, index);
+  if (in_step != nullptr && !cut && !LineInStep(line.data(), line.data() + line.size(), kind)) {
+    *in_step = false;
+  }
+}
+
+// Reads one whole text point, value by value unless it is in the printer's
+// form; `in_step` as for ReadTextValue.
+void ReadTextPoint(ByteReader& in, const RawFileInfo& info, double* re, double* im,
+                   long long* index, bool* in_step) {
+  const int n = info.noVariables;
+  if (n <= 0 || ReadPrintedPoint(in, info, re, im, index)) return;
+  const bool complex = IsComplex(info);
+  const ValueKind x_kind = complex ? ValueKind::kComplexX : ValueKind::kRealX;
+  const ValueKind v_kind = complex ? ValueKind::kComplexVariable : ValueKind::kRealVariable;
+  ReadTextValue(in, x_kind, &re[0], &im[0], index, in_step);
+  for (int i = 1; i < n; ++i) ReadTextValue(in, v_kind, &re[i], &im[i], nullptr, in_step);
 }
 
 // A field the printer wrote that does not read back as itself is one of
@@ -271,7 +331,7 @@ void ReadValue(ByteReader& in, const RawFileInfo& info, double* re, double* im, 
     DecodeBinaryNumber(bytes, number, re, im);
     return;
   }
-  ReadTextValue(in, kind, re, im, index);
+  ReadTextValue(in, kind, re, im, index, nullptr);
 }
 
 void WriteValue(ByteWriter& out, const RawFileInfo& info, long long index, double re, double im,
@@ -297,22 +357,37 @@ void WriteValue(ByteWriter& out, const RawFileInfo& info, long long index, doubl
   out.Commit(p - start);
 }
 
-int ReadPoint(ByteReader& in, const RawFileInfo& info, double* re, double* im, long long* index,
-              int previous) {
+namespace {
+
+// ReadPoint, with `in_step` as for ReadTextValue.
+void ReadAnyPoint(ByteReader& in, const RawFileInfo& info, double* re, double* im,
+                  long long* index, bool* in_step) {
   const int n = info.noVariables;
-  const bool complex = IsComplex(info);
-  const ValueKind x_kind = complex ? ValueKind::kComplexX : ValueKind::kRealX;
-  const ValueKind v_kind = complex ? ValueKind::kComplexVariable : ValueKind::kRealVariable;
   if (info.binary != 0 && n > 0) {
     ReadBinaryPoint(in, MakeBinaryPointForm(info), re, im);
-    return previous + 1;
+    return;
   }
-  if (n > 0 && !ReadPrintedPoint(in, info, re, im, index)) {
-    ReadValue(in, info, &re[0], &im[0], index, x_kind);
-    for (int i = 1; i < n; ++i) ReadValue(in, info, &re[i], &im[i], nullptr, v_kind);
-  }
-  if (n > 0 && !complex && info.flagSimType == kSimTransient) re[0] = std::fabs(re[0]);
+  ReadTextPoint(in, info, re, im, index, in_step);
+  if (n > 0 && !IsComplex(info) && info.flagSimType == kSimTransient) re[0] = std::fabs(re[0]);
+}
+
+}  // namespace
+
+int ReadPoint(ByteReader& in, const RawFileInfo& info, double* re, double* im, long long* index,
+              int previous) {
+  ReadAnyPoint(in, info, re, im, index, nullptr);
   return previous + 1;
+}
+
+bool ReadPointInStep(ByteReader& in, const RawFileInfo& info, Point& p) {
+  bool in_step = true;
+  ReadAnyPoint(in, info, p.re.data(), p.im.data(), nullptr, &in_step);
+  return in_step;
+}
+
+void FailOutOfStep(const std::string& name, long long point) {
+  Fail(kExitInputError,
+       Format("\nERROR: The text data are out of step at point %ld:>>>%s<<<\n", point, name));
 }
 
 int WritePoint(ByteWriter& out, const RawFileInfo& info, const double* re, const double* im,

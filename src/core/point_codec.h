@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/binary_point.h"
@@ -67,6 +68,18 @@ void WriteValue(ByteWriter& out, const RawFileInfo& info, long long index, doubl
 // point index; it is not touched for binary data.
 int ReadPoint(ByteReader& in, const RawFileInfo& info, double* re, double* im, long long* index,
               int previous);
+
+/// Reads one whole point as ReadPoint does; false when it is a text point
+/// whose lines are out of step: its first line holds no index and one value,
+/// or a further line not one value (one "re,im" pair for complex data), as
+/// when a line is missing or a table row holds several values. Blank lines
+/// are skipped; a last line without its line feed is taken as it reads.
+/// Binary points are always in step.
+bool ReadPointInStep(ByteReader& in, const RawFileInfo& info, Point& p);
+
+/// Throws "\nERROR: The text data are out of step at point N:>>>name<<<\n"
+/// (N from 0 within the plot), exit code 1.
+[[noreturn]] void FailOutOfStep(const std::string& name, long long point);
 
 // Writes one whole point, numbered `number` in text form; returns number + 1.
 int WritePoint(ByteWriter& out, const RawFileInfo& info, const double* re, const double* im,

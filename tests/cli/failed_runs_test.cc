@@ -308,13 +308,16 @@ TEST(FailedRuns, AnOutputThatCannotFitTheDiskIsRefusedBeforeWriting) {
   EXPECT_EQ(RunTool(dir.path(), {"-e", "in.raw", dest, "20000"}).exit_code, 0);
 }
 
-// On the real disk: a source of one point of 100000 variables (300 kB),
-// equalized onto a million points, would need some 400 GB. (The test's
-// file-size limit keeps a run that does not refuse from filling the disk.)
+// On the real disk: a source of one point of 100000 variables (2 MB, most
+// of it the variable lines), equalized onto a million points, would need
+// some 400 GB. (The test's file-size limit keeps a run that does not refuse
+// from filling the disk.)
 TEST(FailedRuns, AHugeEqualizeIsRefusedBeforeWriting) {
   std::string source =
       "Title: t\nPlotname: Transient Analysis\nFlags: real\nNo. Variables: 100000\n"
-      "No. Points: 1\nVariables:\n\t0\ttime\ttime\n\t1\tV(a)\tvoltage\nValues:\n0\t0\n";
+      "No. Points: 1\nVariables:\n\t0\ttime\ttime\n";
+  for (int k = 1; k < 100000; ++k) source += "\t" + std::to_string(k) + "\tV(a)\tvoltage\n";
+  source += "Values:\n0\t0\n";
   for (int i = 1; i < 100000; ++i) source += "\t1\n";
   TempDir dir;
   WriteFile(dir.File("in.raw"), source);

@@ -14,12 +14,13 @@ TEST(Main, OutOfMemoryEndsWithItsMessage) {
   GTEST_SKIP() << "the sanitizers map more than the limit";
 #endif
   testing::TempDir dir;
-  // Two million variables: a point takes 32 MB, more than the process may map
+  // A million variables: a point takes 16 MB, more than the process may map
   // beyond what a run of a small file takes (about 12 MB).
-  testing::WriteFile(dir.File("in.raw"),
-                     "Title: x\nPlotname: Transient Analysis\nFlags: real\n"
-                     "No. Variables: 2000000\nNo. Points: 1\nVariables:\n 0 time time\n"
-                     "Values:\n0 1\n");
+  std::string big =
+      "Title: x\nPlotname: Transient Analysis\nFlags: real\n"
+      "No. Variables: 1000000\nNo. Points: 1\nVariables:\n 0 time time\n";
+  for (int k = 1; k < 1000000; ++k) big += " 1 v v\n";
+  testing::WriteFile(dir.File("in.raw"), big + "Values:\n0 1\n");
   testing::WriteFile(dir.File("small.raw"),
                      "Title: x\nPlotname: Transient Analysis\nFlags: real\n"
                      "No. Variables: 1\nNo. Points: 1\nVariables:\n 0 time time\nValues:\n0 1\n");

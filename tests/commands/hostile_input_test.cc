@@ -92,10 +92,24 @@ TEST(HostileInput, EqualizeVariableLineWithTenCharacterIndex) {
 
 // A plot that declares 2147483647 points and holds one or two, as text and
 // as binary doubles: split and joined at once, into what -c writes of it (the
-// join once copied two billion points past the end of the file).
+// join once copied two billion points past the end of the file). The file
+// as found holds its text as table rows, two values a line, which each
+// command refuses.
 TEST(HostileInput, PlotPointsBeyondTheFile) {
-  const std::string text = Fixture("plot_points_beyond_the_file.raw");
-  std::string binary = text.substr(0, text.find("Values:")) + "Binary:\n";
+  const std::string rows = Fixture("plot_points_beyond_the_file.raw");
+  const std::string header = rows.substr(0, rows.find("Values:"));
+  for (const char* command : {"-c", "-p", "-pj"}) {
+    TempDir dir;
+    WriteFile(dir.File("in.raw"), rows);
+    const auto r = RunTool(dir.path(), {command, "in.raw", "out.raw"});
+    EXPECT_EQ(r.exit_code, 1) << command;
+    EXPECT_TRUE(EndsWith(r.out, "\nERROR: The text data are out of step at point 0:>>>in.raw<<<\n"))
+        << r.out;
+    EXPECT_FALSE(testing::Exists(dir.File("out.raw"))) << command;
+    EXPECT_FALSE(testing::Exists(dir.File("out1.raw"))) << command;
+  }
+  const std::string text = header + "Values:\n0 1\n 1\n1 2\n 2\n";
+  std::string binary = header + "Binary:\n";
   for (double v : {1.0, 1.0, 2.0, 2.0}) binary += testing::DoubleBytes(v);
   binary += std::string("\x01\x02\x03", 3);  // and a part of a third point
   for (const std::string& source : {text, binary}) {

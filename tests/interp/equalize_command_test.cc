@@ -438,19 +438,21 @@ TEST(EqualizeCommand, HeaderLinesAroundTheCount) {
             "1\t  1.000000000000000e+000\n\t  2.000000000000000e+000\n");
 
   WriteFile(dir.File("in.raw"),
-            "Title: t\nFlags: real forward\nNo. Variables: 2\nVariables:\n 0   time time\n"
-            " 1 V(out)   voltage\nNo. Points: 2\n 2 x y\nValues:\n0 0\n 1\n1 1\n 2\n");
+            "Title: t\nFlags: real forward\nNo. Variables: 4\nVariables:\n 0   time time\n"
+            " 1 V(out)   voltage\nNo. Points: 2\n 2 x y\nValues:\n0 0\n 1\n 2\n 3\n1 1\n 2\n 3\n 4\n");
   r = RunTool(dir.path(), {"-eoa", "in.raw", "out.raw", "2"});
   EXPECT_EQ(r.exit_code, 0) << r.out;
-  // The header declares no points (its "No. Points:" is a variable line),
-  // so the points that follow are read on as the last plot's (with the
-  // warning), and equalize gives that line the new count, while every
-  // variable line stays as the work copy has it.
+  // The header declares no points (its "No. Points:" is a variable line,
+  // the third of four), so the points that follow are read on as the last
+  // plot's (with the warning), and equalize gives that line the new count,
+  // while every variable line stays as the work copy has it.
   EXPECT_EQ(ReadFile(dir.File("out.raw")),
-            "Title: t\nFlags: real forward\nNo. Variables: 2\nVariables:\n 0   time time\n"
+            "Title: t\nFlags: real forward\nNo. Variables: 4\nVariables:\n 0   time time\n"
             " 1 V(out) voltage\nNo. Points: 2\n 2 x y\nValues:\n"
             "0\t  0.000000000000000e+000\n\t  1.000000000000000e+000\n"
-            "1\t  1.000000000000000e+000\n\t  2.000000000000000e+000\n");
+            "\t  2.000000000000000e+000\n\t  3.000000000000000e+000\n"
+            "1\t  1.000000000000000e+000\n\t  2.000000000000000e+000\n"
+            "\t  3.000000000000000e+000\n\t  4.000000000000000e+000\n");
   EXPECT_TRUE(r.out.ends_with(
       "\n WARNING: the data section holds 2 points; the header declares 0\n\n OK\n"))
       << r.out;

@@ -1,7 +1,11 @@
 // The merged header through the program: the letters c, d, s and t write it
-// (work file _12) and skip the merge itself.
+// (work file _12) and skip the merge itself; and the writer called itself.
 #include <gtest/gtest.h>
 
+#include <utility>
+
+#include "core/raw_input.h"
+#include "interp/merged_header.h"
 #include "raw_fixture.h"
 #include "test_support.h"
 
@@ -83,29 +87,51 @@ TEST(MergedHeader, MergeAndNMergeHeaders) {
 // Lines without a word in the variables sections stay as they are and are
 // no variables: the numbers follow the variables, and source 2's x axis is
 // dropped, not the blank line before it. A source without a "Variables:"
-// line gives its lines up to its marker, never the data behind it.
+// line lists no variable, though it declares one, and is refused; the writer,
+// given a work header without one, writes its lines up to its marker, never
+// the data behind it.
 TEST(MergedHeader, BlankLinesAndAMissingVariablesLine) {
   TempDir dir;
   const std::string points = "Values:\n0 0\n 1\n1 1\n 2\n";
   WriteFile(dir.File("a.raw"), "Title: a\nFlags: real forward\nNo. Variables: 2\nNo. Points: 2\n"
                                "Variables:\n\n 0 time time\n\n 1 V(a) voltage\n" + points);
-  WriteFile(dir.File("x.raw"), "Title: x\nFlags: real forward\nNo. Variables: 1\nNo. Points: 2\n"
-                               "Values:\n0 0\n1 1\n");
+  const std::string x_header =
+      "Title: x\nFlags: real forward\nNo. Variables: 1\nNo. Points: 2\nValues:\n";
+  WriteFile(dir.File("x.raw"), x_header + "0 0\n1 1\n");
   auto r = RunTool(dir.path(), {"-mc", "a.raw", "a.raw", "out.raw", "_1", "_2"});
   EXPECT_EQ(r.exit_code, 0) << r.out;
   EXPECT_EQ(ReadFile(dir.File("tmp$x$y%z&_12.tmp")),
             "Title: a\nFlags: real forward\nNo. Variables: 3\nNo. Points: 4\nVariables:\n"
             "\n\t0\ttime\ttime\n\n\t1\tV(a_1)\tvoltage\n"
             "\n\n\t2\tV(a_2)\tvoltage\nValues:\n");
-  r = RunTool(dir.path(), {"-mc", "x.raw", "a.raw", "out.raw", "_1", "_2"});
-  EXPECT_EQ(r.exit_code, 0) << r.out;
-  EXPECT_EQ(ReadFile(dir.File("tmp$x$y%z&_12.tmp")),
+  for (const auto& [one, two] : {std::pair{"x.raw", "a.raw"}, std::pair{"a.raw", "x.raw"}}) {
+    r = RunTool(dir.path(), {"-mc", one, two, "out.raw", "_1", "_2"});
+    EXPECT_EQ(r.exit_code, 1) << one;
+    EXPECT_TRUE(r.out.ends_with(
+        "\nERROR: The header declares 1 variables but lists 0:>>>x.raw<<<\n"))
+        << r.out;
+    EXPECT_FALSE(testing::Exists(dir.File("out.raw"))) << one;
+  }
+
+  // The writer itself, with x's cleaned file as the clean-up pass leaves it.
+  WriteFile(dir.File("x.work"), x_header + "0\t  0.000000000000000e+000\n"
+                                           "1\t  1.000000000000000e+000\n");
+  RawFileInfo x;
+  x.flagValType = kValReal;
+  x.flagValDir = kDirForward;
+  x.noVariables = 1;
+  x.noPoints = x.noPointsNew = 2;
+  x.binary = 0;
+  const RawInput a1 = TakeRawInput(dir.File("a.raw"), dir.File("a1.work"), dir.File("w0"), "_1");
+  const RawInput a2 = TakeRawInput(dir.File("a.raw"), dir.File("a2.work"), dir.File("w0"), "_2");
+  RawFileInfo merged;
+  WriteMergedHeader(dir.File("x.work"), a2.workFile, dir.File("w12"), x, a2.info, merged);
+  EXPECT_EQ(ReadFile(dir.File("w12")),
             "Title: x\nFlags: real forward\nNo. Variables: 2\nNo. Points: 4\nVariables:\n"
             "\n\n\t1\tV(a_2)\tvoltage\nValues:\n");
   // Both ways round: the header of a source 2 without it ends at its marker too.
-  r = RunTool(dir.path(), {"-mc", "a.raw", "x.raw", "out.raw", "_1", "_2"});
-  EXPECT_EQ(r.exit_code, 0) << r.out;
-  EXPECT_EQ(ReadFile(dir.File("tmp$x$y%z&_12.tmp")),
+  WriteMergedHeader(a1.workFile, dir.File("x.work"), dir.File("w12"), a1.info, x, merged);
+  EXPECT_EQ(ReadFile(dir.File("w12")),
             "Title: a\nFlags: real forward\nNo. Variables: 2\nNo. Points: 4\nVariables:\n"
             "\n\t0\ttime\ttime\n\n\t1\tV(a_1)\tvoltage\nValues:\n");
 }
