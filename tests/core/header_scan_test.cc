@@ -121,7 +121,8 @@ TEST(HeaderScan, BinaryRangeFromFirstAndLastPoint) {
 }
 
 // Each refusal throws its message, exit code 1; a source without a marker
-// also leaves the message as the last text of the work copy.
+// also leaves the message as the last text of the work copy. Lines without
+// a word are no variables; every other line of the variables section is one.
 TEST(HeaderScan, RefusedSources) {
   TempDir dir;
   const std::string source = dir.File("in.raw"), work = dir.File("work");
@@ -136,6 +137,12 @@ TEST(HeaderScan, RefusedSources) {
        "\nERROR: The raw file declares no variables:>>>" + source + "<<<\n"},
       {"No. Variables: 2000001\nVariables:\n 0 t t\nValues:\n", work,
        "\nERROR: The raw file declares too many variables (2000001):>>>" + source + "<<<\n"},
+      {"No. Variables: 2000000\nVariables:\n 0 t t\n 1 a v\n 2 b v\n 3 c v\nValues:\n", work,
+       "\nERROR: The header declares 2000000 variables but lists 4:>>>" + source + "<<<\n"},
+      {"No. Variables: 4\nVariables:\n 0 t t\n\n 1 a v\n 2 b v\n  \nValues:\n", work,
+       "\nERROR: The header declares 4 variables but lists 3:>>>" + source + "<<<\n"},
+      {"No. Variables: 2\nVariables:\n 0 t t\n 1 a v\nNo. Points: 1\nValues:\n", work,
+       "\nERROR: The header declares 2 variables but lists 3:>>>" + source + "<<<\n"},
       {"", work, "\nERROR: Couldn't open file:>>>" + source + "<<<\n"},
       {no_marker, dir.File("no/work"), "\nERROR: Couldn't open file:>>>" + dir.File("no/work") + "<<<\n"},
   };
