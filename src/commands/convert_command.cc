@@ -41,7 +41,7 @@ RawInput ConvertSource(const ConvertOptions& options, const SourceFile& source, 
           return nullptr;
         }
         announce(scanned);
-        direct = StartDirectOutput(options.destination, kWorkFile1, info, outInfo);
+        direct = StartDirectOutput(options.destination, kWorkFile1, info, outInfo, options.wide);
         return &direct->points();
       });
   if (direct == nullptr) announce(input);
@@ -55,7 +55,7 @@ RawInput ConvertSource(const ConvertOptions& options, const SourceFile& source, 
   // first refused if it exists and o is not given.
   if (direct != nullptr) {
     FinishDirectOutput(*direct, kWorkFile1, options.destination, kWorkFile0, input.info, outInfo,
-                       input.sweeps);
+                       input.sweeps, options.wide);
   } else {
     // One file per sweep: none may be the source, which a run stopped
     // after writing it would lose.
@@ -65,7 +65,7 @@ RawInput ConvertSource(const ConvertOptions& options, const SourceFile& source, 
     CheckOutput(OutputFilesExist(options.destination, input.info.noSweeps, options.perSweep),
                 options.overwrite);
     ConvertRawFile(kWorkFile1, options.destination, kWorkFile0, input.info, outInfo, input.sweeps,
-                   options.zeroOffset, options.perSweep);
+                   options.zeroOffset, options.perSweep, options.wide);
   }
   return input;
 }

@@ -25,9 +25,11 @@ namespace {
 
 // Copies the header work file to `out` as the header of an output file of
 // `count` points: in the output's data form, its offset line (the offset, or
-// zero when it has moved into the x values), every variable line in tab form.
+// zero when it has moved into the x values), every variable line in tab form,
+// the x axis's with its further words when `xAxisWords`.
 void WriteOutputHeader(const std::string& headerFile, ByteWriter& out, const RawFileInfo& info,
-                       const RawFileInfo& outInfo, int zeroOffset, long long count) {
+                       const RawFileInfo& outInfo, int zeroOffset, long long count,
+                       bool xAxisWords) {
   ByteReader in;
   OpenWorkFile(in, headerFile);
   HeaderEdits edits;
@@ -36,6 +38,7 @@ void WriteOutputHeader(const std::string& headerFile, ByteWriter& out, const Raw
   edits.marker = DataMarker(outInfo);
   edits.variables = VariableForm::kTabForm;
   edits.doubleFlag = NeedsDoubleFlag(info, outInfo);
+  if (xAxisWords) edits.xAxisWords = XAxisWords::kAsRead;
   CopyHeader(in, out, edits);
 }
 
@@ -120,35 +123,37 @@ std::uint64_t DirectOutputBound(const std::string& headerFile, const RawFileInfo
 std::unique_ptr<CountedOutput> StartDirectOutput(const std::string& outputFile,
                                                  const std::string& headerFile,
                                                  const RawFileInfo& info,
-                                                 const RawFileInfo& outInfo) {
+                                                 const RawFileInfo& outInfo, bool xAxisWords) {
   return std::make_unique<CountedOutput>(
       outputFile, CountedOutput::Creation::kNamedFile, info.noPoints,
-      [headerFile, info, outInfo](ByteWriter& out, long long count) {
-        WriteOutputHeader(headerFile, out, info, outInfo, 0, count);
+      [headerFile, info, outInfo, xAxisWords](ByteWriter& out, long long count) {
+        WriteOutputHeader(headerFile, out, info, outInfo, 0, count, xAxisWords);
       });
 }
 
 void FinishDirectOutput(CountedOutput& out, const std::string& cleanedFile,
                         const std::string& outputFile, const std::string& cleanedHeaderFile,
                         const RawFileInfo& info, const RawFileInfo& outInfo,
-                        const SweepTable& sweeps) {
+                        const SweepTable& sweeps, bool xAxisWords) {
   out.Finish(outInfo.noPointsNew, [&] {
     out.Discard();
-    ConvertRawFile(cleanedFile, outputFile, cleanedHeaderFile, info, outInfo, sweeps, false, false);
+    ConvertRawFile(cleanedFile, outputFile, cleanedHeaderFile, info, outInfo, sweeps, false, false,
+                   xAxisWords);
   });
 }
 
 void ConvertRawFile(const std::string& cleanedFile, const std::string& outputFile,
                     const std::string& headerFile, const RawFileInfo& info,
                     const RawFileInfo& outInfo, const SweepTable& sweeps, bool zeroOffset,
-                    bool perSweep) {
+                    bool perSweep, bool xAxisWords) {
   Point p(info.noVariables);
   ByteReader cleaned;
 
   // One output file: every cleaned point, the sweeps one after the other.
   if (!perSweep) {
     OutputFile out(outputFile);
-    WriteOutputHeader(headerFile, out.out(), info, outInfo, zeroOffset, outInfo.noPointsNew);
+    WriteOutputHeader(headerFile, out.out(), info, outInfo, zeroOffset, outInfo.noPointsNew,
+                      xAxisWords);
     OpenCleanedPoints(cleaned, cleanedFile, info);
     CopyPoints(cleaned, out, info, outInfo, zeroOffset, p, outInfo.noPointsNew, 0);
     out.Place();
@@ -160,7 +165,7 @@ void ConvertRawFile(const std::string& cleanedFile, const std::string& outputFil
   for (int s = 1; s <= info.noSweeps; ++s) {
     const int count = SweepLength(sweeps, s - 1);
     OutputFile out(NumberedName(outputFile, s));
-    WriteOutputHeader(headerFile, out.out(), info, outInfo, zeroOffset, count);
+    WriteOutputHeader(headerFile, out.out(), info, outInfo, zeroOffset, count, xAxisWords);
     if (s == 1) OpenCleanedPoints(cleaned, cleanedFile, info);
     CopyPoints(cleaned, out, info, outInfo, zeroOffset, p, count, 0);
     out.Place();

@@ -9,7 +9,10 @@
 //                        is 0 or has been folded into the x values
 //   "No. Points: ..."    "No. Points: n", n the points of this file
 //   the data marker      the output's marker alone ("Binary:" / "Values:")
-//   variable lines       "\t<index>\t<name>\t<type>" (x axis included)
+//   variable lines       "\t<index>\t<name>\t<type>" (x axis included); with
+//                        `xAxisWords` (w, outputs for ngspice) the x axis's line
+//                        keeps its further words ("\t0\tfrequency\tfrequency
+//                        grid=3", ngspice's log axis)
 //   "Flags: ..."         the line and " double" when the output stores doubles
 //                        that the cleaned file does not (core/output_record.h)
 // Every other line is copied as read. The points follow, numbered from 0 in
@@ -35,7 +38,7 @@ namespace tracemill {
 void ConvertRawFile(const std::string& cleanedFile, const std::string& outputFile,
                     const std::string& headerFile, const RawFileInfo& info,
                     const RawFileInfo& outInfo, const SweepTable& sweeps, bool zeroOffset,
-                    bool perSweep);
+                    bool perSweep, bool xAxisWords);
 
 // The direct way for a binary source written as one binary file without z,
 // whose points are the cleaned points as they are: StartDirectOutput creates
@@ -59,11 +62,11 @@ std::uint64_t DirectOutputBound(const std::string& headerFile, const RawFileInfo
 std::unique_ptr<CountedOutput> StartDirectOutput(const std::string& outputFile,
                                                  const std::string& headerFile,
                                                  const RawFileInfo& info,
-                                                 const RawFileInfo& outInfo);
+                                                 const RawFileInfo& outInfo, bool xAxisWords);
 void FinishDirectOutput(CountedOutput& out, const std::string& cleanedFile,
                         const std::string& outputFile, const std::string& cleanedHeaderFile,
                         const RawFileInfo& info, const RawFileInfo& outInfo,
-                        const SweepTable& sweeps);
+                        const SweepTable& sweeps, bool xAxisWords);
 
 }  // namespace tracemill
 

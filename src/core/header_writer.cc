@@ -147,11 +147,25 @@ void HeaderWriter::WriteVariableLine(const HeaderLine& line, const HeaderEdits& 
       break;
     case VariableForm::kTabForm:
       WriteTabForm(out_, NthWord(text, 0), NthWord(text, 1), NthWord(text, 2));
+      if (line.variable == 0) WriteXAxisWords(line, edits.xAxisWords);
       break;
     case VariableForm::kRenumbered:
       WriteTabForm(out_, Format("%d", edits.firstIndex + line.variable), NthWord(text, 1),
                    NthWord(text, 2));
+      if (line.variable == 0) WriteXAxisWords(line, edits.xAxisWords);
       break;
+  }
+}
+
+void HeaderWriter::WriteXAxisWords(const HeaderLine& line, XAxisWords words) {
+  if (words == XAxisWords::kLogGrid) {
+    Emit(out_, " grid=3");
+  } else if (words == XAxisWords::kAsRead) {
+    const std::string_view further = AfterWord(line.text, 2);
+    const std::size_t first = further.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return;
+    out_.Put(' ');
+    Emit(out_, further.substr(first));
   }
 }
 

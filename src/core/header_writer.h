@@ -32,6 +32,12 @@
 //                                           (further words dropped), or renumbered:
 //                                           the tab form with index firstIndex + k
 //                                           for variable k
+//   xAxisWords           the x axis's line  in tab form or renumbered: kAsRead its
+//                                           further words behind the type, after a
+//                                           blank, as read ("\t0\tfrequency\tfrequency
+//                                           grid=3", as ngspice writes an AC axis);
+//                                           kLogGrid " grid=3" alone (ngspice's log
+//                                           axis); kDropped none
 //
 // Edits of keyword lines apply to keyword lines only, but for the point
 // count, which applies as well to a variable line written as read whose
@@ -51,6 +57,7 @@
 namespace tracemill {
 
 enum class VariableForm { kAsRead, kTabForm, kRenumbered };
+enum class XAxisWords { kDropped, kAsRead, kLogGrid };
 
 /// The edits of one write; none by default.
 struct HeaderEdits {
@@ -63,6 +70,7 @@ struct HeaderEdits {
   std::optional<std::string_view> extension;
   VariableForm variables = VariableForm::kAsRead;
   std::int32_t firstIndex = 0;  ///< kRenumbered
+  XAxisWords xAxisWords = XAxisWords::kDropped;  ///< with kTabForm or kRenumbered
 };
 
 /// The edits that set the point count alone.
@@ -95,6 +103,8 @@ class HeaderWriter {
   // Writes a "No. Points:" line with the count the edits give; false, writing
   // nothing, for any other line or when the edits give none.
   bool WritePointCount(const HeaderLine& line, const HeaderEdits& edits);
+  // Writes what `words` puts behind the type of the x axis's line.
+  void WriteXAxisWords(const HeaderLine& line, XAxisWords words);
 
   ByteWriter& out_;
   RawFileInfo seen_;  // plot kind and declared count of the lines written so far

@@ -73,9 +73,10 @@ std::size_t FindLine(const RawHeader& header, std::size_t from, std::string_view
 // gets the count; the lines after the first "Variables:" line behind that
 // one are written in tab form, all others as read; the data marker names the
 // output's form, also in a header without a "No. Points:" line; with
-// `doubleFlag` the "Flags:" line says "double".
+// `doubleFlag` the "Flags:" line says "double", with `logGrid` the x axis's
+// line, when in tab form, ends in " grid=3".
 void CopyEqualizedHeader(ByteReader& in, ByteWriter& out, long long count, int binaryOut,
-                         bool doubleFlag) {
+                         bool doubleFlag, bool logGrid) {
   RawHeader header;
   header.Parse(in);
   const std::size_t end = header.size();
@@ -91,6 +92,7 @@ void CopyEqualizedHeader(ByteReader& in, ByteWriter& out, long long count, int b
   counted.pointCount = count;
   HeaderEdits tab_form = as_read;
   tab_form.variables = VariableForm::kTabForm;
+  if (logGrid) tab_form.xAxisWords = XAxisWords::kLogGrid;
   HeaderWriter writer(out);
   writer.Write(header, 0, count_line, as_read);
   writer.Write(header, count_line, after_count, counted);
@@ -268,7 +270,8 @@ EqualizeGrid MakeEqualizeGrid(const RawFileInfo& info, int stepnum) {
 
 void EqualizeRawFile(const std::string& cleanedFile, const std::string& outputFile, int stepnum,
                      const std::string& headerFile, RawFileInfo& info, const RawFileInfo& outInfo,
-                     const SweepTable& sweeps, Interpolation interpolation, PointPath path) {
+                     const SweepTable& sweeps, Interpolation interpolation, PointPath path,
+                     bool gridWord) {
   const int binaryOut = outInfo.binary == 1 ? 1 : 0;
   // Points per sweep, and in all.
   const EqualizeGrid grid = MakeEqualizeGrid(info, stepnum);
@@ -282,7 +285,8 @@ void EqualizeRawFile(const std::string& cleanedFile, const std::string& outputFi
   {
     ByteReader header;
     OpenWorkFile(header, headerFile);
-    CopyEqualizedHeader(header, out, total, binaryOut, NeedsDoubleFlag(info, outInfo));
+    CopyEqualizedHeader(header, out, total, binaryOut, NeedsDoubleFlag(info, outInfo),
+                        gridWord && grid.log);
   }
   output.RequireRoom(static_cast<std::uint64_t>(total) * LeastPointSize(outInfo, binaryOut));
   if (binaryOut != 0) {
@@ -354,7 +358,7 @@ void RunEqualize(const EqualizeOptions& options) {
   CheckOutput(OutputFilesExist(options.destination, 1, false), options.overwrite);
   EqualizeRawFile(input.workFile, options.destination, options.stepnum, kWorkFile0, info,
                   OutputRecord(info, options.form, options.wide), input.sweeps,
-                  options.interpolation);
+                  options.interpolation, PointPath::kFastest, options.wide);
   PrintF("\n  %ld points equalized(interpolated) to %ld points.\n", info.noPoints,
          info.noPointsNew);
   WarnDataExtent(input);

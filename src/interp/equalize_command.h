@@ -67,12 +67,14 @@ EqualizeGrid MakeEqualizeGrid(const RawFileInfo& info, int stepnum);
 // in tab form, " double" after the "Flags:" line when the output stores
 // doubles the source does not, and the data marker of the output's form;
 // then stepnum points for every sweep of `cleanedFile`, which `info`
-// describes, the fastest way or the plain one (the same bytes). A stepnum
-// below 2 counts as 2. Sets info.noPointsNew.
+// describes, the fastest way or the plain one (the same bytes). With
+// `gridWord` (w, outputs for ngspice) the x axis's line of a log grid ends
+// in " grid=3", which ngspice reads as a log axis. A stepnum below 2 counts
+// as 2. Sets info.noPointsNew.
 void EqualizeRawFile(const std::string& cleanedFile, const std::string& outputFile, int stepnum,
                      const std::string& headerFile, RawFileInfo& info, const RawFileInfo& outInfo,
                      const SweepTable& sweeps, Interpolation interpolation,
-                     PointPath path = PointPath::kFastest);
+                     PointPath path = PointPath::kFastest, bool gridWord = false);
 
 }  // namespace tracemill
 

@@ -253,7 +253,7 @@ void RunMerge(const MergeOptions& options) {
   // The merged header and record; the count is the merge's to fix.
   RawFileInfo merged;
   WriteMergedHeader(inputs.one.workFile, inputs.two.workFile, kWorkFile12, inputs.one.info,
-                    inputs.two.info, merged);
+                    inputs.two.info, merged, options.wide);
   CheckOutput(OutputFilesExist(options.destination, 1, false), options.overwrite);
   if (!options.skipMerge) {
     MergeRawFiles(inputs.one, inputs.two,

@@ -23,6 +23,7 @@ struct MergedForm {
   int binary;
   int noPoints;
   int noPointsNew;
+  bool xAxisWords;  // source 1's x axis keeps its further words
 };
 
 void ParseWorkHeader(const std::string& name, RawHeader& header) {
@@ -78,7 +79,9 @@ void WriteHeader(const std::string& cleanedFile1, const std::string& cleanedFile
   HeaderEdits renumbered;
   renumbered.variables = VariableForm::kRenumbered;
   renumbered.firstIndex = 0;
+  if (form.xAxisWords) renumbered.xAxisWords = XAxisWords::kAsRead;
   writer.Write(one, s1.first_variable_line, s1.end, renumbered);
+  renumbered.xAxisWords = XAxisWords::kDropped;
   const std::size_t x_axis2 = two.variable_count() > 0 ? two.variable(0).line : s2.end;
   renumbered.firstIndex = info1.noVariables - 1;
   writer.Write(two, s2.first_variable_line, x_axis2, renumbered);
@@ -100,19 +103,20 @@ void WriteHeader(const std::string& cleanedFile1, const std::string& cleanedFile
 
 void WriteMergedHeader(const std::string& cleanedFile1, const std::string& cleanedFile2,
                        const std::string& mergedHeaderFile, const RawFileInfo& info1,
-                       const RawFileInfo& info2, RawFileInfo& merged) {
+                       const RawFileInfo& info2, RawFileInfo& merged, bool xAxisWords) {
   const long long sum = static_cast<long long>(info1.noPointsNew) + info2.noPointsNew;
   WriteHeader(cleanedFile1, cleanedFile2, mergedHeaderFile, info1, info2, merged,
-              {sum, "Values:", 0, static_cast<int>(sum), 0});
+              {sum, "Values:", 0, static_cast<int>(sum), 0, xAxisWords});
 }
 
 void WriteNMergedHeader(const std::string& cleanedFile1, const std::string& cleanedFile2,
                         const std::string& mergedHeaderFile, const RawFileInfo& info1,
-                        const RawFileInfo& info2, RawFileInfo& merged, int binaryOut) {
+                        const RawFileInfo& info2, RawFileInfo& merged, int binaryOut,
+                        bool xAxisWords) {
   const int binary = binaryOut != 0 ? 1 : 0;
   WriteHeader(cleanedFile1, cleanedFile2, mergedHeaderFile, info1, info2, merged,
               {info1.noPointsNew, binary ? "Binary:" : "Values:", binary, info1.noPointsNew,
-               info1.noPointsNew});
+               info1.noPointsNew, xAxisWords});
 }
 
 }  // namespace tracemill

@@ -6,7 +6,9 @@
 //     "No. Points:" with the merged counts
 //   source 2's "Backannotation:" lines
 //   source 2's "Variables:" line
-//   source 1's variable lines, renumbered from 0, in tab form
+//   source 1's variable lines, renumbered from 0, in tab form (with
+//     `xAxisWords`, w for ngspice, its x axis keeps its further words:
+//     "\t0\tfrequency\tfrequency grid=3")
 //   source 2's variable lines but its x axis, numbered on from source 1's count
 //   the data marker line
 // Lines without a word keep their place and are no variables. A source
@@ -29,12 +31,13 @@ namespace tracemill {
 // For merge: the count is a first estimate, which the merge replaces.
 void WriteMergedHeader(const std::string& cleanedFile1, const std::string& cleanedFile2,
                        const std::string& mergedHeaderFile, const RawFileInfo& info1,
-                       const RawFileInfo& info2, RawFileInfo& merged);
+                       const RawFileInfo& info2, RawFileInfo& merged, bool xAxisWords = false);
 
 // For n-merge: the header is final.
 void WriteNMergedHeader(const std::string& cleanedFile1, const std::string& cleanedFile2,
                         const std::string& mergedHeaderFile, const RawFileInfo& info1,
-                        const RawFileInfo& info2, RawFileInfo& merged, int binaryOut);
+                        const RawFileInfo& info2, RawFileInfo& merged, int binaryOut,
+                        bool xAxisWords = false);
 
 }  // namespace tracemill
 

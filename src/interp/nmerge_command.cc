@@ -66,7 +66,7 @@ void RunNMerge(const MergeOptions& options) {
       TakeMergeSources(options, "\n N-Merge RAW FILES, SINGLE INTREPOLATION\n");
   RawFileInfo merged;
   WriteNMergedHeader(inputs.one.workFile, inputs.two.workFile, kWorkFile12, inputs.one.info,
-                     inputs.two.info, merged, BinaryField(options.form));
+                     inputs.two.info, merged, BinaryField(options.form), options.wide);
   CheckOutput(OutputFilesExist(options.destination, 1, false), options.overwrite);
   if (!options.skipMerge) {
     NMergeRawFiles(inputs.one, inputs.two,

@@ -122,6 +122,42 @@ TEST(HeaderWriter, EachEditChangesItsLinesAlone) {
   }
 }
 
+// In tab form or renumbered, the x axis's line (variable 0, a line of the
+// variables section with a word) keeps its further words as read, from the
+// fourth word on, or gets ngspice's log-axis word alone; the other variable
+// lines lose theirs either way.
+TEST(HeaderWriter, XAxisWordsBehindTheType) {
+  const std::string head = "Variables:\n\n";
+  const std::string rest = "\n 1 v(out) voltage  grid=3\nValues:\n";
+  const struct {
+    const char* x_line;
+    XAxisWords words;
+    VariableForm form;
+    const char* written;  // the x axis's line
+  } cases[] = {
+      {" 0 frequency frequency  grid=2  color=red", XAxisWords::kAsRead, VariableForm::kTabForm,
+       "\t0\tfrequency\tfrequency grid=2  color=red"},
+      {" 0 frequency frequency  grid=2  color=red", XAxisWords::kLogGrid, VariableForm::kTabForm,
+       "\t0\tfrequency\tfrequency grid=3"},
+      {" 0 frequency frequency  grid=2  color=red", XAxisWords::kDropped, VariableForm::kTabForm,
+       "\t0\tfrequency\tfrequency"},
+      {" 0 frequency frequency grid=3", XAxisWords::kAsRead, VariableForm::kRenumbered,
+       "\t5\tfrequency\tfrequency grid=3"},
+      {" 0 time time   ", XAxisWords::kAsRead, VariableForm::kTabForm, "\t0\ttime\ttime"},
+      {" 0 time time", XAxisWords::kLogGrid, VariableForm::kRenumbered, "\t5\ttime\ttime grid=3"},
+  };
+  for (const auto& c : cases) {
+    HeaderEdits edits;
+    edits.variables = c.form;
+    edits.firstIndex = 5;
+    edits.xAxisWords = c.words;
+    const std::string one = c.form == VariableForm::kTabForm ? "\t1" : "\t6";
+    EXPECT_EQ(Written(head + c.x_line + rest, edits),
+              head + c.written + "\n" + one + "\tv(out)\tvoltage\nValues:\n")
+        << c.x_line;
+  }
+}
+
 // The name extension: the x axis keeps its line, every other variable line
 // is rebuilt in tab form with the extension before the name's first ':', else
 // its first ')', else at its end; "Backannotation:" lines get it after their

@@ -183,7 +183,8 @@ TEST(OutputRecord, EveryCommandWritesDoublesWithW) {
 }
 
 // Outputs that w does not change: of doubles already, of complex data, in
-// ASCII.
+// ASCII; but for the equalized log grid, whose x variable says so with
+// ngspice's "grid=3".
 TEST(OutputRecord, WChangesNothingElse) {
   testing::RawSpec doubles;
   doubles.flags = "real forward double";
@@ -212,7 +213,13 @@ TEST(OutputRecord, WChangesNothingElse) {
         const auto without = RunTool(dir.path(), ascii ? c.ascii : c.plain);
         EXPECT_EQ(with.exit_code, 0);
         EXPECT_EQ(with.out, without.out);
-        EXPECT_EQ(with_file, ReadFile(dir.File(OutputOf(c))));
+        std::string expected = ReadFile(dir.File(OutputOf(c)));
+        if (source == complex_file && c.wide[0] == "-ew") {
+          const std::string x_line = "\n\t0\tfrequency\tfrequency";
+          ASSERT_NE(expected.find(x_line + "\n"), std::string::npos);
+          expected.insert(expected.find(x_line) + x_line.size(), " grid=3");
+        }
+        EXPECT_EQ(with_file, expected);
       }
     }
   }

@@ -1,5 +1,10 @@
-// ngspice loads what equalize, merge and n-merge write from its own files.
+// ngspice loads what equalize, merge and n-merge write from its own files,
+// and the log axis of what they and convert write with w.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "ngspice_fixture.h"
 #include "test_support.h"
@@ -106,6 +111,59 @@ TEST(NgspiceOutputs, EqualizedFileLoadsOnItsGrid) {
         EXPECT_TRUE(testing::Near(printed.back().real(), last.real())) << numbers.names[v];
         EXPECT_TRUE(testing::Near(printed.back().imag(), last.imag())) << numbers.names[v];
       }
+    }
+  }
+}
+
+// ngspice's `display` line of the scale of the plot it loads from `raw` in
+// `dir` ("frequency : frequency, complex, 17 long, grid = xlog [default
+// scale]"); empty when it shows none.
+std::string NgspiceScaleLine(const std::string& dir, const std::string& raw) {
+  WriteFile(dir + "/display.cir", "* the vectors of a raw file\n.control\nload " + raw +
+                                      "\ndisplay\n.endc\n.end\n");
+  const std::string command =
+      "cd '" + dir + "' && ngspice -b display.cir >display.out 2>/dev/null </dev/null";
+  if (std::system(command.c_str()) < 0) return {};  // (ngspice ends a run without a circuit with 1)
+  const std::string out = ReadFile(dir + "/display.out");
+  const std::size_t at = out.find("[default scale]");
+  if (at == std::string::npos) return {};
+  const std::size_t start = out.rfind('\n', at) + 1;
+  return out.substr(start, at - start);
+}
+
+// An AC analysis (a log axis, "grid=3" on its x variable's line) keeps its
+// log axis in ngspice through every command with w: convert, merge and
+// n-merge keep the x variable's words, equalize writes "grid=3" for its log
+// grid. Without w the headers stay as they were: the x variable's line in
+// tab form alone, and ngspice takes the axis as linear.
+TEST(NgspiceOutputs, WideOutputsKeepTheLogAxis) {
+  if (!testing::NgspiceInstalled()) GTEST_SKIP() << "ngspice is not installed";
+  const std::vector<std::vector<std::string>> runs = {
+      {"-cw", "in.raw", "out.raw"},   {"-caw", "in.raw", "out.raw"},
+      {"-csw", "in.raw", "out.raw"},  {"-ew", "in.raw", "out.raw", "9"},
+      {"-eaw", "in.raw", "out.raw", "9"},
+      {"-mw", "in.raw", "in.raw", "out.raw", "_1", "_2"},
+      {"-nw", "in.raw", "in.raw", "out.raw", "_1", "_2"},
+      {"-c", "in.raw", "out.raw"},    {"-e", "in.raw", "out.raw", "9"},
+      {"-m", "in.raw", "in.raw", "out.raw", "_1", "_2"},
+      {"-na", "in.raw", "in.raw", "out.raw", "_1", "_2"}};
+  for (const char* form : {"ac_binary.raw", "ac_ascii.raw"}) {
+    for (const auto& args : runs) {
+      SCOPED_TRACE(std::string(form) + " " + args[0]);
+      TempDir dir;
+      WriteFile(dir.File("in.raw"), ReadFile(NgspiceFile(form)));
+      ASSERT_EQ(RunTool(dir.path(), args).exit_code, 0);
+      const std::string out = args[0] == "-csw" ? "out1.raw" : "out.raw";
+      const bool wide = args[0].find('w') != std::string::npos;
+      const std::string scale = NgspiceScaleLine(dir.path(), out);
+      EXPECT_NE(scale.find("frequency"), std::string::npos) << scale;
+      EXPECT_EQ(scale.find("grid = xlog") != std::string::npos, wide) << scale;
+      // The x variable's line as written: merge and n-merge copy their
+      // merged header with its tabs read as blanks.
+      const bool merged = args[0][1] == 'm' || args[0][1] == 'n';
+      const std::string x_line = merged ? " 0 frequency frequency" : "\t0\tfrequency\tfrequency";
+      EXPECT_NE(ReadFile(dir.File(out)).find("Variables:\n" + x_line + (wide ? " grid=3\n" : "\n")),
+                std::string::npos);
     }
   }
 }
