@@ -89,27 +89,36 @@ bool LineInStep(const char* p, const char* end, ValueKind kind) {
   return p == end;
 }
 
-// Scans one text value line [p, end) in the form of `kind`.
-void ScanValueText(const char* p, const char* end, ValueKind kind, double* re, double* im,
+// Scans one text value line [p, end) in the form of `kind`. Returns true
+// when the line is plainly in step (LineInStep): each number of its kind
+// read, the index followed by a blank, nothing but blanks behind; false
+// leaves it to LineInStep.
+bool ScanValueText(const char* p, const char* end, ValueKind kind, double* re, double* im,
                    long long* index) {
   bool is_x = kind == ValueKind::kRealX || kind == ValueKind::kComplexX;
   bool complex = kind == ValueKind::kComplexX || kind == ValueKind::kComplexVariable;
   *re = kNotANumber;
   *im = complex ? kNotANumber : 0.0;
+  bool separated = true;
   if (is_x) {
     long long i;
     p = ScanLong(p, end, &i);
-    if (p == nullptr) return;
+    if (p == nullptr) return false;
     if (index != nullptr) *index = i;
+    separated = p < end && (*p == ' ' || *p == '\t');
   }
   p = ScanDouble(p, end, re);
   if (p == nullptr) {
     *re = kNotANumber;
-    return;
+    return false;
   }
   if (complex) {
-    if (p < end && *p == ',') ScanDouble(p + 1, end, im);
+    if (p == end || *p != ',') return false;
+    p = ScanDouble(p + 1, end, im);
+    if (p == nullptr) return false;
   }
+  while (p < end && (*p == ' ' || *p == '\t')) ++p;
+  return separated && p == end;
 }
 
 // ---- text lines in the printer's form, matched in the reader's buffer ----
@@ -248,8 +257,9 @@ void ReadTextValue(ByteReader& in, ValueKind kind, double* re, double* im, long 
       if (!PeekPlainLine(in, &text)) break;
       in.Consume(text.size() + 1);
       if (text.find_first_not_of(" \t") == std::string_view::npos) continue;  // blank
-      ScanValueText(text.data(), text.data() + text.size(), kind, re, im, index);
-      if (in_step != nullptr && !LineInStep(text.data(), text.data() + text.size(), kind)) {
+      const bool plain = ScanValueText(text.data(), text.data() + text.size(), kind, re, im, index);
+      if (in_step != nullptr && !plain &&
+          !LineInStep(text.data(), text.data() + text.size(), kind)) {
         *in_step = false;
       }
       return;
@@ -257,8 +267,9 @@ void ReadTextValue(ByteReader& in, ValueKind kind, double* re, double* im, long 
   }
   static std::string line;
   const bool cut = ReadValueLine(in, line);
-  ScanValueText(line.data(), line.data() + line.size(), kind, re, im, index);
-  if (in_step != nullptr && !cut && !LineInStep(line.data(), line.data() + line.size(), kind)) {
+  const bool plain = ScanValueText(line.data(), line.data() + line.size(), kind, re, im, index);
+  if (in_step != nullptr && !cut && !plain &&
+      !LineInStep(line.data(), line.data() + line.size(), kind)) {
     *in_step = false;
   }
 }

@@ -76,6 +76,67 @@ TEST(PointCodec, TextReadingSeparatorsBlankLinesAndEnd) {
   EXPECT_TRUE(std::isnan(q.re[2]));
 }
 
+// Whether a text point's lines are in step: its first line an index word
+// and one value, each further line one value ("re,im" for complex data),
+// whatever the words say; every case read in place and, with CR LF line
+// ends, through the line reader, followed by a further point. The values
+// read are ReadPoint's either way.
+TEST(PointCodec, TextPointsInStep) {
+  const RawFileInfo real = FormInfo(kValReal, 3, 0), complex = FormInfo(kValComplex, 2, 0);
+  const struct {
+    const RawFileInfo& info;
+    const char* point;
+    bool in_step;
+  } cases[] = {
+      {real, "0\t1.0\n\t2.0\n\t3.0\n", true},
+      {real, " 7   1e-3\n\n   \n 2\n\t-nan  \n", true},  // blank lines skipped
+      {real, "+3 x\n\tabc\n\t1.0x\n", true},            // words that do not scan
+      {real, "-1\t1.0\n\t2.0\n\t3.0\n", true},
+      {real, "0\t1.0\n\t2.0\n1\t3.0\n", false},           // a further line with two
+      {real, "0 1.0 2.0\n\t2.0\n\t3.0\n", false},          // a first line with three
+      {real, "\t1.0\n\t2.0\n\t3.0\n", false},              // no index
+      {real, "1.0e+00\n\t2.0\n\t3.0\n", false},             // a value, no index
+      {real, "5\n\t2.0\n\t3.0\n", false},                   // an index, no value
+      {real, "1.5 2\n\t2.0\n\t3.0\n", false},               // no index word
+      {complex, "0\t1.0,0.0\n\t2.0,-1.0\n", true},
+      {complex, "0\t1.0, 0.0\n\t2.0,  -1.0  \n", true},   // blanks after the comma
+      {complex, "0\t1.0,0.0\n\t2.0\n", true},              // one word, no imaginary part
+      {complex, "0\t1.0,0.0\n\t2.0 -1.0\n", false},
+      {complex, "0\t1.0,0.0\n1\t2.0,-1.0\n", false},
+      {complex, "\t2.0,-1.0\n\t2.0,-1.0\n", false},
+  };
+  for (const auto& c : cases) {
+    std::string crlf;
+    for (const char* q = c.point; *q != '\0'; ++q) crlf += *q == '\n' ? "\r\n" : std::string(1, *q);
+    for (const std::string& text : {std::string(c.point), crlf}) {
+      TempDir dir;
+      WriteFile(dir.File("p"), text + "9\t1.0\n");
+      ByteReader in, plain;
+      ASSERT_TRUE(in.Open(dir.File("p")));
+      ASSERT_TRUE(plain.Open(dir.File("p")));
+      Point p(c.info.noVariables), q(c.info.noVariables);
+      EXPECT_EQ(ReadPointInStep(in, c.info, p), c.in_step) << c.point;
+      ReadPoint(plain, c.info, q, 0);
+      EXPECT_EQ(in.Position(), plain.Position()) << c.point;
+      for (int i = 0; i < c.info.noVariables; ++i) {
+        EXPECT_TRUE(std::isnan(p.re[i]) ? std::isnan(q.re[i]) : p.re[i] == q.re[i]) << c.point;
+        EXPECT_TRUE(std::isnan(p.im[i]) ? std::isnan(q.im[i]) : p.im[i] == q.im[i]) << c.point;
+      }
+    }
+  }
+  // A last line cut by the end of the file is left to the reading of a cut
+  // file, and binary points are always in step.
+  TempDir dir;
+  WriteFile(dir.File("cut"), "0\t1.0\n\t2.0\n1");
+  WriteFile(dir.File("binary"), "\x01\x02");
+  ByteReader cut, binary;
+  ASSERT_TRUE(cut.Open(dir.File("cut")));
+  ASSERT_TRUE(binary.Open(dir.File("binary")));
+  Point p(3);
+  EXPECT_TRUE(ReadPointInStep(cut, real, p));
+  EXPECT_TRUE(ReadPointInStep(binary, FormInfo(kValReal, 3, 1), p));
+}
+
 TEST(PointCodec, BinaryWidths) {
   Point p(3);
   p.re = {0.5, 1.0 / 3.0, -2.0};
