@@ -439,7 +439,8 @@ TEST(EqualizeCommand, HeaderLinesAroundTheCount) {
 
   WriteFile(dir.File("in.raw"),
             "Title: t\nFlags: real forward\nNo. Variables: 4\nVariables:\n 0   time time\n"
-            " 1 V(out)   voltage\nNo. Points: 2\n 2 x y\nValues:\n0 0\n 1\n 2\n 3\n1 1\n 2\n 3\n 4\n");
+            " 1 V(out)   voltage\nNo. Points: 2\n 2 x y\nValues:\n"
+            "0 0\n 1\n 2\n 3\n1 1\n 2\n 3\n 4\n");
   r = RunTool(dir.path(), {"-eoa", "in.raw", "out.raw", "2"});
   EXPECT_EQ(r.exit_code, 0) << r.out;
   // The header declares no points (its "No. Points:" is a variable line,
