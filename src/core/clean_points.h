@@ -8,7 +8,8 @@
 // to the kept count. Afterwards the header work file holds the whole cleaned
 // raw file and the scratch work file its header alone. The source is read in
 // the text form of its first bytes (core/text_form.h); the work files are
-// single-byte text.
+// single-byte text. A text point whose lines are out of step
+// (ReadPointInStep, core/point_codec.h) refuses the source, exit code 1.
 #ifndef TRACEMILL_CORE_CLEAN_POINTS_H_
 #define TRACEMILL_CORE_CLEAN_POINTS_H_
 
