@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/format.h"
-#include "core/number_text.h"
+#include "numbers/format.h"
+#include "numbers/number_text.h"
 
 namespace tracemill {
 namespace {

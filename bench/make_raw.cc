@@ -17,12 +17,12 @@
 #include <string>
 #include <string_view>
 
-#include "core/byte_io.h"
-#include "core/console.h"
-#include "core/format.h"
-#include "core/point_codec.h"
-#include "core/raw_file_info.h"
-#include "core/run_error.h"
+#include "io/byte_io.h"
+#include "io/console.h"
+#include "io/run_error.h"
+#include "numbers/format.h"
+#include "points/point_codec.h"
+#include "raw/raw_file_info.h"
 
 namespace tracemill {
 namespace {

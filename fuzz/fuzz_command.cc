@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "cli/dispatcher.h"
-#include "core/run_error.h"
 #include "fuzz_support.h"
+#include "io/run_error.h"
 
 using namespace tracemill;
 

@@ -9,10 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "core/byte_io.h"
-#include "core/line_reader.h"
-#include "core/text_form.h"
 #include "fuzz_support.h"
+#include "io/byte_io.h"
+#include "io/line_reader.h"
+#include "io/text_form.h"
+#include "workspace/source_file.h"
 
 using namespace tracemill;
 

@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/raw_input.h"
-#include "core/run_error.h"
-#include "core/work_files.h"
 #include "fuzz_support.h"
+#include "intake/raw_input.h"
+#include "io/run_error.h"
+#include "workspace/work_files.h"
 
 using namespace tracemill;
 

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "core/console.h"
+#include "io/console.h"
 
 namespace tracemill::fuzz {
 

@@ -2,7 +2,7 @@
 //
 // Every target runs in a private temporary directory of its own, made the
 // current directory once per process: the program writes its work files
-// there. An error in the program throws a RunError (core/run_error.h), which
+// there. An error in the program throws a RunError (io/run_error.h), which
 // the target catches as main does: its message goes to standard output and
 // its code is the run's exit code (all program state is held by RAII
 // objects, so nothing leaks on the way). Standard output goes into a capture
@@ -15,8 +15,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/console.h"
-#include "core/run_error.h"
+#include "io/console.h"
+#include "io/run_error.h"
 
 namespace tracemill::fuzz {
 

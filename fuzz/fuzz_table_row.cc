@@ -15,14 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "commands/table_number.h"
-#include "commands/text_to_raw_command.h"
-#include "core/byte_io.h"
-#include "core/format.h"
-#include "core/number_text.h"
-#include "core/raw_value_text.h"
-#include "core/point_codec.h"
 #include "fuzz_support.h"
+#include "io/byte_io.h"
+#include "numbers/format.h"
+#include "numbers/number_text.h"
+#include "numbers/raw_value_text.h"
+#include "points/point_codec.h"
+#include "text_to_raw/table_number.h"
+#include "text_to_raw/text_to_raw_command.h"
 
 using namespace tracemill;
 

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/format.h"
 #include "fuzz_support.h"
+#include "numbers/format.h"
 
 using namespace tracemill;
 

@@ -1,42 +1,81 @@
 // The layers of src/, as the build links them: every include of a program
-// file names a file of its own directory or of a layer below it.
+// file names a file of its own directory or of a layer below it. The layers
+// and what each links are read from the tracemill_layer lines of
+// CMakeLists.txt, so that the build and this check cannot drift apart.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "test_support.h"
 
 namespace tracemill {
 namespace {
 
-// The directories each directory may include from, itself included.
-const std::map<std::string, std::set<std::string>> kMayUse = {
-    {"core", {"core"}},
-    {"commands", {"commands", "core"}},
-    {"interp", {"interp", "core"}},
-    {"export", {"export", "core"}},
-    {"look", {"look", "core"}},
-    {"cli", {"cli", "commands", "interp", "export", "look", "core"}},
-};
+using Layers = std::map<std::string, std::set<std::string>>;
+
+// Each layer of CMakeLists.txt with the layers it links directly.
+Layers LinkedLayers() {
+  const std::string cmake = testing::ReadFile(std::string(TRACEMILL_SOURCE_DIR) + "/CMakeLists.txt");
+  const std::regex line(R"(\ntracemill_layer\(([a-z_]+)([a-z_ ]*)\))");
+  Layers layers;
+  for (std::sregex_iterator it(cmake.begin(), cmake.end(), line), end; it != end; ++it) {
+    std::istringstream deps((*it)[2].str());
+    auto& below = layers[(*it)[1].str()];
+    for (std::string dep; deps >> dep;) below.insert(dep);
+  }
+  return layers;
+}
+
+// What `layer` may include from: itself and every layer it links, directly
+// or through others.
+std::set<std::string> MayUse(const Layers& layers, const std::string& layer) {
+  std::set<std::string> seen{layer};
+  std::vector<std::string> open{layer};
+  while (!open.empty()) {
+    const std::string next = open.back();
+    open.pop_back();
+    for (const std::string& dep : layers.at(next)) {
+      if (layers.count(dep) && seen.insert(dep).second) open.push_back(dep);
+    }
+  }
+  return seen;
+}
+
+TEST(Layering, EveryLayerLinksOnlyLayersDefinedBeforeIt) {
+  const std::string cmake = testing::ReadFile(std::string(TRACEMILL_SOURCE_DIR) + "/CMakeLists.txt");
+  const Layers layers = LinkedLayers();
+  ASSERT_GT(layers.size(), 5u);
+  for (const auto& [layer, below] : layers) {
+    for (const std::string& dep : below) {
+      ASSERT_TRUE(layers.count(dep)) << layer << " links " << dep << ", which is no layer";
+      EXPECT_LT(cmake.find("\ntracemill_layer(" + dep), cmake.find("\ntracemill_layer(" + layer))
+          << layer << " links " << dep << ", defined after it";
+    }
+  }
+}
 
 TEST(Layering, IncludesStayInTheirLayers) {
   namespace fs = std::filesystem;
+  const Layers layers = LinkedLayers();
   const fs::path src = fs::path(TRACEMILL_SOURCE_DIR) / "src";
   int files = 0;
   for (const auto& entry : fs::recursive_directory_iterator(src)) {
     if (!entry.is_regular_file()) continue;
     const std::string layer = fs::relative(entry.path(), src).begin()->string();
-    ASSERT_TRUE(kMayUse.count(layer)) << "a directory of src/ outside the layers: " << layer;
+    ASSERT_TRUE(layers.count(layer)) << "a directory of src/ outside the layers: " << layer;
+    const std::set<std::string> may_use = MayUse(layers, layer);
     ++files;
     std::istringstream text(testing::ReadFile(entry.path().string()));
     for (std::string line; std::getline(text, line);) {
       if (!line.starts_with("#include \"")) continue;
       const std::string included = line.substr(10, line.find('/', 10) - 10);
-      EXPECT_TRUE(kMayUse.at(layer).count(included))
+      EXPECT_TRUE(may_use.count(included))
           << entry.path().filename().string() << " (" << layer << ") includes " << line;
     }
   }

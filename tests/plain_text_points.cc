@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/line_reader.h"
-#include "core/number_text.h"
+#include "io/line_reader.h"
+#include "numbers/number_text.h"
 
 namespace tracemill::testing {
 

@@ -3,9 +3,9 @@
 #ifndef TRACEMILL_TESTS_PLAIN_TEXT_POINTS_H_
 #define TRACEMILL_TESTS_PLAIN_TEXT_POINTS_H_
 
-#include "core/byte_io.h"
-#include "core/point_codec.h"
-#include "core/raw_file_info.h"
+#include "io/byte_io.h"
+#include "points/point_codec.h"
+#include "raw/raw_file_info.h"
 
 namespace tracemill::testing {
 

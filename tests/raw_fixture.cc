@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/raw_input.h"
+#include "intake/raw_input.h"
 #include "test_support.h"
 
 namespace tracemill::testing {

@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/raw_file_info.h"
+#include "raw/raw_file_info.h"
 
-#include "core/raw_file_info.h"
-#include "core/sweep_table.h"
+#include "raw/raw_file_info.h"
+#include "raw/sweep_table.h"
 
 namespace tracemill::testing {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/run_error.h"
+#include "io/run_error.h"
 
 namespace tracemill::testing {
 

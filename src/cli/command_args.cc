@@ -6,9 +6,9 @@
 #include <limits>
 
 #include "cli/option_block.h"
-#include "core/format.h"
-#include "core/number_text.h"
-#include "core/run_error.h"
+#include "io/run_error.h"
+#include "numbers/format.h"
+#include "numbers/number_text.h"
 
 namespace tracemill {
 

@@ -6,20 +6,20 @@
 // command line is refused here. A numeric argument that is no number:
 // "\nERROR: Not a number:>>>text<<<\n".
 //
-// The letter w (binary real values in double width, core/output_record.h)
+// The letter w (binary real values in double width, raw/output_record.h)
 // stands where each command reads its other letters.
 #ifndef TRACEMILL_CLI_COMMAND_ARGS_H_
 #define TRACEMILL_CLI_COMMAND_ARGS_H_
 
 #include <string>
 
-#include "commands/convert_command.h"
-#include "commands/info_command.h"
-#include "commands/plots_command.h"
-#include "commands/text_to_raw_command.h"
+#include "convert/convert_command.h"
+#include "equalize/equalize_command.h"
 #include "export/export_command.h"
-#include "interp/equalize_command.h"
-#include "interp/merge_sources.h"
+#include "info/info_command.h"
+#include "merge/merge_sources.h"
+#include "plots/plots_command.h"
+#include "text_to_raw/text_to_raw_command.h"
 
 namespace tracemill {
 

@@ -3,15 +3,15 @@
 #include "cli/command_args.h"
 #include "cli/help_pages.h"
 #include "cli/help_route.h"
-#include "commands/convert_command.h"
-#include "commands/info_command.h"
-#include "commands/plots_command.h"
-#include "commands/text_to_raw_command.h"
-#include "core/run_error.h"
+#include "convert/convert_command.h"
+#include "equalize/equalize_command.h"
 #include "export/export_command.h"
-#include "interp/equalize_command.h"
-#include "interp/merge_command.h"
-#include "interp/nmerge_command.h"
+#include "info/info_command.h"
+#include "io/run_error.h"
+#include "merge/merge_command.h"
+#include "merge/nmerge_command.h"
+#include "plots/plots_command.h"
+#include "text_to_raw/text_to_raw_command.h"
 
 namespace tracemill {
 

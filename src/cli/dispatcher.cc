@@ -13,10 +13,10 @@
 #include "cli/option_block.h"
 #include "cli/progress_line.h"
 #include "cli/usage_page.h"
-#include "core/byte_io.h"
-#include "core/console.h"
-#include "core/run_error.h"
-#include "core/work_space.h"
+#include "io/byte_io.h"
+#include "io/console.h"
+#include "io/run_error.h"
+#include "workspace/work_space.h"
 
 namespace tracemill {
 

@@ -6,7 +6,7 @@
 namespace tracemill {
 
 /// Prints the banner and runs the command of argv[1] in a work space of its
-/// own (core/work_space.h: the directory TRACEMILL_WORK_DIR names, else the
+/// own (workspace/work_space.h: the directory TRACEMILL_WORK_DIR names, else the
 /// current one; its lock is let go when the run ends); returns the exit code
 /// of a run that succeeds. "--version" prints the version line and nothing
 /// else, "--help" the banner and the usage page, both with exit code 0. A

@@ -9,8 +9,8 @@
 #include "cli/command_table.h"
 #include "cli/help_pages.h"
 #include "cli/usage_page.h"
-#include "core/console.h"
-#include "core/run_error.h"
+#include "io/console.h"
+#include "io/run_error.h"
 
 namespace tracemill {
 

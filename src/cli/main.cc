@@ -4,13 +4,13 @@
 // whose message is printed here and whose code is the exit code; its note,
 // why a file could not be opened or written, goes to standard error. A signal
 // that ends the run first removes the temporary files of unfinished
-// outputs; a file-size limit is a write error (core/signal_cleanup.h).
+// outputs; a file-size limit is a write error (platform/signal_cleanup.h).
 #include <new>
 
 #include "cli/dispatcher.h"
-#include "core/console.h"
-#include "core/run_error.h"
-#include "core/signal_cleanup.h"
+#include "io/console.h"
+#include "io/run_error.h"
+#include "platform/signal_cleanup.h"
 
 int main(int argc, char** argv) {
   tracemill::InstallSignalCleanup();

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <utility>
 
-#include "core/format.h"
-#include "core/signal_cleanup.h"
+#include "numbers/format.h"
+#include "platform/signal_cleanup.h"
 
 namespace tracemill {
 

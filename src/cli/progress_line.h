@@ -4,7 +4,7 @@
 //   "tracemill -ca: 63% read, 140.2 MB/s, 0:04 left"
 //
 // The line follows the bytes every reader takes from its files
-// (ReadObserver, core/byte_io.h): the percent is of the bytes the run is
+// (ReadObserver, io/byte_io.h): the percent is of the bytes the run is
 // expected to read, its sources' size times the number of times the command
 // reads that much; the rate is of the bytes read since the start (MB: 10^6
 // bytes); the time left is what is left to read at that rate. A run that
@@ -24,7 +24,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/byte_io.h"
+#include "io/byte_io.h"
 
 namespace tracemill {
 
@@ -52,7 +52,7 @@ class ProgressLine final : public ReadObserver {
   /// A line for `command` of a run expected to read `expected` bytes (0: not
   /// known), drawn on `terminal`, timed by `clock`. When `terminal_fd` is the
   /// descriptor of `terminal` (not -1), a signal that ends the run erases
-  /// the line as well (core/signal_cleanup.h). REQUIRES: `terminal` outlives
+  /// the line as well (platform/signal_cleanup.h). REQUIRES: `terminal` outlives
   /// the line.
   ProgressLine(std::string command, std::uint64_t expected, ByteWriter& terminal,
                int terminal_fd = -1, Clock clock = SteadyMilliseconds);

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "cli/page_text.h"
-#include "core/console.h"
+#include "io/console.h"
 
 namespace tracemill {
 

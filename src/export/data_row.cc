@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/raw_file_info.h"
+#include "raw/raw_file_info.h"
 
 namespace tracemill {
 

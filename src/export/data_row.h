@@ -30,10 +30,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/byte_io.h"
-#include "core/point_codec.h"
 #include "export/export_formats.h"
 #include "export/sweep_layout.h"
+#include "io/byte_io.h"
+#include "points/point_codec.h"
 
 namespace tracemill {
 

@@ -1,14 +1,14 @@
 #include "export/export_command.h"
 
-#include "core/console.h"
-#include "core/output_check.h"
-#include "core/raw_input.h"
-#include "core/run_error.h"
-#include "core/source_file.h"
-#include "core/work_files.h"
 #include "export/export_formats.h"
 #include "export/export_writer.h"
 #include "export/variable_table.h"
+#include "intake/raw_input.h"
+#include "io/console.h"
+#include "io/run_error.h"
+#include "workspace/output_check.h"
+#include "workspace/source_file.h"
+#include "workspace/work_files.h"
 
 namespace tracemill {
 

@@ -19,8 +19,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/byte_io.h"
-#include "core/format.h"
+#include "io/byte_io.h"
+#include "numbers/format.h"
 
 namespace tracemill {
 

@@ -4,14 +4,14 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/line_reader.h"
-#include "core/output_check.h"
-#include "core/output_file.h"
-#include "core/point_codec.h"
-#include "core/raw_header.h"
-#include "core/run_error.h"
-#include "core/work_files.h"
 #include "export/data_row.h"
+#include "io/line_reader.h"
+#include "io/run_error.h"
+#include "points/point_codec.h"
+#include "raw/raw_header.h"
+#include "workspace/output_check.h"
+#include "workspace/output_file.h"
+#include "workspace/work_files.h"
 
 namespace tracemill {
 

@@ -28,14 +28,14 @@
 #include <string_view>
 #include <vector>
 
-#include "core/byte_io.h"
-#include "core/format.h"
-#include "core/raw_file_info.h"
-#include "core/raw_input.h"
-#include "core/sweep_table.h"
 #include "export/export_command.h"
 #include "export/export_formats.h"
 #include "export/variable_table.h"
+#include "intake/raw_input.h"
+#include "io/byte_io.h"
+#include "numbers/format.h"
+#include "raw/raw_file_info.h"
+#include "raw/sweep_table.h"
 
 namespace tracemill {
 

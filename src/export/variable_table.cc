@@ -3,14 +3,14 @@
 #include <limits>
 #include <string_view>
 
-#include "core/byte_io.h"
-#include "core/console.h"
-#include "core/format.h"
-#include "core/line_reader.h"
-#include "core/number_text.h"
-#include "core/raw_header.h"
-#include "core/run_error.h"
-#include "core/work_files.h"
+#include "io/byte_io.h"
+#include "io/console.h"
+#include "io/line_reader.h"
+#include "io/run_error.h"
+#include "numbers/format.h"
+#include "numbers/number_text.h"
+#include "raw/raw_header.h"
+#include "workspace/work_files.h"
 
 namespace tracemill {
 

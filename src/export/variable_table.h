@@ -1,7 +1,7 @@
 // Which variable each export column shows, and the data forms of complex
 // signals.
 //
-// Names: the k-th variable line of the header (core/raw_header.h; a line
+// Names: the k-th variable line of the header (raw/raw_header.h; a line
 // without any word is none) names variable k with the word after its number
 // ("%ld %s"); a line that does not scan, or a missing line, leaves its
 // variable without a name (an empty entry), and such a variable is found by
@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "core/raw_file_info.h"
+#include "raw/raw_file_info.h"
 
 namespace tracemill {
 

@@ -18,9 +18,9 @@
 
 #include <vector>
 
-#include "core/binary_point.h"
-#include "core/point_codec.h"
-#include "core/raw_file_info.h"
+#include "points/binary_point.h"
+#include "points/point_codec.h"
+#include "raw/raw_file_info.h"
 
 namespace tracemill {
 
@@ -119,7 +119,7 @@ struct BinarySpan {
   double xb = 0.0;
 };
 
-// The interpolation on points in their binary form (core/binary_point.h),
+// The interpolation on points in their binary form (points/binary_point.h),
 // for passes that take points as their bytes: values of A and of B stored
 // as `from`, interpolated and stored as `to`; the bits that decoding,
 // InterpolatePoint and encoding give. The number forms and the mode are

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/header_copy.h"
-#include "core/run_error.h"
-#include "core/work_files.h"
+#include "io/run_error.h"
+#include "raw/header_copy.h"
+#include "workspace/work_files.h"
 
 namespace tracemill {
 

@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "core/binary_point.h"
-#include "core/byte_io.h"
-#include "core/point_codec.h"
-#include "core/raw_file_info.h"
-#include "core/sweep_table.h"
+#include "io/byte_io.h"
+#include "points/binary_point.h"
+#include "points/point_codec.h"
+#include "raw/raw_file_info.h"
+#include "raw/sweep_table.h"
 
 namespace tracemill {
 

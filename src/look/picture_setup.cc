@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/line_reader.h"
+#include "io/line_reader.h"
 
 namespace tracemill {
 

@@ -5,10 +5,10 @@
 
 #include <span>
 
-#include "core/raw_file_info.h"
-#include "core/raw_header.h"
 #include "look/plot_size.h"
 #include "look/waveform_picture.h"
+#include "raw/raw_file_info.h"
+#include "raw/raw_header.h"
 
 namespace tracemill {
 

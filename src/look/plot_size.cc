@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/run_error.h"
+#include "io/run_error.h"
 
 namespace tracemill {
 

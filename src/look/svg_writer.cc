@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/format.h"
 #include "look/xml_text.h"
+#include "numbers/format.h"
 
 namespace tracemill {
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/byte_io.h"
+#include "io/byte_io.h"
 #include "look/waveform_picture.h"
 
 namespace tracemill {

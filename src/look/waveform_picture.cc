@@ -4,8 +4,8 @@
 #include <cmath>
 #include <utility>
 
-#include "core/format.h"
-#include "core/run_error.h"
+#include "io/run_error.h"
+#include "numbers/format.h"
 
 namespace tracemill {
 

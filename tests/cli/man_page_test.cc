@@ -11,7 +11,7 @@
 
 #include "cli/command_table.h"
 #include "cli/help_route.h"
-#include "core/run_error.h"
+#include "io/run_error.h"
 #include "shell_run.h"
 #include "test_support.h"
 

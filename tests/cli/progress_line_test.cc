@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/byte_io.h"
+#include "io/byte_io.h"
 #include "test_support.h"
 
 namespace tracemill {

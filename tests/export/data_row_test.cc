@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/raw_file_info.h"
+#include "raw/raw_file_info.h"
 #include "test_support.h"
 
 namespace tracemill {

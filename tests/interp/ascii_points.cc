@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "core/point_codec.h"
 #include "interp/interpolate_point.h"
+#include "points/point_codec.h"
 
 namespace tracemill::testing {
 

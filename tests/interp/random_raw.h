@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "core/raw_file_info.h"
+#include "raw/raw_file_info.h"
 
 namespace tracemill::testing {
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "core/byte_io.h"
-#include "core/raw_header.h"
-#include "core/raw_input.h"
+#include "intake/raw_input.h"
 #include "interp/sweep_reader.h"
+#include "io/byte_io.h"
 #include "look/svg_check.h"
 #include "look/svg_writer.h"
 #include "ngspice_fixture.h"
+#include "raw/raw_header.h"
 #include "test_support.h"
 
 namespace tracemill {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/run_error.h"
+#include "io/run_error.h"
 #include "test_support.h"
 
 namespace tracemill {

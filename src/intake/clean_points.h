@@ -1,0 +1,41 @@
+// The clean-up pass: the second step of every command that reads a raw file.
+//
+// Copies the source's points into the header work file after its header,
+// dropping points whose x repeats the previous kept x, or (transient data)
+// does not grow, unless it returns to the first x of the file, which starts a
+// new sweep. Points whose x is not a number are dropped. The sweep table
+// records where each sweep starts; the header's "No. Points:" line is brought
+// to the kept count. Afterwards the header work file holds the whole cleaned
+// raw file and the scratch work file its header alone. The source is read in
+// the text form of its first bytes (io/text_form.h); the work files are
+// single-byte text. A text point whose lines are out of step
+// (ReadPointInStep, points/point_codec.h) refuses the source, exit code 1.
+#ifndef TRACEMILL_INTAKE_CLEAN_POINTS_H_
+#define TRACEMILL_INTAKE_CLEAN_POINTS_H_
+
+#include <cstdint>
+#include <string>
+
+#include "io/byte_io.h"
+#include "raw/raw_file_info.h"
+#include "raw/sweep_table.h"
+#include "workspace/source_file.h"
+
+namespace tracemill {
+
+// `mirror`, when given, receives the kept points of a binary source as well,
+// in their bytes in the header work file, after whatever it already holds
+// (text sources give it nothing). `plot` is where the header of the plot
+// whose points are cleaned starts, as for the header scan (0: the file's
+// first plot).
+int CleanRawPoints(const SourceFile& source, const std::string& header_file,
+                   const std::string& scratch_file, RawFileInfo& info, SweepTable& sweeps,
+                   ByteWriter* mirror = nullptr, std::uint64_t plot = 0);
+
+// The keep rule: whether a point with x `x` stays after a kept point with
+// x `previous` (-1.1e100 before the first point).
+bool KeepPoint(const RawFileInfo& info, double x, double previous);
+
+}  // namespace tracemill
+
+#endif  // TRACEMILL_INTAKE_CLEAN_POINTS_H_

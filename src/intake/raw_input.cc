@@ -1,0 +1,41 @@
+#include "intake/raw_input.h"
+
+#include "intake/clean_points.h"
+#include "intake/header_scan.h"
+#include "io/console.h"
+
+namespace tracemill {
+
+RawInput TakeRawInput(const SourceFile& source, const std::string& work_file,
+                      const std::string& scratch_file, std::string_view extension,
+                      std::uint64_t plot,
+                      const std::function<ByteWriter*(const RawInput&)>& mirror) {
+  RawInput input;
+  input.source = source;
+  input.workFile = work_file;
+  ReadRawHeader(source, work_file, input.info, extension, input.nameChars, input.sweeps,
+                &input.variants, plot);
+  CleanRawPoints(source, work_file, scratch_file, input.info, input.sweeps,
+                 mirror ? mirror(input) : nullptr, plot);
+  return input;
+}
+
+void NotePlots(const RawInput& input) {
+  const std::int32_t plots = input.variants.plots.count;
+  if (plots > 1) {
+    PrintF("\n NOTE: %s holds %ld plots; this run reads plot 1 (-p splits them).\n",
+           input.source.name, plots);
+  }
+}
+
+void WarnDataExtent(std::int32_t present, std::int32_t declared, std::string_view who) {
+  if (present == declared) return;
+  PrintF("\n WARNING: %sthe data section holds %ld points; the header declares %ld\n", who,
+         present, declared);
+}
+
+void WarnDataExtent(const RawInput& input, std::string_view who) {
+  WarnDataExtent(input.variants.dataPoints, input.info.noPointsOrig, who);
+}
+
+}  // namespace tracemill

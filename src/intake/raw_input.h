@@ -1,0 +1,59 @@
+// Taking in one raw input: the header scan into the input's work file, then
+// the clean-up pass with the scratch work file. Afterwards the work file is
+// the input: a complete cleaned raw file, whose sweeps the table lists.
+#ifndef TRACEMILL_INTAKE_RAW_INPUT_H_
+#define TRACEMILL_INTAKE_RAW_INPUT_H_
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "io/byte_io.h"
+#include "raw/raw_file_info.h"
+#include "raw/sweep_table.h"
+#include "workspace/source_file.h"
+
+namespace tracemill {
+
+// What taking in one source produced.
+struct RawInput {
+  SourceFile source;           // as named, and the file read
+  std::string workFile;        // the cleaned raw file
+  RawFileInfo info;            // its record
+  SweepTable sweeps;           // its sweeps
+  SourceVariants variants;     // what the header scan detected in the source
+  std::int64_t nameChars = 0;  // bytes of the variable names, each with a terminator
+};
+
+/// Scans `source` into `work_file` with `extension` put into the variable
+/// names, then cleans its points with `scratch_file`; throws a RunError when
+/// the source is refused or a file cannot be opened or written. `plot` is
+/// where the header of the plot to take in starts: 0 for the file's first
+/// plot, else a further plot's place (SourcePlots::next). `mirror`, when
+/// given, is called between the two with the input as the header scan left
+/// it; a writer it returns receives the kept points of a binary source in
+/// their bytes as well (CleanRawPoints).
+RawInput TakeRawInput(const SourceFile& source, const std::string& work_file,
+                      const std::string& scratch_file, std::string_view extension,
+                      std::uint64_t plot = 0,
+                      const std::function<ByteWriter*(const RawInput&)>& mirror = {});
+
+/// Prints, when the source of `input` holds several plots,
+/// "\n NOTE: <source> holds N plots; this run reads plot 1 (-p splits them).\n".
+void NotePlots(const RawInput& input);
+
+/// Prints, when a data section holds `present` whole points while its
+/// header declares `declared` (points/data_extent.h), the line that says so,
+/// "\n WARNING: <who>the data section holds N points; the header declares M\n";
+/// nothing when the two agree. `who` names the plot or the source when it
+/// is not the first ("plot 3: ", "source 2: "). Commands print it directly
+/// before their closing "OK".
+void WarnDataExtent(std::int32_t present, std::int32_t declared, std::string_view who = {});
+
+/// The same for the plot that `input` took in.
+void WarnDataExtent(const RawInput& input, std::string_view who = {});
+
+}  // namespace tracemill
+
+#endif  // TRACEMILL_INTAKE_RAW_INPUT_H_

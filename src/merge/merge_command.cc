@@ -1,0 +1,267 @@
+#include "merge/merge_command.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
+#include "interp/interpolate_point.h"
+#include "interp/sweep_reader.h"
+#include "io/byte_io.h"
+#include "io/console.h"
+#include "io/line_reader.h"
+#include "io/run_error.h"
+#include "merge/merge_sources.h"
+#include "merge/merged_header.h"
+#include "points/point_codec.h"
+#include "raw/header_copy.h"
+#include "raw/output_record.h"
+#include "workspace/counted_output.h"
+#include "workspace/output_check.h"
+#include "workspace/output_file.h"
+#include "workspace/work_files.h"
+
+namespace tracemill {
+
+namespace {
+
+// The merged header with `count` points and the data marker of the
+// output's form; with `doubleFlag` its "Flags:" line says "double".
+void WriteMergedOutputHeader(const std::string& mergedHeaderFile, ByteWriter& out,
+                             const RawFileInfo& merged, long long count, bool doubleFlag) {
+  HeaderEdits edits;
+  edits.pointCount = count;
+  edits.marker = DataMarker(merged);
+  edits.doubleFlag = doubleFlag;
+  CopyMergedHeader(mergedHeaderFile, out, edits);
+}
+
+// The number of merged points lies between these bounds: every merged point
+// uses up a point of source 1 or of source 2 (or one of each), and every
+// point of either source gives at least one merged point; so a sweep merges
+// to at least as many points as its longer source has, and at most to the
+// points of both.
+struct MergedCountBounds {
+  long long least = 0;
+  long long most = 0;
+};
+
+MergedCountBounds MergedPointBounds(const SweepTable& sweeps1, const SweepTable& sweeps2,
+                                    int noSweeps) {
+  MergedCountBounds b;
+  for (int s = 0; s < noSweeps; ++s) {
+    const long long n1 = static_cast<long long>(sweeps1[s + 1]) - sweeps1[s];
+    const long long n2 = static_cast<long long>(sweeps2[s + 1]) - sweeps2[s];
+    b.least += std::max(n1, n2);
+    b.most += n1 + n2;
+  }
+  return b;
+}
+
+// The merge's walk over the sweeps of both sources: which merged points it
+// writes, in order, told to `points` (MergedPointWriter, or a counter);
+// x is compared in source 1's direction, falling when kReverse.
+template <bool kReverse, typename Points>
+void MergeSweepsIn(SweepReader& one, SweepReader& two, int noSweeps, Points& points) {
+  auto before = [](double u, double p) { return kReverse ? u > p : u < p; };
+  auto at_or_before = [](double u, double p) { return kReverse ? u >= p : u <= p; };
+  for (int s = 0; s < noSweeps; ++s) {
+    // The first point of each source's sweep.
+    one.StartSweep(s);
+    two.StartSweep(s);
+    const int n2 = two.SweepPoints();
+    int used2 = 0;
+    double x1 = one.x();
+    double x2 = two.x();
+    // Source 2's current point has been written: on to its next one.
+    auto next2 = [&] {
+      two.Advance();
+      ++used2;
+      x2 = two.x();
+    };
+
+    // Source 2's points up to source 1's first, with source 1's first
+    // values held; then source 1's first point unless source 2 had one at
+    // its x.
+    if (at_or_before(x2, x1)) {
+      double last = x2;
+      do {
+        last = x2;
+        points.HoldOne(x2);
+        next2();
+      } while (at_or_before(x2, x1) && used2 < n2);
+      if (before(last, x1)) points.OneWithTwoAt();
+    } else {
+      points.Both();
+    }
+
+    // Each further point of source 1.
+    while (!one.AtSweepEnd()) {
+      one.Advance();
+      x1 = one.x();
+      if (x1 == x2 && used2 < n2) {
+        // Both at the same x: both exact.
+        points.Both();
+        next2();
+        continue;
+      }
+      if (before(x2, x1) && used2 < n2) {
+        // Source 2's points up to x1, source 1 interpolated at each.
+        do {
+          points.BetweenOne(x2);
+          next2();
+        } while (at_or_before(x2, x1) && used2 < n2);
+      }
+      // Source 1's point, source 2 at its x.
+      points.OneWithTwoAt();
+    }
+
+    // Source 2's points beyond source 1's last, its last values held.
+    while (used2 < n2) {
+      points.HoldOne(x2);
+      next2();
+    }
+  }
+}
+
+template <typename Points>
+void MergeSweeps(SweepReader& one, SweepReader& two, int noSweeps, bool reverse, Points& points) {
+  if (reverse) {
+    MergeSweepsIn<true>(one, two, noSweeps, points);
+  } else {
+    MergeSweepsIn<false>(one, two, noSweeps, points);
+  }
+}
+
+// Counts what MergeSweeps writes.
+struct MergedPointCounter {
+  long long count = 0;
+  void Both() { ++count; }
+  void HoldOne(double) { ++count; }
+  void OneWithTwoAt() { ++count; }
+  void BetweenOne(double) { ++count; }
+};
+
+}  // namespace
+
+long long CountMergedPoints(const RawInput& source1, const RawInput& source2) {
+  SweepReader one(source1.workFile, source1.info, source1.sweeps);
+  SweepReader two(source2.workFile, source2.info, source2.sweeps);
+  MergedPointCounter counter;
+  MergeSweeps(one, two, source1.info.noSweeps, IsReverse(source1.info), counter);
+  return counter.count;
+}
+
+void MergeRawFiles(const RawInput& source1, const RawInput& source2, const MergeOutput& output,
+                   const std::string& scratchFile, RawFileInfo& merged) {
+  const RawFileInfo& info1 = source1.info;
+  const RawFileInfo& info2 = source2.info;
+  const std::string& outputFile = output.file;
+  const std::string& mergedHeaderFile = output.headerFile;
+  const int binaryOut = BinaryField(output.form);
+  const int interpMode = InterpCode(output.interpolation);
+  // Both sources at their points; the merged points go to the scratch file
+  // in the output's form. Binary points go straight into the output
+  // instead, behind a header counted in advance (CountedOutput), so that
+  // the real count can be written in place of the guess; the scratch file
+  // is then not written. The guess is the most points the merge can give
+  // when the fewest it can give have as many digits; else, for binary
+  // sources, whose x values a walk reads at little cost, the count itself.
+  merged.binary = binaryOut != 0 ? 1 : 0;
+  const RawFileInfo out1 = OutputRecord(info1, output.form, output.wide);
+  merged.flagValDouble = out1.flagValDouble;
+  const bool doubleFlag = NeedsDoubleFlag(info1, merged);
+  int total = 0;
+  std::optional<CountedOutput> direct;
+  const MergedCountBounds bounds =
+      MergedPointBounds(source1.sweeps, source2.sweeps, info1.noSweeps);
+  const bool same_length = SameCountLength(bounds.least, bounds.most);
+  const bool countable = info1.binary != 0 && info2.binary != 0;
+  // A stream takes no header written again: it gets the plain way.
+  const bool direct_way =
+      merged.binary == 1 && (same_length || countable) && !IsStreamDestination(outputFile);
+  const long long guess =
+      same_length || !direct_way ? bounds.most : CountMergedPoints(source1, source2);
+  {
+    SweepReader one(source1.workFile, info1, source1.sweeps);
+    SweepReader two(source2.workFile, info2, source2.sweeps);
+    ByteWriter scratch;
+    if (direct_way) {
+      direct.emplace(outputFile, CountedOutput::Creation::kNamedFile, guess,
+                     [&](ByteWriter& out, long long count) {
+                       WriteMergedOutputHeader(mergedHeaderFile, out, merged, count, doubleFlag);
+                     });
+    } else {
+      CreateWorkFile(scratch, scratchFile);
+    }
+    ByteWriter& points = direct_way ? direct->points() : scratch;
+    MergedPointWriter writer(points, one, two, out1, merged.binary, interpMode, output.path);
+    if (direct_way) {
+      direct->RequireRoom(static_cast<std::uint64_t>(bounds.least) * writer.BinaryPointSize());
+    }
+    if (merged.binary == 1) {
+      points.Expect(static_cast<std::uint64_t>(guess) * writer.BinaryPointSize());
+    }
+    MergeSweeps(one, two, info1.noSweeps, IsReverse(info1), writer);
+    total = writer.count();
+    scratch.Close();
+  }
+
+  // The number of merged points.
+  merged.noPoints = merged.noPointsNew = total;
+
+  // The output the plain way: the merged header with the real count and the
+  // data marker of the output's form, then the merged points from the
+  // scratch file.
+  auto write_from_scratch = [&] {
+    OutputFile file(outputFile);
+    ByteWriter& out = file.out();
+    WriteMergedOutputHeader(mergedHeaderFile, out, merged, total, doubleFlag);
+    file.RequireRoom(static_cast<std::uint64_t>(total) * LeastPointSize(merged, merged.binary));
+    ByteReader points;
+    OpenWorkFile(points, scratchFile);
+    Point point(merged.noVariables);
+    if (merged.binary == 1) {
+      const BinaryPointForm form = MakeBinaryPointForm(merged);
+      for (int k = 0; k < total; ++k) {
+        CopyBinaryPoint(points, out, form, point.re.data(), point.im.data());
+      }
+    } else {
+      for (int k = 0; k < total;) k = CopyPoint(points, out, merged, point, k);
+    }
+    file.Place();
+  };
+  if (!direct_way) {
+    write_from_scratch();
+    return;
+  }
+  // The direct way: the header gets the real count; when it does not fit in
+  // place of the guess, the points move into the scratch file and the output
+  // is written again from there.
+  direct->Finish(total, [&] {
+    ByteWriter points;
+    CreateWorkFile(points, scratchFile);
+    direct->CopyPointsTo(points);
+    points.Close();
+    direct->Discard();
+    write_from_scratch();
+  });
+}
+
+void RunMerge(const MergeOptions& options) {
+  const MergeInputs inputs =
+      TakeMergeSources(options, "\n MERGING RAW FILES, CROSS INTERPOLATION\n");
+  // The merged header and record; the count is the merge's to fix.
+  RawFileInfo merged;
+  WriteMergedHeader(inputs.one.workFile, inputs.two.workFile, kWorkFile12, inputs.one.info,
+                    inputs.two.info, merged, options.wide);
+  CheckOutput(OutputFilesExist(options.destination, 1, false), options.overwrite);
+  if (!options.skipMerge) {
+    MergeRawFiles(inputs.one, inputs.two,
+                  {options.destination, kWorkFile12, options.form, options.wide,
+                   options.interpolation},
+                  kWorkFile0, merged);
+  }
+  FinishMerge(inputs, merged);
+}
+
+}  // namespace tracemill

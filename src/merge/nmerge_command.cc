@@ -1,0 +1,80 @@
+#include "merge/nmerge_command.h"
+
+#include <algorithm>
+
+#include "interp/sweep_reader.h"
+#include "io/byte_io.h"
+#include "io/run_error.h"
+#include "merge/merge_sources.h"
+#include "merge/merged_header.h"
+#include "points/point_codec.h"
+#include "raw/output_record.h"
+#include "workspace/output_check.h"
+#include "workspace/output_file.h"
+#include "workspace/work_files.h"
+
+namespace tracemill {
+
+void NMergeRawFiles(const RawInput& source1, const RawInput& source2, const MergeOutput& output,
+                    const RawFileInfo& merged) {
+  const RawFileInfo& info1 = source1.info;
+  const RawFileInfo& info2 = source2.info;
+  const int binaryOut = BinaryField(output.form);
+  const int interpMode = InterpCode(output.interpolation);
+  // Both sources at their points; the output starts with the merged header
+  // as it stands.
+  SweepReader one(source1.workFile, info1, source1.sweeps);
+  SweepReader two(source2.workFile, info2, source2.sweeps);
+  OutputFile file(output.file);
+  ByteWriter& out = file.out();
+  const RawFileInfo out1 = OutputRecord(info1, output.form, output.wide);
+  HeaderEdits edits;
+  edits.doubleFlag = NeedsDoubleFlag(info1, out1);
+  CopyMergedHeader(output.headerFile, out, edits);
+  MergedPointWriter writer(out, one, two, out1, binaryOut != 0 ? 1 : 0, interpMode, output.path);
+  const std::uint64_t points = static_cast<std::uint64_t>(std::max(merged.noPoints, 0));
+  file.RequireRoom(points * (binaryOut != 0 ? writer.BinaryPointSize() : LeastPointSize(merged, 0)));
+  if (binaryOut != 0) out.Expect(points * writer.BinaryPointSize());
+  const bool reverse = IsReverse(merged);
+  auto before = [reverse](double u, double p) { return reverse ? u > p : u < p; };
+
+  // Every point of every sweep of source 1, with source 2 at its x.
+  for (int s = 0; s < info1.noSweeps; ++s) {
+    one.StartSweep(s);
+    two.StartSweep(s);
+    for (;;) {
+      const double x1 = one.x();
+      // Source 2 on to its first point at or beyond x1, or to its last.
+      while (before(two.x(), x1)) {
+        if (two.AtSweepEnd()) {
+          two.KeepCurrent();
+          break;
+        }
+        two.Advance();
+      }
+      writer.OneWithTwoAt();
+      if (one.AtSweepEnd()) break;
+      one.Advance();
+    }
+    // What is left of source 2's sweep is skipped by the next StartSweep.
+  }
+  file.Place();
+}
+
+void RunNMerge(const MergeOptions& options) {
+  const MergeInputs inputs =
+      TakeMergeSources(options, "\n N-Merge RAW FILES, SINGLE INTREPOLATION\n");
+  RawFileInfo merged;
+  WriteNMergedHeader(inputs.one.workFile, inputs.two.workFile, kWorkFile12, inputs.one.info,
+                     inputs.two.info, merged, BinaryField(options.form), options.wide);
+  CheckOutput(OutputFilesExist(options.destination, 1, false), options.overwrite);
+  if (!options.skipMerge) {
+    NMergeRawFiles(inputs.one, inputs.two,
+                   {options.destination, kWorkFile12, options.form, options.wide,
+                    options.interpolation},
+                   merged);
+  }
+  FinishMerge(inputs, merged);
+}
+
+}  // namespace tracemill

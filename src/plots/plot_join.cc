@@ -1,0 +1,152 @@
+#include "plots/plot_join.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+#include "io/text_form.h"
+#include "io/byte_io.h"
+#include "io/console.h"
+#include "io/run_error.h"
+#include "numbers/format.h"
+#include "points/point_codec.h"
+#include "raw/header_writer.h"
+#include "workspace/work_files.h"
+
+namespace tracemill {
+
+namespace {
+
+bool SameVariables(const PlotFacts& a, const PlotFacts& b) {
+  if (a.info.noVariables != b.info.noVariables || IsComplex(a.info) != IsComplex(b.info) ||
+      a.header.variable_count() != b.header.variable_count()) {
+    return false;
+  }
+  for (std::size_t k = 0; k < a.header.variable_count(); ++k) {
+    const HeaderVariable va = a.header.variable(k);
+    const HeaderVariable vb = b.header.variable(k);
+    if (va.name != vb.name || va.type != vb.type) return false;
+  }
+  return true;
+}
+
+// Walks the plots of `in`, whose first plot's header starts at `first`:
+// `joined` is called with the plot and its number for the first plot and
+// for every further plot that can follow it, `skipped` with the number and the refusal of every other.
+// Returns the number of plots.
+template <typename Joined, typename Skipped>
+std::int32_t WalkJoin(ByteReader& in, std::uint64_t first, Joined joined, Skipped skipped) {
+  PlotWalk walk(in, first);
+  if (!walk.Next()) return 0;
+  const PlotFacts plot1 = walk.plot();
+  joined(plot1, 1);
+  while (walk.Next()) {
+    const std::string_view why = JoinRefusal(plot1, walk.plot());
+    if (why.empty()) {
+      joined(walk.plot(), walk.number());
+    } else {
+      skipped(walk.number(), why);
+    }
+  }
+  return walk.number();
+}
+
+// Appends the whole points of `plot`'s data section (read by `data`, a
+// reader of `source`) to `out` in `form`, text points numbered on from
+// `number`; returns the number after the last. Points of the same binary
+// layout go over as their bytes.
+int CopyJoinedPoints(ByteReader& data, const SourceFile& source, ByteWriter& out,
+                     const PlotFacts& plot, const RawFileInfo& form, Point& p, int number) {
+  const long long count = plot.dataPoints;
+  if (count <= 0) return number;
+  if (!data.Seek(plot.points)) FailOpen(source.name);
+  const BinaryPointForm binary_form = MakeBinaryPointForm(form);
+  if (form.binary == 1 && plot.info.binary == 1 &&
+      SameLayout(MakeBinaryPointForm(plot.info), binary_form)) {
+    out.Expect(static_cast<std::uint64_t>(count) * binary_form.size);
+    CopyBinaryPoints(data, out, binary_form, static_cast<std::uint64_t>(count));
+    return number + static_cast<int>(count);
+  }
+  const int binary = form.binary == 1 ? 1 : 0;
+  for (long long k = 0; k < count; ++k) {
+    if (!ReadPointInStep(data, plot.info, p)) FailOutOfStep(source.name, k);
+    number = WritePoint(out, form, p, number, binary);
+  }
+  return number;
+}
+
+}  // namespace
+
+std::string_view JoinRefusal(const PlotFacts& first, const PlotFacts& plot) {
+  if (!SameVariables(first, plot)) return "its variables differ from plot 1's";
+  if (!first.firstX || !plot.firstX || !(*plot.firstX == *first.firstX)) {
+    return "its x axis starts elsewhere";
+  }
+  return {};
+}
+
+JoinCounts WriteJoinedPlots(const SourceFile& source, const std::string& joined_file) {
+  // The source is opened twice, for the walk over its plots and for their
+  // points, before the joined file is created.
+  ByteReader in;
+  ByteReader data;
+  if (!OpenRawSource(in, source, "rb") || !OpenRawSource(data, source, "rb")) {
+    FailOpen(source.name);
+  }
+  const std::uint64_t start = in.Position();
+
+  // Which plots join, the points they declare, and whether a plot after the
+  // first holds values that singles would not keep.
+  JoinCounts counts;
+  std::optional<PlotFacts> first;
+  bool holds_doubles = false;
+  counts.plots = WalkJoin(
+      in, start,
+      [&](const PlotFacts& plot, std::int32_t number) {
+        if (!first) {
+          first = plot;
+        } else if (plot.info.binary != 1 || plot.info.flagValDouble == 1) {
+          holds_doubles = true;
+        }
+        ++counts.joined;
+        counts.points += plot.dataPoints;
+        if (plot.dataPoints != plot.info.noPoints) {
+          counts.uneven.push_back({number, plot.dataPoints, plot.info.noPoints});
+        }
+      },
+      [&](int number, std::string_view why) { PrintF("  plot %ld skipped: %s.\n", number, why); });
+  if (!first) return counts;  // the walk reads its first plot in any case
+  if (counts.points > std::numeric_limits<std::int32_t>::max()) {
+    Fail(kExitInputError,
+         Format("\nERROR: The plots to join hold more than 2147483647 points:>>>%s<<<\n",
+                source.name));
+  }
+
+  // The form of the joined points: the first plot's, its real binary values
+  // widened to doubles where a joined plot needs them and the header can say so.
+  RawFileInfo form = first->info;
+  const bool has_flags = first->header.FindKeyword("Flags:") != first->header.size();
+  const bool widen = form.binary == 1 && !IsComplex(form) && form.flagValDouble != 1 &&
+                     has_flags && holds_doubles;
+  if (widen) form.flagValDouble = 1;
+  HeaderEdits edits;
+  edits.pointCount = counts.points;
+  edits.doubleFlag = widen || first->doubleWidthDetected;
+
+  // The first plot's header, then the points of every joined plot.
+  ByteWriter out;
+  CreateWorkFile(out, joined_file);
+  HeaderWriter(out).Write(first->header, edits);
+  Point p(form.noVariables);
+  int number = 0;
+  WalkJoin(
+      in, start,
+      [&](const PlotFacts& plot, std::int32_t) {
+        number = CopyJoinedPoints(data, source, out, plot, form, p, number);
+      },
+      [](int, std::string_view) {});
+  out.Close();
+  return counts;
+}
+
+}  // namespace tracemill

@@ -1,0 +1,59 @@
+#include "workspace/output_check.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "io/run_error.h"
+#include "numbers/format.h"
+#include "workspace/output_file.h"
+
+namespace tracemill {
+
+bool FileExists(const std::string& name) {
+  struct stat st;
+  return stat(name.c_str(), &st) == 0;
+}
+
+bool IsSameFile(const std::string& a, const std::string& b) {
+  std::error_code error;
+  return std::filesystem::equivalent(a, b, error) && !error;
+}
+
+std::string NumberedName(const std::string& name, int k) {
+  std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos) return Format("%s%d", name, k);
+  return Format("%s%d%s", std::string_view(name).substr(0, dot), k,
+                std::string_view(name).substr(dot));
+}
+
+void RefuseNumberedSource(const std::string& destination, int count, const std::string& source) {
+  for (int k = 1; k <= count; ++k) {
+    const std::string name = NumberedName(destination, k);
+    if (IsSameFile(name, source)) {
+      Fail(kExitInputError, Format("\nERROR: An output file is the source:>>>%s<<<\n", name));
+    }
+  }
+}
+
+bool OutputFilesExist(const std::string& name, int count, bool numbered) {
+  if (!numbered) {
+    RefuseDestination(name);
+    return FileExists(name);
+  }
+  for (int k = 1; k <= count; ++k) RefuseDestination(NumberedName(name, k));
+  for (int k = 1; k <= count; ++k) {
+    if (FileExists(NumberedName(name, k))) return true;
+  }
+  return false;
+}
+
+void CheckOutput(bool exists, bool overwrite) {
+  if (!exists || overwrite) return;
+  Fail(kExitOutputExists,
+       "\n ERROR: Output file already exist.\n"
+       "\n        Use the option 'o' to overwrite it automatically.\n");
+}
+
+}  // namespace tracemill

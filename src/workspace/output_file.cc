@@ -1,0 +1,132 @@
+#include "workspace/output_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "io/run_error.h"
+#include "numbers/format.h"
+#include "platform/file_space.h"
+#include "platform/link_target.h"
+#include "platform/signal_cleanup.h"
+#include "workspace/work_files.h"
+
+namespace tracemill {
+
+namespace {
+
+// The longest part of the destination's name in the temporary name, so
+// that a long name still leaves room for the rest.
+constexpr std::size_t kMaxNameInTemporary = 200;
+
+}  // namespace
+
+void RefuseDestination(const std::string& destination) {
+  if (IsWorkFile(destination)) {
+    Fail(kExitInputError,
+         Format("\nERROR: The output file is a work file of this program:>>>%s<<<\n",
+                destination));
+  }
+  if (IsDanglingLink(destination)) {
+    Fail(kExitInputError,
+         Format("\nERROR: The destination is a link to a missing file:>>>%s<<<\n", destination));
+  }
+}
+
+OutputFile::OutputFile(std::string destination) : destination_(std::move(destination)) {
+  RefuseDestination(destination_);
+  struct stat st;
+  const bool exists = stat(destination_.c_str(), &st) == 0;
+  if (exists && !S_ISREG(st.st_mode)) {
+    if (!out_.Open(destination_, "wb")) FailOpen(destination_, errno);
+    return;
+  }
+  target_ = LinkTarget(destination_);
+  const std::string directory = DirectoryPart(target_);
+  const std::string name = target_.substr(directory.size());
+  if (name.empty()) FailOpen(destination_);
+  FileMode mode;
+  if (exists) {
+    replaces_ = IdOfFile(destination_, &replaced_);
+    mode = {static_cast<unsigned>(st.st_mode & 07777), true, st.st_uid, st.st_gid};
+  }
+  const std::string stem =
+      directory + "." + name.substr(0, kMaxNameInTemporary) + ".tracemill-";
+  if (CreateUnique(out_, stem, destination_, mode, &id_, &path_)) {
+    temporary_ = true;
+    signal_slot_ = RemoveOnSignal(path_);
+    return;
+  }
+  // A directory that takes no new file: an existing file is written over.
+  if (exists && (errno == EACCES || errno == EPERM) && out_.Open(target_, "wb")) {
+    path_ = target_;
+    id_ = replaced_;
+    return;
+  }
+  FailOpen(destination_, errno);
+}
+
+OutputFile::~OutputFile() {
+  if (temporary_ && !done_) RemoveTemporary();
+}
+
+void OutputFile::RemoveTemporary() {
+  // Only the file this output made goes.
+  FileId now;
+  if (IdOfEntry(path_, &now) && now == id_) unlink(path_.c_str());
+  ForgetOnSignal(signal_slot_);
+  signal_slot_ = -1;
+  done_ = true;
+}
+
+void OutputFile::RequireRoom(std::uint64_t bytes) {
+  std::uint64_t free = 0;
+  if (!temporary_ || !FreeRoomAt(path_, &free) || bytes <= free) return;
+  Fail(kExitInputError,
+       Format("\nERROR: The output needs %llu bytes; the disk has %llu free:>>>%s<<<\n",
+              out_.Written() + bytes, free, destination_));
+}
+
+void OutputFile::Place() {
+  out_.Close();
+  if (!temporary_ || done_) return;
+  if (rename(path_.c_str(), target_.c_str()) != 0) FailWrite(destination_, errno);
+  ForgetOnSignal(signal_slot_);
+  signal_slot_ = -1;
+  done_ = true;
+}
+
+void OutputFile::Discard() {
+  if (temporary_ && !done_) RemoveTemporary();
+}
+
+bool OutputFile::Replaces(const std::string& name) const {
+  FileId id;
+  return replaces_ && IdOfFile(name, &id) && id == replaced_;
+}
+
+void OutputFile::ReopenToOverwrite(ByteWriter& again) const {
+  if (path_.empty() || !ReopenToWrite(again, path_, destination_, id_, false)) {
+    FailOpen(destination_);
+  }
+}
+
+void OutputFile::ReopenToRead(ByteReader& in) const {
+  if (path_.empty() || !tracemill::ReopenToRead(in, path_, id_)) FailOpen(destination_);
+}
+
+bool HasRoomFor(const std::string& destination, std::uint64_t bytes) {
+  if (IsStreamDestination(destination)) return true;
+  const std::string directory = DirectoryPart(LinkTarget(destination));
+  std::uint64_t free = 0;
+  return !FreeRoomAt(directory.empty() ? "." : directory, &free) || bytes <= free;
+}
+
+bool IsStreamDestination(const std::string& destination) {
+  struct stat st;
+  return stat(destination.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
+}  // namespace tracemill

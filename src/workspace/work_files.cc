@@ -1,0 +1,153 @@
+#include "workspace/work_files.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "io/run_error.h"
+#include "numbers/format.h"
+#include "platform/link_target.h"
+#include "workspace/created_file.h"
+#include "workspace/work_space.h"
+
+namespace tracemill {
+
+namespace {
+
+constexpr std::string_view kWorkPrefix = "tmp$x$y%z&_";
+constexpr std::string_view kWorkSuffix = ".tmp";
+
+std::string PathOf(const std::string& name) {
+  const WorkSpace* space = WorkSpace::Current();
+  return space != nullptr ? space->PathOf(name) : name;
+}
+
+// Fails the run for the work file at `path` that cannot be made, for the
+// system's reason `error`.
+[[noreturn]] void FailToMake(const std::string& path, int error) {
+  try {
+    FailOpen(path, error);
+  } catch (RunError& failure) {
+    NoteWorkDirectory(failure);
+    throw;
+  }
+}
+
+[[noreturn]] void FailReplaced(const std::string& path) {
+  Fail(kExitInputError,
+       Format("\nERROR: A work file was replaced by another program:>>>%s<<<\n", path));
+}
+
+// The record of the work file at `path`; fails the run when the current run
+// created none there. Null outside a run.
+const FileId* RecordOf(const std::string& path) {
+  const WorkSpace* space = WorkSpace::Current();
+  if (space == nullptr) return nullptr;
+  const FileId* id = space->Created(path);
+  if (id == nullptr) FailOpen(path);
+  return id;
+}
+
+// Fails the run for a work file that could not be opened again: replaced
+// when something else stands under its name, else not openable.
+[[noreturn]] void FailReopen(const std::string& path, const FileId& id) {
+  FileId now;
+  if (IdOfEntry(path, &now) && !(now == id)) FailReplaced(path);
+  FailOpen(path);
+}
+
+bool IsWorkFileName(std::string_view file) {
+  if (file == kLockFile) return true;
+  if (!file.starts_with(kWorkPrefix) || !file.ends_with(kWorkSuffix)) return false;
+  const std::string_view number =
+      file.substr(kWorkPrefix.size(), file.size() - kWorkPrefix.size() - kWorkSuffix.size());
+  if (number.empty()) return false;
+  for (char c : number) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void CreateWorkFile(ByteWriter& out, const std::string& name) {
+  out.Close();
+  WorkSpace* space = WorkSpace::Current();
+  if (space != nullptr) space->Lock();
+  const std::string path = PathOf(name);
+  // Another program may put something under the name again between the
+  // removal and the creation; a few tries, then the run fails.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0) {
+      if (S_ISDIR(st.st_mode)) FailDirectoryAt(path);
+      if (unlink(path.c_str()) != 0 && errno != ENOENT) FailToMake(path, errno);
+    }
+    FileId id;
+    if (CreateExclusive(out, path, path, FileMode{}, &id)) {
+      if (space != nullptr) space->Record(path, id);
+      return;
+    }
+    if (errno != EEXIST) FailToMake(path, errno);
+  }
+  FailOpen(path);
+}
+
+void OpenWorkFile(ByteReader& in, const std::string& name) {
+  const std::string path = PathOf(name);
+  const FileId* id = RecordOf(path);
+  if (id == nullptr) {
+    if (!in.Open(path, "rb")) FailOpen(path, errno);
+    return;
+  }
+  if (!ReopenToRead(in, path, *id)) FailReopen(path, *id);
+}
+
+void ReopenWorkFile(ByteWriter& out, const std::string& name, bool append) {
+  const std::string path = PathOf(name);
+  const FileId* id = RecordOf(path);
+  if (id == nullptr) {
+    if (!out.Open(path, append ? "ab" : "r+b")) FailOpen(path, errno);
+    return;
+  }
+  if (!ReopenToWrite(out, path, path, *id, append)) FailReopen(path, *id);
+}
+
+bool IsWorkFile(const std::string& name) {
+  namespace fs = std::filesystem;
+  // The name and every link on its way count: a run makes its work files
+  // anew under their names, so a link that has one is replaced by the work
+  // file, and so is the file a link leads to that has one.
+  const std::vector<std::string> chain = LinkChain(name);
+  const WorkSpace* space = WorkSpace::Current();
+  const std::string directory =
+      space != nullptr && !space->directory().empty() ? space->directory() : ".";
+  std::error_code error;
+  const fs::path work = fs::weakly_canonical(fs::absolute(fs::path(directory), error), error);
+  if (error) return false;
+  for (const std::string& path : chain) {
+    if (!IsWorkFileName(fs::path(path).filename().string())) continue;
+    const fs::path parent =
+        fs::weakly_canonical(fs::absolute(fs::path(path), error).parent_path(), error);
+    if (!error && parent == work) return true;
+  }
+  return false;
+}
+
+std::string WorkFilePath(const std::string& name) { return PathOf(name); }
+
+void RemoveWorkFile(const std::string& name) {
+  const std::string path = PathOf(name);
+  const WorkSpace* space = WorkSpace::Current();
+  const FileId* id = space != nullptr ? space->Created(path) : nullptr;
+  FileId now;
+  if (space != nullptr && (id == nullptr || !IdOfEntry(path, &now) || !(now == *id))) return;
+  unlink(path.c_str());
+}
+
+}  // namespace tracemill

@@ -1,0 +1,54 @@
+#include "workspace/work_space.h"
+
+#include <utility>
+
+namespace tracemill {
+
+namespace {
+
+WorkSpace* current = nullptr;
+
+}  // namespace
+
+WorkSpace::WorkSpace(std::string directory) : directory_(std::move(directory)) { current = this; }
+
+WorkSpace::~WorkSpace() {
+  lock_.Release();
+  if (current == this) current = nullptr;
+}
+
+WorkSpace* WorkSpace::Current() { return current; }
+
+std::string WorkSpace::PathOf(std::string_view name) const {
+  if (directory_.empty() || (!name.empty() && name[0] == '/')) return std::string(name);
+  std::string path = directory_;
+  if (path.back() != '/') path += '/';
+  path += name;
+  return path;
+}
+
+void WorkSpace::Lock() {
+  if (lock_.held()) return;
+  try {
+    lock_.Acquire(PathOf(kLockFile));
+  } catch (RunError& failure) {
+    NoteWorkDirectory(failure);
+    throw;
+  }
+}
+
+const FileId* WorkSpace::Created(const std::string& path) const {
+  const auto it = created_.find(path);
+  return it == created_.end() ? nullptr : &it->second;
+}
+
+void NoteWorkDirectory(RunError& failure) {
+  if (current != nullptr && !current->directory().empty()) return;
+  if (failure.note.empty() || failure.note.back() != '\n') return;
+  failure.note.pop_back();
+  failure.note += "; the work files go in the current directory, and ";
+  failure.note += kWorkDirVariable;
+  failure.note += " names another one\n";
+}
+
+}  // namespace tracemill
