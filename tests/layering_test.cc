@@ -82,5 +82,31 @@ TEST(Layering, IncludesStayInTheirLayers) {
   EXPECT_GT(files, 0);
 }
 
+// The operating system is reached through platform/ alone: no other file of
+// src/ includes a system header or calls the C library's file and
+// environment functions.
+TEST(Layering, OnlyThePlatformCallsTheSystem) {
+  namespace fs = std::filesystem;
+  const std::regex system_header(
+      R"(#include\s*<(unistd\.h|fcntl\.h|sys/[^>]*|signal\.h|csignal|termios\.h|filesystem|windows\.h|io\.h)>)");
+  const std::regex system_call(R"((^|[^\w.>:])(std::)?(fopen|freopen|rename|remove|getenv|isatty)\s*\()");
+  const fs::path src = fs::path(TRACEMILL_SOURCE_DIR) / "src";
+  int files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(src)) {
+    if (!entry.is_regular_file()) continue;
+    if (*fs::relative(entry.path(), src).begin() == "platform") continue;
+    ++files;
+    std::istringstream text(testing::ReadFile(entry.path().string()));
+    int number = 0;
+    for (std::string line; std::getline(text, line);) {
+      ++number;
+      if (line.find("//") != std::string::npos) line.erase(line.find("//"));
+      EXPECT_FALSE(std::regex_search(line, system_header) || std::regex_search(line, system_call))
+          << entry.path().string() << ":" << number << ": " << line;
+    }
+  }
+  EXPECT_GT(files, 0);
+}
+
 }  // namespace
 }  // namespace tracemill

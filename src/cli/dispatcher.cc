@@ -1,10 +1,5 @@
 #include "cli/dispatcher.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -16,6 +11,9 @@
 #include "io/byte_io.h"
 #include "io/console.h"
 #include "io/run_error.h"
+#include "platform/environment.h"
+#include "platform/file.h"
+#include "platform/file_entry.h"
 #include "workspace/work_space.h"
 
 namespace tracemill {
@@ -28,9 +26,9 @@ std::uint64_t ExpectedReads(const Command& command, int argc, char** argv) {
   if (argc < 2 + command.sources) return 0;
   std::uint64_t size = 0;
   for (int i = 0; i < command.sources; ++i) {
-    struct stat facts;
-    if (stat(argv[2 + i], &facts) != 0 || !S_ISREG(facts.st_mode)) return 0;
-    size += static_cast<std::uint64_t>(facts.st_size);
+    const EntryFacts facts = LookAt(argv[2 + i], true);
+    if (facts.kind != EntryKind::kRegular) return 0;
+    size += facts.size;
   }
   return size * static_cast<std::uint64_t>(command.reads);
 }
@@ -44,8 +42,9 @@ int Dispatch(int argc, char** argv) {
   }
   PrintBanner();
   // The run's work files and lock: where the environment says, else here.
-  const char* work_directory = std::getenv(kWorkDirVariable);
-  WorkSpace work_space(work_directory != nullptr ? work_directory : "");
+  std::string work_directory;
+  EnvironmentValue(kWorkDirVariable, &work_directory);
+  WorkSpace work_space(work_directory);
   const Command* command = nullptr;
   try {
     if (argc >= 2 && std::strcmp(argv[1], "--help") == 0) {
@@ -62,9 +61,9 @@ int Dispatch(int argc, char** argv) {
     ByteWriter terminal;
     std::unique_ptr<ProgressLine> progress;
     if (command->reads > 0 && ProgressWanted()) {
-      terminal.Attach(stderr);
+      terminal.Attach(StandardError());
       progress = std::make_unique<ProgressLine>(argv[1], ExpectedReads(*command, argc, argv),
-                                                terminal, STDERR_FILENO);
+                                                terminal, true);
     }
     ObservedReads observed(progress.get());
     return command->route(argc, argv);

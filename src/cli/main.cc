@@ -6,17 +6,25 @@
 // that ends the run first removes the temporary files of unfinished
 // outputs; a file-size limit is a write error (platform/signal_cleanup.h).
 #include <new>
+#include <string>
+#include <vector>
 
 #include "cli/dispatcher.h"
 #include "io/console.h"
 #include "io/run_error.h"
+#include "platform/environment.h"
 #include "platform/signal_cleanup.h"
 
 int main(int argc, char** argv) {
   tracemill::InstallSignalCleanup();
+  // The arguments in UTF-8, as every name the program opens is spelt.
+  std::vector<std::string> arguments = tracemill::Utf8Arguments(argc, argv);
+  std::vector<char*> words;
+  for (std::string& argument : arguments) words.push_back(argument.data());
+  words.push_back(nullptr);
   int code = tracemill::kExitOk;
   try {
-    code = tracemill::Dispatch(argc, argv);
+    code = tracemill::Dispatch(static_cast<int>(arguments.size()), words.data());
   } catch (const tracemill::RunError& error) {
     tracemill::Print(error.message);
     if (!error.note.empty()) tracemill::PrintNote(error.note);

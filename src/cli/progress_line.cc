@@ -1,14 +1,13 @@
 #include "cli/progress_line.h"
 
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
+#include <string>
 #include <utility>
 
 #include "numbers/format.h"
+#include "platform/environment.h"
 #include "platform/signal_cleanup.h"
+#include "platform/terminal.h"
 
 namespace tracemill {
 
@@ -25,9 +24,9 @@ std::string Duration(std::uint64_t seconds) {
 }  // namespace
 
 bool ProgressWanted() {
-  const char* setting = std::getenv(kProgressVariable);
-  if (setting != nullptr && std::strcmp(setting, "0") == 0) return false;
-  return isatty(STDERR_FILENO) == 1;
+  std::string setting;
+  if (EnvironmentValue(kProgressVariable, &setting) && setting == "0") return false;
+  return IsTerminal(StandardStream::kError);
 }
 
 std::uint64_t SteadyMilliseconds() {
@@ -52,11 +51,11 @@ std::string ProgressText(std::string_view command, std::uint64_t read, std::uint
 }
 
 ProgressLine::ProgressLine(std::string command, std::uint64_t expected, ByteWriter& terminal,
-                           int terminal_fd, Clock clock)
+                           bool on_standard_error, Clock clock)
     : command_(std::move(command)),
       expected_(expected),
       terminal_(terminal),
-      terminal_fd_(terminal_fd),
+      on_standard_error_(on_standard_error),
       clock_(clock),
       start_ms_(clock()) {}
 
@@ -79,12 +78,12 @@ void ProgressLine::Draw(const std::string& text) {
   ++draws_;
   terminal_.Write(line);
   terminal_.Flush();
-  if (terminal_fd_ >= 0) EraseOnSignal(terminal_fd_, shown_);
+  if (on_standard_error_) EraseOnSignal(shown_);
 }
 
 void ProgressLine::Erase() {
   if (shown_ == 0) return;
-  if (terminal_fd_ >= 0) EraseOnSignal(terminal_fd_, 0);
+  if (on_standard_error_) EraseOnSignal(0);
   std::string blank = "\r";
   blank.append(shown_, ' ');
   blank += '\r';

@@ -50,12 +50,12 @@ class ProgressLine final : public ReadObserver {
   using Clock = std::uint64_t (*)();
 
   /// A line for `command` of a run expected to read `expected` bytes (0: not
-  /// known), drawn on `terminal`, timed by `clock`. When `terminal_fd` is the
-  /// descriptor of `terminal` (not -1), a signal that ends the run erases
-  /// the line as well (platform/signal_cleanup.h). REQUIRES: `terminal` outlives
-  /// the line.
+  /// known), drawn on `terminal`, timed by `clock`. With `on_standard_error`
+  /// (`terminal` writes to standard error) a signal that ends the run erases
+  /// the line as well (platform/signal_cleanup.h). REQUIRES: `terminal`
+  /// outlives the line.
   ProgressLine(std::string command, std::uint64_t expected, ByteWriter& terminal,
-               int terminal_fd = -1, Clock clock = SteadyMilliseconds);
+               bool on_standard_error = false, Clock clock = SteadyMilliseconds);
   /// Erase().
   ~ProgressLine() override;
   ProgressLine(const ProgressLine&) = delete;
@@ -80,7 +80,7 @@ class ProgressLine final : public ReadObserver {
   const std::string command_;
   const std::uint64_t expected_;
   ByteWriter& terminal_;
-  const int terminal_fd_;
+  const bool on_standard_error_;
   const Clock clock_;
   const std::uint64_t start_ms_;
   std::uint64_t read_ = 0;

@@ -1,7 +1,5 @@
 #include "io/byte_io.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -13,52 +11,54 @@ namespace tracemill {
 
 // ---- reader ----
 
-bool ByteReader::Open(const std::string& name, const char* mode) {
+namespace {
+
+// The way a C mode opens a file for writing: "w" empties it, "a" appends,
+// "r+" writes over its first bytes.
+WriteOpen WriteOpenOf(const char* mode) {
+  if (mode[0] == 'a') return WriteOpen::kAppend;
+  if (mode[0] == 'r') return WriteOpen::kOverwrite;
+  return WriteOpen::kTruncate;
+}
+
+}  // namespace
+
+bool ByteReader::Open(const std::string& name, const char* /*mode*/) {
   Close();
-  std::FILE* file = std::fopen(name.c_str(), mode);
-  if (file == nullptr) return false;
-  Start(file);
+  File file = OpenToRead(name);
+  if (!file.is_open()) return false;
+  Start(std::move(file));
   return true;
 }
 
-bool ByteReader::OpenDescriptor(int fd) {
+void ByteReader::OpenFile(File file) {
   Close();
-  std::FILE* file = fdopen(fd, "rb");
-  if (file == nullptr) {
-    close(fd);
-    return false;
-  }
-  Start(file);
-  return true;
+  Start(std::move(file));
 }
 
-void ByteReader::Start(std::FILE* file) {
-  file_ = file;
-  std::setvbuf(file_, nullptr, _IONBF, 0);
+void ByteReader::Start(File file) {
+  file_ = std::move(file);
   buffer_.resize(kIoBufferSize);
   pos_ = end_ = 0;
   base_ = 0;
   text_form_ = TextForm::kSingleByte;
 }
 
-void ByteReader::Attach(std::FILE* stream) {
+void ByteReader::Attach(File stream) {
   Close();
-  file_ = stream;
-  owned_ = false;
+  file_ = stream.Borrow();
   buffer_.resize(kIoBufferSize);
   text_form_ = TextForm::kSingleByte;
 }
 
 void ByteReader::Close() {
-  if (file_ != nullptr && owned_) std::fclose(file_);
-  file_ = nullptr;
-  owned_ = true;
+  file_.Close();
   pos_ = end_ = 0;
   base_ = 0;
 }
 
 bool ByteReader::Fill() {
-  if (file_ == nullptr) return false;
+  if (!file_.is_open()) return false;
   // Keep the unread tail at the front so callers scanning in place see it
   // joined with what follows.
   std::size_t keep = end_ - pos_;
@@ -67,7 +67,7 @@ bool ByteReader::Fill() {
   pos_ = 0;
   end_ = keep;
   if (end_ == buffer_.size()) return true;
-  std::size_t got = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_);
+  std::size_t got = file_.Read(buffer_.data() + end_, buffer_.size() - end_);
   Count(got);
   end_ += got;
   return got > 0;
@@ -79,10 +79,10 @@ std::size_t ByteReader::Read(void* dst, std::size_t n) {
   while (done < n) {
     if (pos_ == end_) {
       // Large reads bypass the buffer.
-      if (n - done >= buffer_.size() && file_ != nullptr) {
+      if (n - done >= buffer_.size() && file_.is_open()) {
         base_ += pos_;
         pos_ = end_ = 0;
-        std::size_t got = std::fread(out + done, 1, n - done, file_);
+        std::size_t got = file_.Read(out + done, n - done);
         Count(got);
         base_ += got;
         done += got;
@@ -99,22 +99,15 @@ std::size_t ByteReader::Read(void* dst, std::size_t n) {
   return done;
 }
 
-std::int64_t ByteReader::Size() {
-  if (file_ == nullptr) return -1;
-  long here = std::ftell(file_);
-  if (here < 0 || std::fseek(file_, 0, SEEK_END) != 0) return -1;
-  long size = std::ftell(file_);
-  std::fseek(file_, here, SEEK_SET);
-  return size;
-}
+std::int64_t ByteReader::Size() { return file_.Size(); }
 
 bool ByteReader::Seek(std::uint64_t offset) {
-  if (file_ == nullptr) return false;
+  if (!file_.is_open()) return false;
   if (offset >= base_ && offset <= base_ + end_) {
     pos_ = offset - base_;
     return true;
   }
-  if (std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) return false;
+  if (!file_.Seek(offset)) return false;
   base_ = offset;
   pos_ = end_ = 0;
   return true;
@@ -125,45 +118,38 @@ bool ByteReader::Seek(std::uint64_t offset) {
 ByteWriter::ByteWriter() = default;
 
 ByteWriter::~ByteWriter() {
-  if (file_ == nullptr) return;
+  if (!file_.is_open()) return;
   Drain(false);
   Shut();
 }
 
 bool ByteWriter::Open(const std::string& name, const char* mode) {
   Close();
-  std::FILE* file = std::fopen(name.c_str(), mode);
-  if (file == nullptr) return false;
-  StartOwned(file, name);
+  File file = OpenToWrite(name, WriteOpenOf(mode));
+  if (!file.is_open()) return false;
+  StartOwned(std::move(file), name);
   return true;
 }
 
-bool ByteWriter::OpenDescriptor(int fd, const std::string& name) {
+void ByteWriter::OpenFile(File file, const std::string& name) {
   Close();
-  // The descriptor's flags say where the bytes go (O_APPEND: behind the
-  // end); "w" neither truncates nor moves it.
-  std::FILE* file = fdopen(fd, "wb");
-  if (file == nullptr) {
-    close(fd);
-    return false;
-  }
-  StartOwned(file, name);
-  return true;
+  // The file's own way of opening says where the bytes go (appending:
+  // behind the end).
+  StartOwned(std::move(file), name);
 }
 
-void ByteWriter::StartOwned(std::FILE* file, const std::string& name) {
-  std::setvbuf(file, nullptr, _IONBF, 0);
-  Start(file, true, kIoBufferSize);
+void ByteWriter::StartOwned(File file, const std::string& name) {
+  Start(std::move(file), true, kIoBufferSize);
   name_ = name;
 }
 
-void ByteWriter::Attach(std::FILE* stream) {
+void ByteWriter::Attach(File stream) {
   Close();
-  Start(stream, false, 1 << 16);
+  Start(stream.Borrow(), false, 1 << 16);
 }
 
-void ByteWriter::Start(std::FILE* file, bool owned, std::size_t buffer_size) {
-  file_ = file;
+void ByteWriter::Start(File file, bool owned, std::size_t buffer_size) {
+  file_ = std::move(file);
   owned_ = owned;
   buffer_.resize(buffer_size);
   used_ = 0;
@@ -175,17 +161,16 @@ void ByteWriter::Start(std::FILE* file, bool owned, std::size_t buffer_size) {
 }
 
 void ByteWriter::Close() {
-  if (file_ == nullptr) return;
+  if (!file_.is_open()) return;
   Drain(true);  // a failure here leaves the file to the destructor
   if (!Shut()) FailWrite(name_, error_);
 }
 
 bool ByteWriter::Shut() {
   mirror_ = nullptr;
-  std::FILE* file = file_;
-  file_ = nullptr;
-  if (reserved_ && std::fflush(file) == 0) ReleaseFileSpace(file);
-  const bool closed_well = owned_ ? std::fclose(file) == 0 : (std::fflush(file), true);
+  File file = std::move(file_);
+  if (reserved_) ReleaseFileSpace(file);
+  const bool closed_well = file.Close() || !owned_;
   if (!closed_well && error_ == 0) error_ = errno;
   return closed_well && !failed_;
 }
@@ -204,8 +189,8 @@ void ByteWriter::WriteLong(const void* data, std::size_t n) {
 }
 
 bool ByteWriter::PutToFile(const char* data, std::size_t n) {
-  if (file_ == nullptr || failed_ || n == 0) return !failed_;
-  if (std::fwrite(data, 1, n, file_) == n || !owned_) return true;  // standard output: as it goes
+  if (!file_.is_open() || failed_ || n == 0) return !failed_;
+  if (file_.Write(data, n) || !owned_) return true;  // standard output: as it goes
   failed_ = true;
   error_ = errno;
   return false;
@@ -235,9 +220,9 @@ void ByteWriter::Append(const char* data, std::size_t n, bool report) {
 }
 
 void ByteWriter::Expect(std::uint64_t n) {
-  if (file_ == nullptr || !owned_ || failed_) return;
-  // The stream is unbuffered: bytes handed to it are at the file's offset.
-  const long here = std::ftell(file_);
+  if (!file_.is_open() || !owned_ || failed_) return;
+  // Bytes handed to the file are at its offset.
+  const std::int64_t here = file_.Position();
   if (here < 0) return;
   // A reservation that fails part way (a disk near full) may still have
   // taken some room, so what lies beyond the end is given back in any case.

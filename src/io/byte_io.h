@@ -1,9 +1,10 @@
 // The program's one layer of file input and output: a byte reader and a byte
 // writer over large buffers, so that no system call is made per byte.
 //
-// Files are opened by name with an explicit C mode ("r", "rb", "w", "wb");
-// on this platform text and binary modes read and write the same bytes, and
-// every line the program writes ends in a single line feed.
+// Files are opened by name with an explicit C mode ("r", "rb", "w", "wb",
+// "ab", "r+b"); text and binary modes read and write the same bytes on every
+// platform (platform/file.h), and every line the program writes ends in a
+// single line feed.
 //
 // A file that cannot take what is written to it (a full disk, a file-size
 // limit, an I/O error) fails the run with
@@ -16,19 +17,20 @@
 // reports: what was written stays, as it was.
 //
 // The files the program creates in directories others may write to are
-// opened on descriptors made elsewhere (OpenDescriptor): output files
-// (output_file.h) and work files (work_files.h).
+// opened on files made elsewhere (OpenFile): output files (output_file.h)
+// and work files (work_files.h).
 #ifndef TRACEMILL_IO_BYTE_IO_H_
 #define TRACEMILL_IO_BYTE_IO_H_
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/file.h"
 
 namespace tracemill {
 
@@ -65,12 +67,12 @@ class ByteReader {
   // Opens `name` for reading, its text in single bytes; false when it
   // cannot be opened.
   bool Open(const std::string& name, const char* mode = "rb");
-  /// The same for `fd`, a descriptor open for reading, which the reader owns
-  /// from then on (it is closed also when this fails); false when it fails.
-  bool OpenDescriptor(int fd);
-  // Reads an already open C stream (standard input) from where it stands;
-  // not closed by Close.
-  void Attach(std::FILE* stream);
+  /// Reads `file`, open for reading, from where it stands; the reader owns
+  /// it from then on.
+  void OpenFile(File file);
+  /// The same for a stream that stays open (standard input, a borrowed
+  /// File): not closed by Close.
+  void Attach(File stream);
   void Close();
 
   // One byte, or -1 at the end of the file.
@@ -122,15 +124,14 @@ class ByteReader {
 
  private:
   bool Fill();
-  void Start(std::FILE* file);
+  void Start(File file);
   static void Count(std::size_t got) {
     if (observer_ != nullptr && got > 0) observer_->BytesRead(got);
   }
 
   static inline ReadObserver* observer_ = nullptr;
 
-  std::FILE* file_ = nullptr;
-  bool owned_ = true;  // closed by Close
+  File file_;  // closed by Close unless borrowed
   std::vector<char> buffer_;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
@@ -148,13 +149,13 @@ class ByteWriter {
 
   // Opens (creates or truncates) `name`; false when it cannot be created.
   bool Open(const std::string& name, const char* mode = "wb");
-  /// The same for `fd`, a descriptor open for writing, which the writer owns
-  /// from then on (it is closed also when this fails); `name` is the file's
-  /// name in the write error. False when it fails.
-  bool OpenDescriptor(int fd, const std::string& name);
-  // Writes to an already open C stream (standard output); not closed by Close.
-  // A stream takes what it can: a failure to write to it is not reported.
-  void Attach(std::FILE* stream);
+  /// Writes to `file`, open for writing, where it stands; the writer owns it
+  /// from then on; `name` is the file's name in the write error.
+  void OpenFile(File file, const std::string& name);
+  // Writes to a stream that stays open (standard output, standard error);
+  // not closed by Close. A stream takes what it can: a failure to write to
+  // it is not reported.
+  void Attach(File stream);
   /// Flushes, gives back reserved room and closes the file; throws the write
   /// error (FailWrite) when a byte did not reach the file.
   void Close();
@@ -193,7 +194,7 @@ class ByteWriter {
   void Flush() { Drain(true); }
 
   // A hint that about n more bytes are coming: the file system takes the
-  // room for them at once (file_space.h). Room left unused is given back
+  // room for them at once (platform/file_space.h). Room left unused is given back
   // when the writer closes, by Close or its destructor.
   void Expect(std::uint64_t n);
   // The same for `times` more stretches like the one written since
@@ -214,9 +215,9 @@ class ByteWriter {
   }
 
  private:
-  void Start(std::FILE* file, bool owned, std::size_t buffer_size);
+  void Start(File file, bool owned, std::size_t buffer_size);
   // Start for a file this writer opened and owns, named `name`.
-  void StartOwned(std::FILE* file, const std::string& name);
+  void StartOwned(File file, const std::string& name);
   void WriteLong(const void* data, std::size_t n);
   // Hands the buffered bytes to the file and the mirror. With `report` a
   // failure throws its write error; without (the destructor) it is only
@@ -232,9 +233,9 @@ class ByteWriter {
   // or a byte did not reach the file.
   bool Shut();
 
-  std::FILE* file_ = nullptr;
+  File file_;
   std::string name_;
-  bool owned_ = false;
+  bool owned_ = false;  // a file of its own, not a stream
   bool failed_ = false;  // a write failed: nothing more goes to the file
   int error_ = 0;        // why it failed (errno), 0 when unknown
   bool reserved_ = false;  // room was taken by Expect

@@ -1,8 +1,7 @@
 #include "io/console.h"
 
-#include <cstdio>
-
 #include "io/byte_io.h"
+#include "platform/file.h"
 
 namespace tracemill {
 
@@ -13,7 +12,7 @@ namespace {
 ByteWriter& Console() {
   static ByteWriter* out = [] {
     auto* w = new ByteWriter();
-    w->Attach(stdout);
+    w->Attach(StandardOutput());
     return w;
   }();
   return *out;
@@ -25,12 +24,11 @@ void Print(std::string_view text) { Console().Write(text); }
 
 void FlushConsole() {
   Console().Flush();
-  std::fflush(stdout);
 }
 
 void PrintNote(std::string_view text) {
   ByteWriter note;
-  note.Attach(stderr);
+  note.Attach(StandardError());
   note.Write(text);
   note.Close();
 }

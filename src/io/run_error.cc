@@ -23,7 +23,9 @@ namespace {
 std::string FailureReason(int error) {
   switch (error) {
     case ENOSPC: return "no space left on the device";
+#ifdef EDQUOT  // MinGW's C library has no such code
     case EDQUOT: return "the disk quota is used up";
+#endif
     case EFBIG: return "the file-size limit is reached";
     case EISDIR: return "a directory";
     case EACCES:

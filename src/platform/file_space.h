@@ -8,26 +8,28 @@
 // where the platform or the file (a pipe, a device) cannot do it they do
 // nothing, and the file's content never depends on them. The free room of
 // a file system is what an output is checked against before it is written
-// (output_file.h).
+// (workspace/output_file.h).
 #ifndef TRACEMILL_PLATFORM_FILE_SPACE_H_
 #define TRACEMILL_PLATFORM_FILE_SPACE_H_
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
+
+#include "platform/file.h"
 
 namespace tracemill {
 
-// Takes room for `length` bytes from `offset` on, without changing the
-// file's size, when that is at most half the disk's free room; false when
-// it took none or not all of it (some may be taken).
-bool ReserveFileSpace(std::FILE* file, std::uint64_t offset, std::uint64_t length);
+/// Takes room for `length` bytes from `offset` on, without changing the
+/// file's size, when that is at most half the disk's free room; false when
+/// it took none or not all of it (some may be taken).
+bool ReserveFileSpace(File& file, std::uint64_t offset, std::uint64_t length);
 
-// Gives back the room beyond the file's end (its content stays as it is).
-void ReleaseFileSpace(std::FILE* file);
+/// Gives back the room beyond the file's end (its content stays as it is).
+void ReleaseFileSpace(File& file);
 
-// The bytes free for this process on the file system that holds `path`
-// (root may also use the blocks kept for it); false when unknown.
+/// The bytes free for this process on the file system that holds `path`
+/// (root may also use the blocks kept for it; on Windows the bytes free to
+/// the caller, its quota counted); false when unknown.
 bool FreeRoomAt(const std::string& path, std::uint64_t* bytes);
 
 }  // namespace tracemill

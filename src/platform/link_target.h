@@ -1,9 +1,13 @@
-// Where a name leads: the file a chain of symbolic links ends at.
+// Where a name leads: the file a chain of symbolic links ends at. Windows
+// follows its symbolic links and junctions the same way; a system without
+// links gives every name as its own end.
 #ifndef TRACEMILL_PLATFORM_LINK_TARGET_H_
 #define TRACEMILL_PLATFORM_LINK_TARGET_H_
 
 #include <string>
 #include <vector>
+
+#include "platform/paths.h"
 
 namespace tracemill {
 
@@ -22,9 +26,6 @@ std::vector<std::string> LinkChain(const std::string& name);
 /// True when `name` is a symbolic link whose chain ends at nothing: a link
 /// to a missing file.
 bool IsDanglingLink(const std::string& name);
-
-/// The directory part of `path` with its last '/', or "" for a bare name.
-std::string DirectoryPart(const std::string& path);
 
 }  // namespace tracemill
 

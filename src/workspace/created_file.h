@@ -1,15 +1,12 @@
 // Files the program creates in directories others may write to (its work
 // files, the temporary files of its outputs) and opens again by name.
 //
-// A new file is created exclusively and never through a symbolic link
-// (O_CREAT | O_EXCL | O_NOFOLLOW), so that nothing planted under its name is
-// written through. What it is, is kept (FileId): a file opened again by its
-// name must still be that file, since another program may have put a
-// different file, or a link, under the name in between. Its device and
-// inode alone would not tell: a file made just after another was removed
-// often gets the freed inode; its time of birth, where the file system keeps
-// one, tells them apart. Opening again never follows a link and never waits
-// on a FIFO planted under the name.
+// A new file is created exclusively and never through a symbolic link, so
+// that nothing planted under its name is written through. What it is, is
+// kept (FileId, platform/file_identity.h): a file opened again by its name
+// must still be that file, since another program may have put a different
+// file, or a link, under the name in between. Opening again never follows a
+// link and never waits on a FIFO planted under the name.
 #ifndef TRACEMILL_WORKSPACE_CREATED_FILE_H_
 #define TRACEMILL_WORKSPACE_CREATED_FILE_H_
 
@@ -17,28 +14,9 @@
 #include <string>
 
 #include "io/byte_io.h"
+#include "platform/file_identity.h"
 
 namespace tracemill {
-
-// What a file is: its device, inode, kind and time of birth (nanoseconds;
-// 0 where the file system keeps none).
-struct FileId {
-  std::uint64_t device = 0;
-  std::uint64_t inode = 0;
-  std::uint32_t kind = 0;  // the S_IFMT bits of its mode
-  std::int64_t birth = 0;
-  bool operator==(const FileId&) const = default;
-};
-
-// The permissions of a new file: `bits` less the umask, as every file the
-// program creates gets them, or with `exact` the very bits and, where the
-// process may give them, the owner and group (those of a file it replaces).
-struct FileMode {
-  unsigned bits = 0666;
-  bool exact = false;
-  long long owner = -1;  // with `exact`: -1 keeps the process's own
-  long long group = -1;
-};
 
 /// Creates `path` exclusively with `mode` and opens `out` on it, `shown`
 /// being its name in the write error; `id` receives what it is. False, with
@@ -59,12 +37,6 @@ bool ReopenToRead(ByteReader& in, const std::string& path, const FileId& id);
 /// its last; false when it cannot be opened or is not the file `id`.
 bool ReopenToWrite(ByteWriter& out, const std::string& path, const std::string& shown,
                    const FileId& id, bool append);
-
-/// What `path` names, itself when it is a link; false when it names nothing.
-bool IdOfEntry(const std::string& path, FileId* id);
-
-/// The same for the file `path` leads to, its links followed.
-bool IdOfFile(const std::string& path, FileId* id);
 
 }  // namespace tracemill
 

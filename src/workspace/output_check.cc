@@ -1,24 +1,14 @@
 #include "workspace/output_check.h"
 
-#include <sys/stat.h>
-
-#include <filesystem>
-#include <system_error>
-
 #include "io/run_error.h"
 #include "numbers/format.h"
+#include "platform/file_entry.h"
 #include "workspace/output_file.h"
 
 namespace tracemill {
 
 bool FileExists(const std::string& name) {
-  struct stat st;
-  return stat(name.c_str(), &st) == 0;
-}
-
-bool IsSameFile(const std::string& a, const std::string& b) {
-  std::error_code error;
-  return std::filesystem::equivalent(a, b, error) && !error;
+  return IsPresent(LookAt(name, true).kind);
 }
 
 std::string NumberedName(const std::string& name, int k) {

@@ -16,9 +16,6 @@ namespace tracemill {
 /// not opened (a FIFO is found without waiting for a writer).
 bool FileExists(const std::string& name);
 
-/// True when `a` and `b` name one existing file, by whatever paths.
-bool IsSameFile(const std::string& a, const std::string& b);
-
 /// The name of the output file of sweep k (from 1).
 std::string NumberedName(const std::string& name, int k);
 

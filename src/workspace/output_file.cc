@@ -1,13 +1,11 @@
 #include "workspace/output_file.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <utility>
 
 #include "io/run_error.h"
 #include "numbers/format.h"
+#include "platform/file_entry.h"
 #include "platform/file_space.h"
 #include "platform/link_target.h"
 #include "platform/signal_cleanup.h"
@@ -37,9 +35,9 @@ void RefuseDestination(const std::string& destination) {
 
 OutputFile::OutputFile(std::string destination) : destination_(std::move(destination)) {
   RefuseDestination(destination_);
-  struct stat st;
-  const bool exists = stat(destination_.c_str(), &st) == 0;
-  if (exists && !S_ISREG(st.st_mode)) {
+  const EntryFacts facts = LookAt(destination_, true);
+  const bool exists = IsPresent(facts.kind);
+  if (exists && facts.kind != EntryKind::kRegular) {
     if (!out_.Open(destination_, "wb")) FailOpen(destination_, errno);
     return;
   }
@@ -50,7 +48,7 @@ OutputFile::OutputFile(std::string destination) : destination_(std::move(destina
   FileMode mode;
   if (exists) {
     replaces_ = IdOfFile(destination_, &replaced_);
-    mode = {static_cast<unsigned>(st.st_mode & 07777), true, st.st_uid, st.st_gid};
+    mode = facts.mode;
   }
   const std::string stem =
       directory + "." + name.substr(0, kMaxNameInTemporary) + ".tracemill-";
@@ -75,7 +73,7 @@ OutputFile::~OutputFile() {
 void OutputFile::RemoveTemporary() {
   // Only the file this output made goes.
   FileId now;
-  if (IdOfEntry(path_, &now) && now == id_) unlink(path_.c_str());
+  if (IdOfEntry(path_, &now) && now == id_) RemoveName(path_);
   ForgetOnSignal(signal_slot_);
   signal_slot_ = -1;
   done_ = true;
@@ -92,7 +90,7 @@ void OutputFile::RequireRoom(std::uint64_t bytes) {
 void OutputFile::Place() {
   out_.Close();
   if (!temporary_ || done_) return;
-  if (rename(path_.c_str(), target_.c_str()) != 0) FailWrite(destination_, errno);
+  if (!RenameOver(path_, target_)) FailWrite(destination_, errno);
   ForgetOnSignal(signal_slot_);
   signal_slot_ = -1;
   done_ = true;
@@ -125,8 +123,8 @@ bool HasRoomFor(const std::string& destination, std::uint64_t bytes) {
 }
 
 bool IsStreamDestination(const std::string& destination) {
-  struct stat st;
-  return stat(destination.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+  const EntryKind kind = LookAt(destination, true).kind;
+  return IsPresent(kind) && kind != EntryKind::kRegular;
 }
 
 }  // namespace tracemill

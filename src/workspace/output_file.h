@@ -12,7 +12,7 @@
 // then the destination is as it was, absent or the old file. Another hard
 // link to the old file keeps the old bytes. An OutputFile that ends
 // unplaced (a run unwinding from an error) removes its temporary file, and
-// so does a signal that ends the run (signal_cleanup.h); a SIGKILL leaves
+// so does a signal that ends the run (platform/signal_cleanup.h); a SIGKILL leaves
 // the temporary file, whose name says what it is.
 //
 // Written directly, without a temporary file: a destination that exists

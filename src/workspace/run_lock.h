@@ -1,21 +1,23 @@
-// One run at a time in a directory: an advisory lock (flock) on a lock file
-// there, held by the run that works in the directory.
+// One run at a time in a directory: an advisory lock (platform/file_lock.h)
+// on a lock file there, held by the run that works in the directory.
 //
 // A run that finds the lock taken waits for it; once it has waited a second
 // it says so on standard error, once: "waiting for another run in this
 // directory". The run that holds the lock removes the lock file when it lets
-// go, and so does a signal that ends it (signal_cleanup.h), so none stays
+// go, and so does a signal that ends it (platform/signal_cleanup.h), so none stays
 // behind. A run that was waiting on a file thus removed
 // (or replaced) finds a different file under the name once it has the lock,
 // and tries again with that one: no two runs ever hold the locks of two
 // different files at once. A link or another kind of file planted under the
 // name is removed and a regular file made in its place. On a file system
-// that keeps no locks (flock fails otherwise than by waiting) the run goes
+// that keeps no locks the run goes
 // on without.
 #ifndef TRACEMILL_WORKSPACE_RUN_LOCK_H_
 #define TRACEMILL_WORKSPACE_RUN_LOCK_H_
 
 #include <string>
+
+#include "platform/file.h"
 
 namespace tracemill {
 
@@ -38,10 +40,10 @@ class RunLock {
   /// Removes the lock file and lets go of the lock; nothing when not held.
   void Release();
 
-  bool held() const { return fd_ >= 0; }
+  bool held() const { return file_.is_open(); }
 
  private:
-  int fd_ = -1;
+  File file_;
   std::string path_;
   int signal_slot_ = -1;
 };

@@ -1,15 +1,13 @@
 #include "workspace/source_file.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <filesystem>
-#include <system_error>
 
-#include "io/text_form.h"
 #include "io/byte_io.h"
 #include "io/line_reader.h"
 #include "io/run_error.h"
+#include "io/text_form.h"
 #include "numbers/format.h"
+#include "platform/file_entry.h"
 #include "platform/signal_cleanup.h"
 #include "workspace/work_files.h"
 
@@ -71,17 +69,15 @@ SourceFile ReadableSource(const std::string& name, const std::string& copy_file)
   }
   ByteReader in;
   if (name == "-") {
-    in.Attach(stdin);
+    in.Attach(StandardInput());
   } else {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const fs::file_type type = fs::status(name, error).type();
-    if (type == fs::file_type::directory) {
+    const EntryKind kind = LookAt(name, true).kind;
+    if (kind == EntryKind::kDirectory) {
       Fail(kExitInputError, Format("\nERROR: Couldn't open file:>>>%s<<< (a directory)\n", name));
     }
     // A regular file, and a name that cannot be looked at, are opened
     // where they are.
-    if (error || type == fs::file_type::regular || type == fs::file_type::not_found) {
+    if (kind != EntryKind::kOther) {
       return SourceFile(name);
     }
     if (!in.Open(name, "rb")) FailOpen(name, errno);

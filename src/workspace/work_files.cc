@@ -1,17 +1,14 @@
 #include "workspace/work_files.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <filesystem>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "io/run_error.h"
 #include "numbers/format.h"
+#include "platform/file_entry.h"
 #include "platform/link_target.h"
+#include "platform/paths.h"
 #include "workspace/created_file.h"
 #include "workspace/work_space.h"
 
@@ -83,10 +80,10 @@ void CreateWorkFile(ByteWriter& out, const std::string& name) {
   // Another program may put something under the name again between the
   // removal and the creation; a few tries, then the run fails.
   for (int attempt = 0; attempt < 8; ++attempt) {
-    struct stat st;
-    if (lstat(path.c_str(), &st) == 0) {
-      if (S_ISDIR(st.st_mode)) FailDirectoryAt(path);
-      if (unlink(path.c_str()) != 0 && errno != ENOENT) FailToMake(path, errno);
+    const EntryKind kind = LookAt(path, false).kind;
+    if (IsPresent(kind)) {
+      if (kind == EntryKind::kDirectory) FailDirectoryAt(path);
+      if (!RemoveName(path) && errno != ENOENT) FailToMake(path, errno);
     }
     FileId id;
     if (CreateExclusive(out, path, path, FileMode{}, &id)) {
@@ -119,7 +116,6 @@ void ReopenWorkFile(ByteWriter& out, const std::string& name, bool append) {
 }
 
 bool IsWorkFile(const std::string& name) {
-  namespace fs = std::filesystem;
   // The name and every link on its way count: a run makes its work files
   // anew under their names, so a link that has one is replaced by the work
   // file, and so is the file a link leads to that has one.
@@ -127,14 +123,8 @@ bool IsWorkFile(const std::string& name) {
   const WorkSpace* space = WorkSpace::Current();
   const std::string directory =
       space != nullptr && !space->directory().empty() ? space->directory() : ".";
-  std::error_code error;
-  const fs::path work = fs::weakly_canonical(fs::absolute(fs::path(directory), error), error);
-  if (error) return false;
   for (const std::string& path : chain) {
-    if (!IsWorkFileName(fs::path(path).filename().string())) continue;
-    const fs::path parent =
-        fs::weakly_canonical(fs::absolute(fs::path(path), error).parent_path(), error);
-    if (!error && parent == work) return true;
+    if (IsWorkFileName(LastPart(path)) && LiesIn(path, directory)) return true;
   }
   return false;
 }
@@ -147,7 +137,7 @@ void RemoveWorkFile(const std::string& name) {
   const FileId* id = space != nullptr ? space->Created(path) : nullptr;
   FileId now;
   if (space != nullptr && (id == nullptr || !IdOfEntry(path, &now) || !(now == *id))) return;
-  unlink(path.c_str());
+  RemoveName(path);
 }
 
 }  // namespace tracemill

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/paths.h"
+
 namespace tracemill {
 
 namespace {
@@ -20,7 +22,7 @@ WorkSpace::~WorkSpace() {
 WorkSpace* WorkSpace::Current() { return current; }
 
 std::string WorkSpace::PathOf(std::string_view name) const {
-  if (directory_.empty() || (!name.empty() && name[0] == '/')) return std::string(name);
+  if (directory_.empty() || IsAbsolutePath(std::string(name))) return std::string(name);
   std::string path = directory_;
   if (path.back() != '/') path += '/';
   path += name;

@@ -61,7 +61,7 @@ class ProgressLineTest : public ::testing::Test {
 
 TEST_F(ProgressLineTest, NothingUpTo64MiBThenAtMostTenTimesASecond) {
   {
-    ProgressLine line("-c", 1000 * kMiB, terminal_, -1, TestClock);
+    ProgressLine line("-c", 1000 * kMiB, terminal_, false, TestClock);
     for (int i = 0; i < 64; ++i) line.BytesRead(kMiB);
     EXPECT_EQ(line.draws(), 0);
     EXPECT_EQ(Written(), "");
@@ -92,7 +92,7 @@ TEST_F(ProgressLineTest, NothingUpTo64MiBThenAtMostTenTimesASecond) {
 
 // A shorter text is drawn with blanks over the rest of the longer one.
 TEST_F(ProgressLineTest, ShorterTextCoversTheLongerOne) {
-  ProgressLine line("-c", 0, terminal_, -1, TestClock);
+  ProgressLine line("-c", 0, terminal_, false, TestClock);
   line.BytesRead(68 * kMiB);  // one large read: one check
   now_ms += 100000;           // the rate falls, its text gets shorter
   line.BytesRead(4 * kMiB);
@@ -105,7 +105,7 @@ TEST_F(ProgressLineTest, ShorterTextCoversTheLongerOne) {
 
 // A run that never draws erases nothing.
 TEST_F(ProgressLineTest, NoLineNoErase) {
-  { ProgressLine line("-i", 10 * kMiB, terminal_, -1, TestClock); line.BytesRead(10 * kMiB); }
+  { ProgressLine line("-i", 10 * kMiB, terminal_, false, TestClock); line.BytesRead(10 * kMiB); }
   EXPECT_EQ(Written(), "");
 }
 

@@ -19,21 +19,23 @@ using testing::WriteFile;
 // A reader of an open stream reads it from where it stands and leaves it
 // open.
 TEST(ByteReader, AttachReadsAStream) {
-  std::FILE* stream = std::tmpfile();
-  ASSERT_NE(stream, nullptr);
-  std::fputs("skip;rest of it", stream);
-  std::fseek(stream, 5, SEEK_SET);
+  TempDir dir;
+  WriteFile(dir.File("stream"), "skip;rest of it");
+  File stream = OpenToRead(dir.File("stream"));
+  ASSERT_TRUE(stream.is_open());
+  ASSERT_TRUE(stream.Seek(5));
   {
     ByteReader in;
-    in.Attach(stream);
+    in.Attach(stream.Borrow());
     std::string text;
     for (int c; (c = in.Get()) >= 0;) text += static_cast<char>(c);
     EXPECT_EQ(text, "rest of it");
     in.Close();
   }
-  EXPECT_EQ(std::fseek(stream, 0, SEEK_SET), 0);  // still open
-  EXPECT_EQ(std::fgetc(stream), 's');
-  std::fclose(stream);
+  ASSERT_TRUE(stream.Seek(0));  // still open
+  char first = 0;
+  EXPECT_EQ(stream.Read(&first, 1), 1u);
+  EXPECT_EQ(first, 's');
 }
 
 // Stretches written past the buffer and stretches kept in it come out in

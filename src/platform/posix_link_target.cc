@@ -14,11 +14,6 @@ constexpr int kMaxLinks = 40;
 
 }  // namespace
 
-std::string DirectoryPart(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 std::vector<std::string> LinkChain(const std::string& name) {
   std::vector<std::string> chain = {name};
   for (int hops = 0; hops < kMaxLinks; ++hops) {

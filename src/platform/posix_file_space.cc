@@ -12,8 +12,8 @@ namespace tracemill {
 
 #if defined(__linux__)
 
-bool ReserveFileSpace(std::FILE* file, std::uint64_t offset, std::uint64_t length) {
-  const int fd = fileno(file);
+bool ReserveFileSpace(File& file, std::uint64_t offset, std::uint64_t length) {
+  const int fd = static_cast<int>(file.handle());
   struct statvfs disk;
   if (length == 0 || fstatvfs(fd, &disk) != 0) return false;
   // Never more than half the free room: a bound that the file does not
@@ -24,8 +24,8 @@ bool ReserveFileSpace(std::FILE* file, std::uint64_t offset, std::uint64_t lengt
                    static_cast<off_t>(length)) == 0;
 }
 
-void ReleaseFileSpace(std::FILE* file) {
-  const int fd = fileno(file);
+void ReleaseFileSpace(File& file) {
+  const int fd = static_cast<int>(file.handle());
   struct stat st;
   // Cutting a regular file at its own size frees the blocks behind its end.
   if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
@@ -35,8 +35,8 @@ void ReleaseFileSpace(std::FILE* file) {
 
 #else
 
-bool ReserveFileSpace(std::FILE*, std::uint64_t, std::uint64_t) { return false; }
-void ReleaseFileSpace(std::FILE*) {}
+bool ReserveFileSpace(File&, std::uint64_t, std::uint64_t) { return false; }
+void ReleaseFileSpace(File&) {}
 
 #endif
 

@@ -25,7 +25,6 @@ constexpr int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 // The line to erase: "\r", erase_width blanks and "\r" from erase_text.
 constexpr std::size_t kEraseRoom = 255;
 char erase_text[kEraseRoom + 2];
-volatile std::sig_atomic_t erase_fd = -1;
 volatile std::sig_atomic_t erase_width = 0;
 
 extern "C" void RemoveAndRaise(int signal_number) {
@@ -35,7 +34,7 @@ extern "C" void RemoveAndRaise(int signal_number) {
   if (erase_width > 0) {
     erase_text[erase_width + 1] = '\r';
     [[maybe_unused]] const ssize_t written =
-        write(erase_fd, erase_text, static_cast<std::size_t>(erase_width) + 2);
+        write(STDERR_FILENO, erase_text, static_cast<std::size_t>(erase_width) + 2);
   }
   std::signal(signal_number, SIG_DFL);
   std::raise(signal_number);
@@ -74,14 +73,12 @@ void ForgetOnSignal(int slot) {
   if (slot >= 0 && slot < kSlots) used[slot] = 0;
 }
 
-void EraseOnSignal(int fd, std::size_t width) {
+void EraseOnSignal(std::size_t width) {
   erase_width = 0;
   std::atomic_signal_fence(std::memory_order_seq_cst);
   if (width == 0) return;
   erase_text[0] = '\r';
   std::memset(erase_text + 1, ' ', kEraseRoom + 1);
-  erase_fd = fd;
-  std::atomic_signal_fence(std::memory_order_seq_cst);
   erase_width = static_cast<std::sig_atomic_t>(width < kEraseRoom ? width : kEraseRoom);
 }
 
