@@ -1,0 +1,82 @@
+// The fast printer of one double in a fixed-precision conversion: %e %E %f
+// %F %g %G with the flags - + space # 0, a width and a precision, for up to
+// 17 significant digits. It writes exactly the bytes of FormatDouble with the
+// same spec (three exponent digits, "inf", "-nan", padded with blanks), with
+// one product of words per value and no big numbers.
+//
+// The digits are round(|v| * 10^k), rounded to nearest with ties to even as
+// printf rounds the exact binary value: |v| = m * 2^q with m of 64 bits (the
+// 53 of the double shifted up), times a 128-bit T cut from 10^k (T * 2^s <=
+// 10^k < (T + 1) * 2^s), is a 192-bit product F with m * T <= F_exact <
+// m * T + m. Its integer part and fraction are read at the binary point; the
+// rounding is decided from the fraction unless the fraction lies within m
+// units below the half:
+//   - 10^k with k in [0, 55] is exact in T, so F is exact and ties are seen;
+//   - for k in [-27, -1] the side of the half is decided exactly by
+//     m * 2^(q - k + 1) against (2 N + 1) * 5^-k in 128 bits;
+//   - elsewhere no tie can occur (5^|k| would have to divide a 53-bit m, or
+//     the digits would pass 10^18), and such a fraction, far rarer than one
+//     value in 2^60 (none among all floats), is left to FormatDouble, as are
+//     %f values of more than 17 digits.
+// A 4-byte float widens exactly to a double, so the one method serves both.
+#ifndef TRACEMILL_NUMBERS_FIXED_PRECISION_PRINTER_H_
+#define TRACEMILL_NUMBERS_FIXED_PRECISION_PRINTER_H_
+
+#include <cstddef>
+
+#include "numbers/format.h"
+
+namespace tracemill {
+
+class FixedPrecisionPrinter {
+ public:
+  /// True when the printer makes the digits of `spec` itself: e or E with a
+  /// precision up to 16, g or G up to 17, f or F up to 17 (none: 6).
+  static bool Serves(const NumberSpec& spec);
+
+  /// A printer of `spec`; a spec it does not serve prints through
+  /// FormatDouble.
+  explicit FixedPrecisionPrinter(const NumberSpec& spec);
+
+  /// The room Print needs: FormattedSize of the spec and a few bytes that
+  /// the digits' whole-word stores may overwrite past the field.
+  std::size_t MaxSize() const { return max_size_; }
+
+  /// Writes the field of `value` at `out` and returns its length: the bytes
+  /// FormatDouble writes (and may overwrite up to MaxSize() bytes).
+  /// REQUIRES: `out` has room for MaxSize() bytes.
+  std::size_t Print(char* out, double value) const;
+
+  /// The same, but returns 0 and leaves the value to the caller where the
+  /// printer does not make the digits itself (a spec it does not serve, a %f
+  /// value of more than 17 digits, an undecided rounding).
+  std::size_t TryPrint(char* out, double value) const;
+
+ private:
+  enum class Style { kExp, kFixed, kGeneral, kOther };
+
+  std::size_t PrintFinite(char* out, double value) const;
+  std::size_t PrintNonFinite(char* out, double value) const;
+  // The field of a body of `len` bytes: writes the padding before it and the
+  // sign, and returns where the body goes.
+  char* OpenField(char* out, char sign, std::size_t len) const;
+  // Pads a left-justified field after its body, which ends at `end`; returns
+  // the field's length.
+  std::size_t CloseField(char* out, char* end) const;
+  // Pads a field written from `out` on (a sign of `head` bytes, then `len`),
+  // moving it to its column; '0' pads only when `zero_pad` allows it.
+  std::size_t PadAfter(char* out, std::size_t head, std::size_t len, bool zero_pad) const;
+
+  NumberSpec spec_;
+  Style style_;
+  int precision_;  // digits after the point (e, f) or significant digits (g)
+  bool upper_;
+  char plus_sign_;  // '+', ' ' or 0 before a positive value
+  std::size_t width_;
+  std::size_t exp_len_;  // the length of an e-style body, "d.ddde+XXX"
+  std::size_t max_size_;
+};
+
+}  // namespace tracemill
+
+#endif  // TRACEMILL_NUMBERS_FIXED_PRECISION_PRINTER_H_
