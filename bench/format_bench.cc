@@ -1,8 +1,10 @@
 // The number text hot paths against the C library on the same values:
-// FormatDouble with "%24.15le" and "%14.6e" against snprintf, ScanDouble
-// against strtod on the texts the program writes.
+// the fixed-precision printer, FormatDouble, std::to_chars with a precision
+// and snprintf in "%24.15le", "%14.6e" and "%.9g"; ScanDouble against strtod
+// on the texts the program writes.
 #include <benchmark/benchmark.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "numbers/fixed_precision_printer.h"
 #include "numbers/format.h"
 #include "numbers/number_text.h"
 
@@ -60,6 +63,60 @@ void SnprintfLoop(benchmark::State& state, const char* format) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(Values().size()));
 }
 
+void PrinterLoop(benchmark::State& state, const NumberSpec& spec) {
+  const FixedPrecisionPrinter printer(spec);
+  char buf[kMaxNumberChars];
+  for (auto _ : state) {
+    for (double v : Values()) {
+      benchmark::DoNotOptimize(printer.Print(buf, v));
+      benchmark::ClobberMemory();
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(Values().size()));
+}
+
+void GeneralFormatLoop(benchmark::State& state, const NumberSpec& spec) {
+  char buf[kMaxNumberChars];
+  for (auto _ : state) {
+    for (double v : Values()) {
+      benchmark::DoNotOptimize(FormatDouble(buf, v, spec));
+      benchmark::ClobberMemory();
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(Values().size()));
+}
+
+void ToCharsLoop(benchmark::State& state, std::chars_format form, int precision) {
+  char buf[64];
+  for (auto _ : state) {
+    for (double v : Values()) {
+      benchmark::DoNotOptimize(std::to_chars(buf, buf + sizeof buf, v, form, precision).ptr);
+      benchmark::ClobberMemory();
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(Values().size()));
+}
+
+NumberSpec GeneralSpec(int precision) {
+  NumberSpec spec;
+  spec.conversion = 'g';
+  spec.precision = precision;
+  return spec;
+}
+
+void BM_Printer_24_15le(benchmark::State& state) { PrinterLoop(state, Spec(24, 15)); }
+void BM_ToChars_24_15le(benchmark::State& state) {
+  ToCharsLoop(state, std::chars_format::scientific, 15);
+}
+void BM_Printer_14_6e(benchmark::State& state) { PrinterLoop(state, Spec(14, 6)); }
+void BM_ToChars_14_6e(benchmark::State& state) {
+  ToCharsLoop(state, std::chars_format::scientific, 6);
+}
+void BM_Printer_9g(benchmark::State& state) { PrinterLoop(state, GeneralSpec(9)); }
+void BM_FormatDouble_9g(benchmark::State& state) { GeneralFormatLoop(state, GeneralSpec(9)); }
+void BM_ToChars_9g(benchmark::State& state) { ToCharsLoop(state, std::chars_format::general, 9); }
+void BM_Snprintf_9g(benchmark::State& state) { SnprintfLoop(state, "%.9g"); }
+
 void BM_FormatDouble_24_15le(benchmark::State& state) { FormatDoubleLoop(state, 24, 15); }
 void BM_Snprintf_24_15le(benchmark::State& state) { SnprintfLoop(state, "%24.15le"); }
 void BM_FormatDouble_14_6e(benchmark::State& state) { FormatDoubleLoop(state, 14, 6); }
@@ -99,10 +156,18 @@ void BM_Strtod(benchmark::State& state) {
 
 // A warm-up first, so that the first benchmark is not timed while the CPU
 // is still clocking up.
+BENCHMARK(BM_Printer_24_15le)->MinWarmUpTime(0.5);
 BENCHMARK(BM_FormatDouble_24_15le)->MinWarmUpTime(0.5);
+BENCHMARK(BM_ToChars_24_15le)->MinWarmUpTime(0.5);
 BENCHMARK(BM_Snprintf_24_15le)->MinWarmUpTime(0.5);
+BENCHMARK(BM_Printer_14_6e)->MinWarmUpTime(0.5);
 BENCHMARK(BM_FormatDouble_14_6e)->MinWarmUpTime(0.5);
+BENCHMARK(BM_ToChars_14_6e)->MinWarmUpTime(0.5);
 BENCHMARK(BM_Snprintf_14_6e)->MinWarmUpTime(0.5);
+BENCHMARK(BM_Printer_9g)->MinWarmUpTime(0.5);
+BENCHMARK(BM_FormatDouble_9g)->MinWarmUpTime(0.5);
+BENCHMARK(BM_ToChars_9g)->MinWarmUpTime(0.5);
+BENCHMARK(BM_Snprintf_9g)->MinWarmUpTime(0.5);
 BENCHMARK(BM_ScanDouble)->MinWarmUpTime(0.5);
 BENCHMARK(BM_Strtod)->MinWarmUpTime(0.5);
 

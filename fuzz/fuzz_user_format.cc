@@ -1,6 +1,8 @@
 // Fuzz target: the checker and printer of formats that come from the
-// command line (CompileFormat, AppendCompiled) and the fast path that the
-// export prints its values with (FormattedSize, FormatDouble, FormatInt).
+// command line (CompileFormat, AppendCompiled), the fast path that the
+// export prints its values with (FormattedSize, FormatDouble, FormatInt), and
+// the fixed-precision printer and compiled number format, which must print
+// the formatter's very bytes.
 //
 // The first byte picks the arguments the format is checked against (as the
 // export checks varfmt, delimfmt and infofmt, and a few more); the rest is
@@ -10,13 +12,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "fuzz_support.h"
+#include "numbers/fixed_precision_printer.h"
 #include "numbers/format.h"
+#include "numbers/number_format.h"
 
 using namespace tracemill;
 
@@ -50,6 +55,31 @@ void CheckFastPath(const NumberSpec& spec) {
   for (long long i : kInts) {
     if (FormatInt(buffer.data(), i, spec) > room) fuzz::Fail("FormatInt overran its size");
   }
+  const FixedPrecisionPrinter printer(spec);
+  std::vector<char> fast(printer.MaxSize());
+  for (double d : kDoubles) {
+    const std::size_t n = printer.Print(fast.data(), d);
+    const std::size_t m = FormatDouble(buffer.data(), d, spec);
+    if (n != m || std::string_view(fast.data(), n) != std::string_view(buffer.data(), m)) {
+      fuzz::Fail("the fixed-precision printer differs from FormatDouble");
+    }
+  }
+}
+
+// A format of one floating value, compiled, prints what AppendCompiled does.
+void CheckNumberFormat(const std::string& text, const CompiledFormat& compiled) {
+  std::string why;
+  const std::optional<NumberFormat> format = NumberFormat::Compile(text, &why);
+  if (!format) fuzz::Fail("a number format refused that the checker took");
+  std::vector<char> buffer(format->MaxSize());
+  for (double d : kDoubles) {
+    std::string out;
+    const FormatArg args[] = {FormatArg(d)};
+    AppendCompiled(out, compiled, args);
+    if (std::string_view(buffer.data(), format->Print(buffer.data(), d)) != out) {
+      fuzz::Fail("the compiled number format differs from AppendCompiled");
+    }
+  }
 }
 
 }  // namespace
@@ -76,6 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   if (conversions != expected.size()) fuzz::Fail("accepted with another number of conversions");
+  if (expected.size() == 1 && expected[0] == kF) CheckNumberFormat(text, compiled);
 
   for (std::size_t round = 0; round < 9; ++round) {
     std::vector<FormatArg> args;
