@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -95,6 +96,31 @@ EqualizeOptions ParseEqualizeArguments(int argc, char** argv) {
     options.rangeStart = RealNumber(argv[argc - 2]);
     options.rangeEnd = RealNumber(argv[argc - 1]);
   }
+  return options;
+}
+
+LookOptions ParseLookArguments(int argc, char** argv) {
+  CheckLine(argc >= 5, argv, 'g');
+  const std::string_view command = argv[1];
+  LookOptions options;
+  options.source = argv[2];
+  options.destination = argv[3];
+  options.overwrite = HasOption(std::string(command), 'o', 2, static_cast<int>(kMaxCommandArgument));
+  // The digits, at most nine in an argument of eleven characters, fit.
+  std::int32_t plot = 0;
+  bool digits = false;
+  for (const char c : command.substr(2)) {
+    if (!IsDigit(c)) continue;
+    plot = plot * 10 + (c - '0');
+    digits = true;
+  }
+  if (digits && plot == 0) {
+    FailUsage(Format("\nERROR: Plots are numbered from 1:>>>%s<<<\n", command));
+  }
+  options.plot = digits ? plot : 1;
+  const char* size = std::getenv(kPlotSizeVariable);
+  options.size = ParsePlotSize(size != nullptr ? size : "");
+  options.signals.assign(argv + 4, argv + argc);
   return options;
 }
 

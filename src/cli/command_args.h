@@ -17,6 +17,7 @@
 #include "equalize/equalize_command.h"
 #include "export/export_command.h"
 #include "info/info_command.h"
+#include "look/look_command.h"
 #include "merge/merge_sources.h"
 #include "plots/plots_command.h"
 #include "text_to_raw/text_to_raw_command.h"
@@ -39,6 +40,13 @@ EqualizeOptions ParseEqualizeArguments(int argc, char** argv);
 
 /// -i[v] source; v anywhere among the letters.
 InfoOptions ParseInfoArguments(int argc, char** argv);
+
+/// -g[o][N] source dest signal [signal ...]: o anywhere among the letters,
+/// the plot N the digits among them, in order (plot 1 when there are
+/// none); N of 0 is a usage error ("\nERROR: Plots are numbered from
+/// 1:>>>argument<<<\n"). The size of the picture from TRACEMILL_PLOT_SIZE
+/// (look/plot_size.h: a size it does not give is a usage error).
+LookOptions ParseLookArguments(int argc, char** argv);
 
 /// -m[o][a|b][l|v][w] source1 source2 destination extension1 extension2
 MergeOptions ParseMergeArguments(int argc, char** argv);

@@ -12,6 +12,7 @@
 #include "merge/nmerge_command.h"
 #include "plots/plots_command.h"
 #include "text_to_raw/text_to_raw_command.h"
+#include "look/look_command.h"
 
 namespace tracemill {
 
@@ -32,21 +33,23 @@ constexpr std::string_view kInterpLetters = "oablvmcdstw";
 
 constexpr Command kCommands[] = {
     {'c', RouteOf<ParseConvertArguments, RunConvert>, ConvertHelpPage, kPlainExample, "oabszw", 1,
-     2},
+     2, 0},
     {'e', RouteOf<ParseEqualizeArguments, RunEqualize>, EqualizeHelpPage,
-     "\n        Example:  tracemill.exe -eo in.raw out.raw 2001 .\n", kInterpLetters, 1, 2},
-    {'h', RunHelp, HelpIndexPage, "", "", 0, 0},
-    {'i', RouteOf<ParseInfoArguments, RunInfo>, InfoHelpPage, "", "v", 1, 1},
+     "\n        Example:  tracemill.exe -eo in.raw out.raw 2001 .\n", kInterpLetters, 1, 2, 0},
+    {'g', RouteOf<ParseLookArguments, RunLook>, LookHelpPage,
+     "\n        Example:  tracemill.exe -go in.raw out.svg v(out) .\n", "o0123456789", 1, 2, 3},
+    {'h', RunHelp, HelpIndexPage, "", "", 0, 0, 0},
+    {'i', RouteOf<ParseInfoArguments, RunInfo>, InfoHelpPage, "", "v", 1, 1, 0},
     {'m', RouteOf<ParseMergeArguments, RunMerge>, MergeHelpPage, kMergeExample, kInterpLetters, 2,
-     2},
+     2, 0},
     {'n', RouteOf<ParseNMergeArguments, RunNMerge>, NMergeHelpPage, kMergeExample, kInterpLetters,
-     2, 2},
+     2, 2, 0},
     {'p', RouteOf<ParsePlotsArguments, RunPlots>, PlotsHelpPage,
-     "\n        Example:  tracemill.exe -po in.raw out.raw  .\n", "oabj", 1, 1},
+     "\n        Example:  tracemill.exe -po in.raw out.raw  .\n", "oabj", 1, 1, 0},
     {'t', RouteOf<ParseTextToRawArguments, RunTextToRaw>, TextToRawHelpPage, kPlainExample,
-     "oabzw", 1, 1},
+     "oabzw", 1, 1, 0},
     {'x', RouteOf<ParseExportArguments, RunExport>, ExportHelpPage,
-     "\n        Example:  tracemill.exe -xo. ...  .\n", "ost0123456789idapqrc", 1, 2},
+     "\n        Example:  tracemill.exe -xo. ...  .\n", "ost0123456789idapqrc", 1, 2, 0},
 };
 
 }  // namespace

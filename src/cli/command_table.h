@@ -29,6 +29,10 @@ struct Command {
   // once for the header scan and clean-up pass, once more for a command
   // that then reads the cleaned copy.
   int reads;
+  // The argument (its index in argv) that, given as "-", makes standard
+  // output the command's output, so that the run's text goes to standard
+  // error (core/console.h); 0 for a command that takes no such argument.
+  int standardOutputArgument;
 };
 
 /// Every command, in the order of their letters.

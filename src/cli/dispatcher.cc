@@ -33,6 +33,15 @@ std::uint64_t ExpectedReads(const Command& command, int argc, char** argv) {
   return size * static_cast<std::uint64_t>(command.reads);
 }
 
+// True when the command line gives "-" where its command takes standard
+// output for its output.
+bool OutputIsStandardOutput(int argc, char** argv) {
+  if (argc < 2 || argv[1][0] == '\0') return false;
+  const Command* command = FindCommand(argv[1][1]);
+  const int at = command != nullptr ? command->standardOutputArgument : 0;
+  return at > 0 && at < argc && std::strcmp(argv[at], "-") == 0;
+}
+
 }  // namespace
 
 int Dispatch(int argc, char** argv) {
@@ -40,6 +49,8 @@ int Dispatch(int argc, char** argv) {
     Print(kVersionLine);
     return kExitOk;
   }
+  // The run's text, the banner first, leaves standard output to the output.
+  if (OutputIsStandardOutput(argc, argv)) SendConsoleToStandardError();
   PrintBanner();
   // The run's work files and lock: where the environment says, else here.
   std::string work_directory;

@@ -402,6 +402,53 @@ constexpr std::string_view kPlotsPage[] = {
 };
 
 // ---------------------------------------------------------------------------
+// Look page
+
+constexpr std::string_view kLookPage[] = {
+    "\n",
+    "  A picture of signals of a raw file.\n",
+    "  -----------------------------------\n",
+    "  Draws the chosen signals against the x-axis into an SVG file, which\n",
+    "  any web browser shows. The file is read as the other commands read\n",
+    "  it, one point at a time, so that a file of any size is drawn in one\n",
+    "  pass. Every pixel column shows the least and the greatest value that\n",
+    "  falls into it, so that a single spike among many points still shows.\n",
+    "  Signals of one unit share a panel, each unit has a panel of its own\n",
+    "  on the same x-axis; a complex signal is drawn as its magnitude in dB\n",
+    "  and its phase in degrees; every sweep of a stepped run is a trace of\n",
+    "  its own ('sweep 1', 'sweep 2', ...). An AC analysis has a logarithmic\n",
+    "  x-axis. The x offset is not folded in.\n",
+    "\n",
+    "  Usage\n",
+    "    Tracemill.exe -g[o][N] source destination signal [signal ...]\n",
+    "          Option 'o'   : Overwrite an existing output file.\n",
+    "\t\t  Digits N     : Draw plot N of a file of several plots;\n",
+    "\t\t                 plot 1 when none are given.\n",
+    "\t\t  destination  : The SVG file; '-' writes it to standard output,\n",
+    "\t\t                 and every message of the run to standard error.\n",
+    "\t\t  signal       : A variable's name or number, as for -x; '*'\n",
+    "\t\t                 draws every variable after the x-axis.\n",
+    "\t\t  The picture is 1200x600 pixels, or the size that the\n",
+    "\t\t  environment variable TRACEMILL_PLOT_SIZE gives (such as\n",
+    "\t\t  TRACEMILL_PLOT_SIZE=1600x900).\n",
+    "\n",
+    "  Example\n",
+    "\tTracemill.exe -g tran.raw out.svg V(in) V(out)\n",
+    "\t        out.svg: V(in) and V(out) in one panel, against time.\n",
+    "\n",
+    "  Example\n",
+    "\tTracemill.exe -go3 batch.raw plot3.svg 2\n",
+    "\t        3: variable 2 of the third plot of batch.raw;\n",
+    "\t        o: an existing plot3.svg is overwritten.\n",
+    "\n",
+    "  Example\n",
+    "\tTracemill.exe -g big.raw - V(out) > v.svg\n",
+    "\t        -: the picture on standard output, the messages on\n",
+    "\t        standard error.\n",
+    "\n",
+};
+
+// ---------------------------------------------------------------------------
 // Text-to-raw page
 
 constexpr std::string_view kTextToRawPage[] = {
@@ -724,6 +771,8 @@ std::string NMergeHelpPage() {
                    kCompressionAdvice, kSaveNote, kNMergeSyntax, kMergeOptionLines,
                    kNMergeExamples});
 }
+
+std::string LookHelpPage() { return PageText({kLookPage}); }
 
 std::string PlotsHelpPage() { return PageText({kPlotsPage}); }
 

@@ -13,6 +13,7 @@ std::string AboutPage();          // -ha
 std::string HelpIndexPage();      // -hh
 std::string ConvertHelpPage();    // -hc
 std::string EqualizeHelpPage();   // -he
+std::string LookHelpPage();       // -hg
 std::string InfoHelpPage();       // -hi
 std::string MergeHelpPage();      // -hm
 std::string NMergeHelpPage();     // -hn

@@ -109,6 +109,11 @@ long long FindName(std::string_view signal, const std::vector<std::string>& varN
 
 }  // namespace
 
+long long LookUpSignal(std::string_view signal, const std::vector<std::string>& varNames) {
+  if (!signal.empty() && signal[0] >= '0' && signal[0] <= '9') return LeadingNumber(signal);
+  return FindName(signal, varNames);
+}
+
 std::vector<std::string> ReadVariableNames(const std::string& work_file, const RawFileInfo& info) {
   ByteReader in;
   OpenWorkFile(in, work_file);
@@ -146,14 +151,9 @@ VariablesTable BuildVariablesTable(const RawFileInfo& info,
       for (std::int32_t v = 0; v < info.noVariables; ++v) table.varTable[v] = v;
       return table;
     }
-    long long number = 0;
-    if (!signal.empty() && signal[0] >= '0' && signal[0] <= '9') {
-      number = LeadingNumber(signal);
-    } else {
-      number = FindName(signal, varNames);
-      if (number < 0) FailNoMatch(signal);
-    }
-    if (number < 0 || number > info.noVariables - 1) FailOutOfRange(number);
+    const long long number = LookUpSignal(signal, varNames);
+    if (number < 0) FailNoMatch(signal);
+    if (number > info.noVariables - 1) FailOutOfRange(number);
     table.varTable[i] = static_cast<std::int32_t>(number);
   }
   return table;

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "raw/raw_file_info.h"
@@ -49,6 +50,12 @@ VariablesTable BuildVariablesTable(const RawFileInfo& info,
                                    const std::optional<std::string>& formList,
                                    const std::vector<std::string>& signals,
                                    const std::vector<std::string>& varNames);
+
+/// The variable that one signal other than "*" names or numbers among the
+/// variables named `varNames` (see above): a number as its leading digits
+/// give it, whether or not a variable has it; -1 for a name that matches no
+/// variable.
+long long LookUpSignal(std::string_view signal, const std::vector<std::string>& varNames);
 
 }  // namespace tracemill
 

@@ -21,10 +21,13 @@ RawInput TakeRawInput(const SourceFile& source, const std::string& work_file,
 }
 
 void NotePlots(const RawInput& input) {
-  const std::int32_t plots = input.variants.plots.count;
+  NotePlots(input.source.name, input.variants.plots.count, 1);
+}
+
+void NotePlots(std::string_view name, std::int32_t plots, std::int32_t plot) {
   if (plots > 1) {
-    PrintF("\n NOTE: %s holds %ld plots; this run reads plot 1 (-p splits them).\n",
-           input.source.name, plots);
+    PrintF("\n NOTE: %s holds %ld plots; this run reads plot %ld (-p splits them).\n", name,
+           plots, plot);
   }
 }
 

@@ -43,6 +43,10 @@ RawInput TakeRawInput(const SourceFile& source, const std::string& work_file,
 /// "\n NOTE: <source> holds N plots; this run reads plot 1 (-p splits them).\n".
 void NotePlots(const RawInput& input);
 
+/// The same line for a run that reads plot `plot` (from 1) of the `plots`
+/// plots of the source named `name`; nothing when `plots` is 1.
+void NotePlots(std::string_view name, std::int32_t plots, std::int32_t plot);
+
 /// Prints, when a data section holds `present` whole points while its
 /// header declares `declared` (points/data_extent.h), the line that says so,
 /// "\n WARNING: <who>the data section holds N points; the header declares M\n";

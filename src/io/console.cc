@@ -7,26 +7,40 @@ namespace tracemill {
 
 namespace {
 
-// The one writer of standard output; it lives for the whole process, so
-// that text printed while the run unwinds still reaches FlushConsole.
-ByteWriter& Console() {
-  static ByteWriter* out = [] {
-    auto* w = new ByteWriter();
-    w->Attach(StandardOutput());
-    return w;
+// The one writer of the console, on standard output unless the run sent it
+// to standard error; it lives for the whole process, so that text printed
+// while the run unwinds still reaches FlushConsole.
+struct ConsoleWriter {
+  ByteWriter out;
+  bool onStandardError = false;
+};
+
+ConsoleWriter& Console() {
+  static ConsoleWriter* console = [] {
+    auto* c = new ConsoleWriter();
+    c->out.Attach(StandardOutput());
+    return c;
   }();
-  return *out;
+  return *console;
 }
 
 }  // namespace
 
-void Print(std::string_view text) { Console().Write(text); }
+void Print(std::string_view text) { Console().out.Write(text); }
 
 void FlushConsole() {
-  Console().Flush();
+  Console().out.Flush();
+}
+
+void SendConsoleToStandardError() {
+  ConsoleWriter& console = Console();
+  if (console.onStandardError) return;
+  console.out.Attach(StandardError());  // hands what was printed before to standard output
+  console.onStandardError = true;
 }
 
 void PrintNote(std::string_view text) {
+  if (Console().onStandardError) Console().out.Flush();
   ByteWriter note;
   note.Attach(StandardError());
   note.Write(text);

@@ -9,6 +9,9 @@
 
 namespace tracemill {
 
+/// The environment variable that sets the size of a picture.
+inline constexpr const char* kPlotSizeVariable = "TRACEMILL_PLOT_SIZE";
+
 struct PlotSize {
   int width = 1200;
   int height = 600;

@@ -381,6 +381,15 @@ std::string Read(char command, const std::string& letters) {
       const EqualizeOptions o = ParseEqualizeArguments(line.argc(), line.argv());
       return fields({form(o.form), InterpCode(o.interpolation), o.wide, o.overwrite});
     }
+    case 'g': {
+      Line line = words({"in", "out.svg", "1"});
+      try {
+        const LookOptions o = ParseLookArguments(line.argc(), line.argv());
+        return fields({o.plot, o.overwrite});
+      } catch (const RunError&) {
+        return "refused";  // plot 0
+      }
+    }
     case 'i': {
       Line line = words({"in"});
       return fields({ParseInfoArguments(line.argc(), line.argv()).listVariables});
@@ -439,7 +448,8 @@ TEST(CommandArgs, LettersOfTheCommandTableAreThoseRead) {
       }
     }
     std::set<char> listed(command.letters.begin(), command.letters.end());
-    EXPECT_TRUE(listed.count('b') || command.letter == 'i' || command.letter == 'x')
+    EXPECT_TRUE(listed.count('b') || command.letter == 'g' || command.letter == 'i' ||
+                command.letter == 'x')
         << command.letter;
     listed.erase('b');
     EXPECT_EQ(read, listed) << command.letter;

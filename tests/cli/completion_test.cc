@@ -140,6 +140,15 @@ TEST_F(Completion, SignalsOfExportAreTheVariablesOfTheSource) {
   EXPECT_FALSE(testing::Exists(dir_.File("ran2")));
 }
 
+// The signals of a picture: the variables after the x axis.
+TEST_F(Completion, SignalsOfAPictureAreTheVariablesAfterX) {
+  testing::WriteFile(dir_.File("ac.raw"), std::string(kHeader) + std::string(48, '\x7f'));
+  EXPECT_EQ(Offers(dir_.path(), {"tracemill", "-g2", "ac.raw", "-", ""}),
+            (std::vector<std::string>{"V\\(out\\)", "I\\(R1\\)"}));
+  EXPECT_EQ(Offers(dir_.path(), {"tracemill", "-g", "ac.raw", "-", "V(out)", "f"}),
+            std::vector<std::string>{});
+}
+
 TEST_F(Completion, SignalsOfAUtf16Header) {
   testing::WriteFile(dir_.File("wide.raw"), "\xff\xfe" + testing::Utf16Le(kHeader));
   EXPECT_EQ(Offers(dir_.path(), {"tracemill", "-x", "wide.raw", "o", "", "", "", "I"}),

@@ -71,11 +71,11 @@ TEST(CommandTable, RowsByLetter) {
     EXPECT_EQ(FindCommand(command.letter), &command);
     ASSERT_NE(command.route, nullptr);
     EXPECT_EQ(HelpPageText(command.letter), command.helpPage()) << command.letter;
-    const bool writes = std::string("cemnptx").find(command.letter) != std::string::npos;
+    const bool writes = std::string("cegmnptx").find(command.letter) != std::string::npos;
     EXPECT_EQ(command.overwriteExample.starts_with("\n        Example:  tracemill.exe -"), writes)
         << command.letter;
   }
-  EXPECT_EQ(letters, "cehimnptx");
+  EXPECT_EQ(letters, "ceghimnptx");
   EXPECT_EQ(FindCommand('a'), nullptr);
   EXPECT_EQ(FindCommand('z'), nullptr);
   EXPECT_EQ(FindCommand('\0'), nullptr);

@@ -161,7 +161,7 @@ TEST(HelpPages, PrintExactLinesInOrder) {
 }
 
 TEST(HelpPages, EveryPageStartsWithAnEmptyLineAndEndsWithALineEnd) {
-  for (char letter : std::string_view("acehimnptux")) {
+  for (char letter : std::string_view("aceghimnptux")) {
     SCOPED_TRACE(std::string("page letter ") + letter);
     const std::string text = HelpPageText(letter);
     ASSERT_GE(text.size(), 2u);
@@ -176,7 +176,7 @@ TEST(HelpPages, UsagePageIsTheOneThatPrintUsagePrints) {
 }
 
 TEST(HelpPages, LettersWithoutAPageGiveNoText) {
-  for (char letter : std::string_view("bdgjkloqrsvwyzAHU-?")) {
+  for (char letter : std::string_view("bdjkloqrsvwyzAHU-?")) {
     EXPECT_EQ(HelpPageText(letter), "") << letter;
   }
   EXPECT_EQ(HelpPageText('\0'), "");
@@ -186,7 +186,7 @@ TEST(HelpPages, FormatsPrintWithASinglePercentSign) {
   const std::string text = HelpPageText('x');
   EXPECT_NE(text.find("\"%14.6e\""), std::string::npos);
   EXPECT_NE(text.find("\"%15.7e\""), std::string::npos);
-  for (char letter : std::string_view("acehimnptux")) {
+  for (char letter : std::string_view("aceghimnptux")) {
     EXPECT_EQ(HelpPageText(letter).find("%%"), std::string::npos) << letter;
   }
 }
@@ -216,7 +216,7 @@ TEST(HelpPages, MergePagesShareTheirOptionLines) {
 // (or stand after a tab); only the text-to-raw page's sample files and the
 // export page's long lines are set flush left.
 TEST(HelpPages, OwnWordsAreIndented) {
-  for (char letter : std::string_view("acehimnp")) {
+  for (char letter : std::string_view("aceghimnp")) {
     const std::string text = HelpPageText(letter);
     for (std::string_view line : SplitLines(text)) {
       if (line == "\n") continue;

@@ -18,7 +18,7 @@ namespace {
 const std::string kNoHelp = "\nNo help for this command!\n";
 
 TEST(HelpRoute, PageLetterPrintsItsPageAndSucceeds) {
-  for (char letter : std::string_view("acehimnptux")) {
+  for (char letter : std::string_view("aceghimnptux")) {
     const HelpAnswer answer = AnswerHelp(letter);
     EXPECT_EQ(answer.exit_code, 0) << letter;
     EXPECT_FALSE(answer.text.empty()) << letter;

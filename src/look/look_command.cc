@@ -1,0 +1,171 @@
+#include "look/look_command.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include "export/variable_table.h"
+#include "intake/header_scan.h"
+#include "intake/raw_input.h"
+#include "interp/sweep_reader.h"
+#include "io/byte_io.h"
+#include "io/console.h"
+#include "io/run_error.h"
+#include "io/text_form.h"
+#include "look/picture_setup.h"
+#include "look/svg_writer.h"
+#include "look/waveform_picture.h"
+#include "numbers/format.h"
+#include "points/plot_walk.h"
+#include "raw/raw_header.h"
+#include "workspace/output_check.h"
+#include "workspace/output_file.h"
+#include "workspace/source_file.h"
+#include "workspace/work_files.h"
+
+namespace tracemill {
+
+namespace {
+
+// Where the header of plot `plot` (from 2) of `source` starts, the second
+// plot's header starting at `second`.
+std::uint64_t PlotPlace(const SourceFile& source, std::uint64_t second, std::int32_t plot) {
+  ByteReader in;
+  if (!OpenRawSource(in, source, "rb")) FailOpen(source.name, errno);
+  PlotWalk walk(in, second);
+  while (walk.Next()) {
+    if (walk.number() + 1 == plot) return walk.plot().offset;
+  }
+  FailOpen(source.name);  // the file changed since its plots were counted
+}
+
+// Plot `plot` of `source`, taken in as every command takes in its source,
+// and the note of a file of several plots. For a plot after the first, the
+// first plot's header scan counts the plots and finds the second.
+RawInput TakePlot(const SourceFile& source, std::int32_t plot) {
+  if (plot == 1) {
+    RawInput input = TakeRawInput(source, kWorkFile1, kWorkFile0, "");
+    NotePlots(input);
+    return input;
+  }
+  RawFileInfo first;
+  SweepTable sweeps;
+  std::int64_t nameChars = 0;
+  SourceVariants variants;
+  ReadRawHeader(source, kWorkFile1, first, "", nameChars, sweeps, &variants);
+  const SourcePlots& plots = variants.plots;
+  if (plot > plots.count || !plots.next) {
+    Fail(kExitInputError, Format("\nERROR: The file holds %ld plot%s; there is no plot %ld:>>>%s<<<\n",
+                                 plots.count, plots.count == 1 ? "" : "s", plot, source.name));
+  }
+  RawInput input =
+      TakeRawInput(source, kWorkFile1, kWorkFile0, "", PlotPlace(source, *plots.next, plot));
+  NotePlots(source.name, plots.count, plot);
+  return input;
+}
+
+// The variables that the signals given name or number, each after the x
+// axis; "*" stands for all of them.
+std::vector<int> ChosenSignals(const RawInput& input, const RawHeader& header,
+                               const std::vector<std::string>& given) {
+  const std::vector<std::string> names = ReadVariableNames(input.workFile, input.info);
+  // Every variable drawn has its line in the header.
+  const long long last =
+      std::min<long long>(input.info.noVariables, static_cast<long long>(header.variable_count())) -
+      1;
+  std::vector<int> signals;
+  for (const std::string& signal : given) {
+    if (!signal.empty() && signal[0] == '*') {
+      for (int v = 1; v <= last; ++v) signals.push_back(v);
+      continue;
+    }
+    const long long v = LookUpSignal(signal, names);
+    if (v < 0) {
+      Fail(kExitInputError, Format("\nERROR: No variable has this name:>>>%s<<<\n", signal));
+    }
+    if (v < 1 || v > last) {
+      Fail(kExitInputError,
+           Format("\nERROR: No signal has this number (1 to %lld; 0 is the x axis):>>>%s<<<\n",
+                  last, signal));
+    }
+    signals.push_back(static_cast<int>(v));
+  }
+  return signals;
+}
+
+// The header of the cleaned work copy.
+RawHeader WorkHeader(const RawInput& input) {
+  ByteReader in;
+  OpenWorkFile(in, input.workFile);
+  RawHeader header;
+  header.Parse(in);
+  return header;
+}
+
+// Every point of the cleaned copy into `picture`, sweep by sweep.
+void DrawPoints(const RawInput& input, const std::vector<int>& signals, WaveformPicture& picture) {
+  SweepReader reader(input.workFile, input.info, input.sweeps);
+  std::vector<double> re(signals.size()), im(signals.size());
+  for (int s = 0; s < input.info.noSweeps; ++s) {
+    if (SweepLength(input.sweeps, s) <= 0) continue;
+    reader.StartSweep(s);
+    for (;;) {
+      const Point& point = reader.current();
+      for (std::size_t k = 0; k < signals.size(); ++k) {
+        re[k] = point.re[signals[k]];
+        im[k] = point.im[signals[k]];
+      }
+      picture.Add(s, reader.x(), re, im);
+      if (reader.AtSweepEnd()) break;
+      reader.Advance();
+    }
+  }
+}
+
+// The document into the destination, put in place when complete, or onto
+// standard output for "-".
+void WritePicture(const WaveformPicture& picture, const std::string& destination) {
+  if (destination == "-") {
+    ByteWriter out;
+    out.Attach(stdout);
+    WriteSvg(picture, out);
+    out.Close();
+    return;
+  }
+  OutputFile file(destination);
+  WriteSvg(picture, file.out());
+  file.Place();
+}
+
+// Values of the traces that could not be drawn.
+std::uint64_t LeftOut(const WaveformPicture& picture) {
+  std::uint64_t count = 0;
+  for (const PictureTrace& trace : picture.traces()) count += trace.envelope.leftOut();
+  return count;
+}
+
+}  // namespace
+
+void RunLook(const LookOptions& options) {
+  Print("\n DRAWING SIGNALS OF RAW FILE\n");
+  const RawInput input = TakePlot(ReadableSource(options.source, kWorkFile5), options.plot);
+  if (options.destination != "-") {
+    CheckOutput(OutputFilesExist(options.destination, 1, false), options.overwrite);
+  }
+  const RawHeader header = WorkHeader(input);
+  const std::vector<int> signals = ChosenSignals(input, header, options.signals);
+  WaveformPicture picture(PictureSetupOf(header, input.info, signals, options.size));
+  DrawPoints(input, signals, picture);
+  WritePicture(picture, options.destination);
+
+  PrintF("\n   X-axis sweeps: %ld\n", input.info.noSweeps);
+  PrintF("\n   %ld signals with %ld simulation points drawn.\n",
+         static_cast<long>(signals.size()), input.info.noPoints);
+  const std::uint64_t leftOut = LeftOut(picture);
+  if (leftOut > 0) {
+    PrintF("\n   %llu values not drawn (not finite, or x off the axis).\n",
+           static_cast<unsigned long long>(leftOut));
+  }
+  Print("\n OK\n");
+}
+
+}  // namespace tracemill
