@@ -158,13 +158,14 @@ void RunLook(const LookOptions& options) {
   WritePicture(picture, options.destination);
 
   PrintF("\n   X-axis sweeps: %ld\n", input.info.noSweeps);
-  PrintF("\n   %ld signals with %ld simulation points drawn.\n",
-         static_cast<long>(signals.size()), input.info.noPoints);
+  PrintF("\n   %ld signal%s with %ld simulation points drawn.\n",
+         static_cast<long>(signals.size()), signals.size() == 1 ? "" : "s", input.info.noPoints);
   const std::uint64_t leftOut = LeftOut(picture);
   if (leftOut > 0) {
     PrintF("\n   %llu values not drawn (not finite, or x off the axis).\n",
            static_cast<unsigned long long>(leftOut));
   }
+  WarnDataExtent(input, options.plot == 1 ? std::string() : Format("plot %ld: ", options.plot));
   Print("\n OK\n");
 }
 
