@@ -1,5 +1,6 @@
-// The example raw files are made from the text tables beside them; each is
-// made again here and must come out byte for byte as committed.
+// The example raw files are made from the text tables beside them, and the
+// example picture from the AC example; each is made again here and must come
+// out byte for byte as committed.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -35,6 +36,16 @@ TEST(Examples, MadeAgainFromTheirTables) {
     EXPECT_EQ(r.exit_code, 0) << e.raw << r.out;
     EXPECT_EQ(ReadFile(dir.File(e.raw)), ReadFile(source + e.raw)) << e.raw;
   }
+}
+
+TEST(Examples, PictureMadeAgainFromItsRawFile) {
+  const std::string source = std::string(TRACEMILL_SOURCE_DIR) + "/examples/";
+  TempDir dir;
+  WriteFile(dir.File("ac.raw"), ReadFile(source + "ac.raw"));
+  // As examples/README.md gives it.
+  auto r = RunTool(dir.path(), {"-go", "ac.raw", "ac.svg", "V(out)"});
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_EQ(ReadFile(dir.File("ac.svg")), ReadFile(source + "ac.svg"));
 }
 
 }  // namespace
