@@ -17,16 +17,6 @@ namespace tracemill {
 
 namespace {
 
-// The text of a plot's first "Plotname:" line after its keyword and the
-// blanks behind it; empty without such a line.
-std::string_view PlotName(const RawHeader& header) {
-  const std::size_t at = header.FindKeyword("Plotname:");
-  if (at == header.size()) return {};
-  std::string_view rest = AfterWord(header.line(at).text, 0);
-  while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
-  return rest;
-}
-
 // One line for each plot after the first, whose header starts at `second`:
 // its name, its declared counts, its value type and data form.
 void PrintFurtherPlots(const SourceFile& source, std::uint64_t second) {
@@ -36,7 +26,7 @@ void PrintFurtherPlots(const SourceFile& source, std::uint64_t second) {
   while (walk.Next()) {
     const RawFileInfo& info = walk.plot().info;
     PrintF("  plot %ld: %s; %ld variables, %ld points", walk.number() + 1,
-           PlotName(walk.plot().header), info.noVariables, info.noPoints);
+           walk.plot().header.KeywordText("Plotname:"), info.noVariables, info.noPoints);
     if (walk.plot().dataPoints != info.noPoints) {
       PrintF(" (the data section holds %ld)", walk.plot().dataPoints);
     }

@@ -59,16 +59,15 @@ class ColumnEnvelope {
   bool Range(double* lo, double* hi) const;
 
  private:
+  // Without branches on the value, whose turns no predictor follows: a
+  // new minimum comes after the maximum, a new maximum after the minimum.
   static void Put(EnvelopeColumn& col, double v) {
-    if (col.count++ == 0) {
-      col.min = col.max = col.first = v;
-    } else if (v < col.min) {
-      col.min = v;
-      col.minFirst = false;  // after the maximum
-    } else if (v > col.max) {
-      col.max = v;
-      col.minFirst = true;  // after the minimum
-    }
+    if (col.count++ == 0) col.min = col.max = col.first = v;
+    const bool lower = v < col.min;
+    const bool higher = v > col.max;
+    col.min = lower ? v : col.min;
+    col.max = higher ? v : col.max;
+    col.minFirst = (col.minFirst && !lower) || higher;
     col.last = v;
   }
   AxisScale scale_;

@@ -109,10 +109,17 @@ void DrawPoints(const RawInput& input, const std::vector<int>& signals, Waveform
     if (SweepLength(input.sweeps, s) <= 0) continue;
     reader.StartSweep(s);
     for (;;) {
-      const Point& point = reader.current();
-      for (std::size_t k = 0; k < signals.size(); ++k) {
-        re[k] = point.re[signals[k]];
-        im[k] = point.im[signals[k]];
+      // Binary points: only the values drawn are decoded.
+      if (reader.binary()) {
+        for (std::size_t k = 0; k < signals.size(); ++k) {
+          reader.form().DecodeValue(reader.currentBytes(), signals[k], &re[k], &im[k]);
+        }
+      } else {
+        const Point& point = reader.current();
+        for (std::size_t k = 0; k < signals.size(); ++k) {
+          re[k] = point.re[signals[k]];
+          im[k] = point.im[signals[k]];
+        }
       }
       picture.Add(s, reader.x(), re, im);
       if (reader.AtSweepEnd()) break;

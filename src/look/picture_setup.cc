@@ -3,19 +3,13 @@
 #include <string>
 #include <string_view>
 
-#include "io/line_reader.h"
-
 namespace tracemill {
 
 namespace {
 
-// The text of the header's first `keyword` line after the keyword and the
-// blanks behind it; empty without such a line.
+// The text of the header's first `keyword` line, without blanks at its end.
 std::string KeywordText(const RawHeader& header, std::string_view keyword) {
-  const std::size_t at = header.FindKeyword(keyword);
-  if (at == header.size()) return {};
-  std::string_view rest = AfterWord(header.line(at).text, 0);
-  while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+  std::string_view rest = header.KeywordText(keyword);
   while (!rest.empty() && rest.back() == ' ') rest.remove_suffix(1);
   return std::string(rest);
 }

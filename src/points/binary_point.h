@@ -138,6 +138,18 @@ struct BinaryPointForm {
     return singles() == 0 || !HasSignallingSingle(p + 8, singles());
   }
 
+  /// Decodes value `k` (0 the x) of the point at `p` into `re` and `im`,
+  /// as Decode gives it. REQUIRES: 0 <= k < noVariables.
+  void DecodeValue(const char* p, int k, double* re, double* im) const {
+    if (k == 0) {
+      DecodeBinaryNumber(p, x(), re, im);
+      if (absoluteX) *re = std::fabs(*re);
+      return;
+    }
+    DecodeBinaryNumber(p + XSize() + BinaryNumberSize(values) * static_cast<std::size_t>(k - 1),
+                       values, re, im);
+  }
+
   /// Decodes the point at `p` (size bytes) into `re` and `im`.
   void Decode(const char* p, double* re, double* im) const {
     const int n = noVariables;

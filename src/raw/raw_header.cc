@@ -94,6 +94,14 @@ std::size_t RawHeader::FindKeyword(std::string_view keyword, std::size_t from) c
   return size();
 }
 
+std::string_view RawHeader::KeywordText(std::string_view keyword) const {
+  const std::size_t at = FindKeyword(keyword);
+  if (at == size()) return {};
+  std::string_view rest = AfterWord(line(at).text, 0);
+  while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+  return rest;
+}
+
 HeaderVariable RawHeader::variable(std::size_t k) const {
   HeaderVariable v;
   v.line = variable_lines_[k];

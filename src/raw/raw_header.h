@@ -133,6 +133,10 @@ class RawHeader {
   /// The first keyword line at or after line `from` whose keyword is
   /// `keyword`; size() when there is none.
   std::size_t FindKeyword(std::string_view keyword, std::size_t from = 0) const;
+  /// The text of the first `keyword` line after its keyword and the blanks
+  /// behind it ("AC Analysis" of "Plotname: AC Analysis"); empty when there
+  /// is no such line. Valid as long as the header is unchanged.
+  std::string_view KeywordText(std::string_view keyword) const;
 
   /// The number of variable lines.
   std::size_t variable_count() const { return variable_lines_.size(); }

@@ -160,6 +160,13 @@ TEST(BinaryPointForm, EncodesAndDecodesAsTheFormatSays) {
         const double x = form.X(bytes.data());
         EXPECT_EQ(std::memcmp(&x, &want_re[0], 8), 0);
       }
+      // Each value alone, as the whole point gives it.
+      for (std::size_t k = 0; k < n; ++k) {
+        double one_re = 7.0, one_im = 7.0;
+        form.DecodeValue(bytes.data(), static_cast<int>(k), &one_re, &one_im);
+        EXPECT_TRUE(SameBits({one_re}, {want_re[k]})) << "layout size " << l.size << " value " << k;
+        EXPECT_TRUE(SameBits({one_im}, {want_im[k]})) << "layout size " << l.size << " value " << k;
+      }
     }
   }
 }

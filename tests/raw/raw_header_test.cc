@@ -76,6 +76,10 @@ TEST(RawHeader, EveryLineByItsFirstWord) {
   EXPECT_EQ(p.header.line(0).word, "");
   EXPECT_EQ(p.header.FindKeyword("Variables:"), 5u);
   EXPECT_EQ(p.header.FindKeyword("Plotname:", 4), p.header.size());  // the later one is a variable
+  EXPECT_EQ(p.header.KeywordText("Plotname:"), "AC Analysis");
+  EXPECT_EQ(p.header.KeywordText("Title:"), "some text");
+  EXPECT_EQ(p.header.KeywordText("Variables:"), "");
+  EXPECT_EQ(p.header.KeywordText("Date:"), "");  // no such line
 
   struct Case {
     std::size_t k, line;
