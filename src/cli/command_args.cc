@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -10,6 +9,7 @@
 #include "io/run_error.h"
 #include "numbers/format.h"
 #include "numbers/number_text.h"
+#include "platform/environment.h"
 
 namespace tracemill {
 
@@ -118,8 +118,9 @@ LookOptions ParseLookArguments(int argc, char** argv) {
     FailUsage(Format("\nERROR: Plots are numbered from 1:>>>%s<<<\n", command));
   }
   options.plot = digits ? plot : 1;
-  const char* size = std::getenv(kPlotSizeVariable);
-  options.size = ParsePlotSize(size != nullptr ? size : "");
+  std::string size;
+  EnvironmentValue(kPlotSizeVariable, &size);
+  options.size = ParsePlotSize(size);
   options.signals.assign(argv + 4, argv + argc);
   return options;
 }

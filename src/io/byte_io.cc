@@ -148,7 +148,14 @@ void ByteWriter::Attach(File stream) {
   Start(stream.Borrow(), false, 1 << 16);
 }
 
+void ByteWriter::OpenSink(std::function<void(const char*, std::size_t)> sink) {
+  Close();
+  Start(File(), false, kIoBufferSize);
+  sink_ = std::move(sink);
+}
+
 void ByteWriter::Start(File file, bool owned, std::size_t buffer_size) {
+  sink_ = nullptr;
   file_ = std::move(file);
   owned_ = owned;
   buffer_.resize(buffer_size);
@@ -161,7 +168,11 @@ void ByteWriter::Start(File file, bool owned, std::size_t buffer_size) {
 }
 
 void ByteWriter::Close() {
-  if (!file_.is_open()) return;
+  if (!file_.is_open()) {
+    if (sink_) Drain(true);
+    sink_ = nullptr;
+    return;
+  }
   Drain(true);  // a failure here leaves the file to the destructor
   if (!Shut()) FailWrite(name_, error_);
 }
@@ -189,6 +200,10 @@ void ByteWriter::WriteLong(const void* data, std::size_t n) {
 }
 
 bool ByteWriter::PutToFile(const char* data, std::size_t n) {
+  if (sink_ && n > 0) {
+    sink_(data, n);
+    return true;
+  }
   if (!file_.is_open() || failed_ || n == 0) return !failed_;
   if (file_.Write(data, n) || !owned_) return true;  // standard output: as it goes
   failed_ = true;

@@ -156,6 +156,10 @@ class ByteWriter {
   // not closed by Close. A stream takes what it can: a failure to write to
   // it is not reported.
   void Attach(File stream);
+  /// A writer whose bytes go to `sink` instead of a file, in order, in
+  /// pieces as they are flushed (Close hands on the last ones): so a pass in
+  /// this process takes what another writes, as its mirror.
+  void OpenSink(std::function<void(const char* data, std::size_t n)> sink);
   /// Flushes, gives back reserved room and closes the file; throws the write
   /// error (FailWrite) when a byte did not reach the file.
   void Close();
@@ -243,6 +247,7 @@ class ByteWriter {
   std::size_t used_ = 0;
   std::uint64_t flushed_ = 0;  // bytes handed to the file so far
   ByteWriter* mirror_ = nullptr;
+  std::function<void(const char*, std::size_t)> sink_;  // in place of a file
 };
 
 // Copies the rest of `in` to `out`, as bytes.

@@ -1,7 +1,12 @@
 #include "look/look_command.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "export/variable_table.h"
 #include "intake/header_scan.h"
@@ -12,9 +17,12 @@
 #include "io/run_error.h"
 #include "io/text_form.h"
 #include "look/picture_setup.h"
+#include "look/point_feed.h"
 #include "look/svg_writer.h"
 #include "look/waveform_picture.h"
 #include "numbers/format.h"
+#include "platform/file.h"
+#include "points/binary_point.h"
 #include "points/plot_walk.h"
 #include "raw/raw_header.h"
 #include "workspace/output_check.h"
@@ -38,12 +46,14 @@ std::uint64_t PlotPlace(const SourceFile& source, std::uint64_t second, std::int
   FailOpen(source.name);  // the file changed since its plots were counted
 }
 
-// Plot `plot` of `source`, taken in as every command takes in its source,
-// and the note of a file of several plots. For a plot after the first, the
-// first plot's header scan counts the plots and finds the second.
-RawInput TakePlot(const SourceFile& source, std::int32_t plot) {
+// Plot `plot` of `source`, taken in as every command takes in its source
+// (with `mirror` as TakeRawInput takes it), and the note of a file of several
+// plots. For a plot after the first, the first plot's header scan counts the
+// plots and finds the second.
+RawInput TakePlot(const SourceFile& source, std::int32_t plot,
+                  const std::function<ByteWriter*(const RawInput&)>& mirror) {
   if (plot == 1) {
-    RawInput input = TakeRawInput(source, kWorkFile1, kWorkFile0, "");
+    RawInput input = TakeRawInput(source, kWorkFile1, kWorkFile0, "", 0, mirror);
     NotePlots(input);
     return input;
   }
@@ -57,8 +67,8 @@ RawInput TakePlot(const SourceFile& source, std::int32_t plot) {
     Fail(kExitInputError, Format("\nERROR: The file holds %ld plot%s; there is no plot %ld:>>>%s<<<\n",
                                  plots.count, plots.count == 1 ? "" : "s", plot, source.name));
   }
-  RawInput input =
-      TakeRawInput(source, kWorkFile1, kWorkFile0, "", PlotPlace(source, *plots.next, plot));
+  RawInput input = TakeRawInput(source, kWorkFile1, kWorkFile0, "",
+                                PlotPlace(source, *plots.next, plot), mirror);
   NotePlots(source.name, plots.count, plot);
   return input;
 }
@@ -133,7 +143,7 @@ void DrawPoints(const RawInput& input, const std::vector<int>& signals, Waveform
 void WritePicture(const WaveformPicture& picture, const std::string& destination) {
   if (destination == "-") {
     ByteWriter out;
-    out.Attach(stdout);
+    out.Attach(StandardOutput());
     WriteSvg(picture, out);
     out.Close();
     return;
@@ -141,6 +151,14 @@ void WritePicture(const WaveformPicture& picture, const std::string& destination
   OutputFile file(destination);
   WriteSvg(picture, file.out());
   file.Place();
+}
+
+// True when the points of a plot whose header scan gave `scanned` and whose
+// clean-up pass gave `cleaned` make a picture of the same frame: one sweep,
+// the same ends of x.
+bool SameFrame(const RawFileInfo& scanned, const RawFileInfo& cleaned) {
+  return cleaned.noSweeps <= 1 && cleaned.xAxisStart == scanned.xAxisStart &&
+         cleaned.xAxisEnd == scanned.xAxisEnd && cleaned.flagValXAxis == scanned.flagValXAxis;
 }
 
 // Values of the traces that could not be drawn.
@@ -154,20 +172,43 @@ std::uint64_t LeftOut(const WaveformPicture& picture) {
 
 void RunLook(const LookOptions& options) {
   Print("\n DRAWING SIGNALS OF RAW FILE\n");
-  const RawInput input = TakePlot(ReadableSource(options.source, kWorkFile5), options.plot);
-  if (options.destination != "-") {
-    CheckOutput(OutputFilesExist(options.destination, 1, false), options.overwrite);
+  // Once the header is scanned: the destination is checked and the signals
+  // chosen, and the points of a binary source are drawn while the clean-up
+  // pass writes them, into a picture of the frame the scan found.
+  std::vector<int> signals;
+  RawFileInfo scanned;
+  std::unique_ptr<WaveformPicture> picture;
+  std::unique_ptr<PointFeed> feed;
+  ByteWriter pass;
+  const RawInput input = TakePlot(
+      ReadableSource(options.source, kWorkFile5), options.plot, [&](const RawInput& at) {
+        if (options.destination != "-") {
+          CheckOutput(OutputFilesExist(options.destination, 1, false), options.overwrite);
+        }
+        const RawHeader header = WorkHeader(at);
+        signals = ChosenSignals(at, header, options.signals);
+        scanned = at.info;
+        if (at.info.binary != 1) return static_cast<ByteWriter*>(nullptr);
+        picture = std::make_unique<WaveformPicture>(
+            PictureSetupOf(header, at.info, signals, options.size));
+        feed = std::make_unique<PointFeed>(at.info, signals, *picture);
+        pass.OpenSink([&](const char* data, std::size_t n) { feed->Take(data, n); });
+        return &pass;
+      });
+  pass.Close();
+  // Text points, and a frame that the pass changed (several sweeps, other
+  // ends of the x axis): the cleaned copy, sweep by sweep.
+  if (picture == nullptr || !SameFrame(scanned, input.info)) {
+    picture = std::make_unique<WaveformPicture>(
+        PictureSetupOf(WorkHeader(input), input.info, signals, options.size));
+    DrawPoints(input, signals, *picture);
   }
-  const RawHeader header = WorkHeader(input);
-  const std::vector<int> signals = ChosenSignals(input, header, options.signals);
-  WaveformPicture picture(PictureSetupOf(header, input.info, signals, options.size));
-  DrawPoints(input, signals, picture);
-  WritePicture(picture, options.destination);
+  WritePicture(*picture, options.destination);
 
   PrintF("\n   X-axis sweeps: %ld\n", input.info.noSweeps);
   PrintF("\n   %ld signal%s with %ld simulation points drawn.\n",
          static_cast<long>(signals.size()), signals.size() == 1 ? "" : "s", input.info.noPoints);
-  const std::uint64_t leftOut = LeftOut(picture);
+  const std::uint64_t leftOut = LeftOut(*picture);
   if (leftOut > 0) {
     PrintF("\n   %llu values not drawn (not finite, or x off the axis).\n",
            static_cast<unsigned long long>(leftOut));

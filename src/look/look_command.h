@@ -6,9 +6,14 @@
 // N chooses the plot (from 1; plot 1 when none is given); the signals are
 // named or numbered as the export takes them (export/variable_table.h),
 // each a variable after the x axis, "*" all of them. The destination "-"
-// is standard output. The source is read as every command reads it: taken
-// in, then its cleaned copy sweep by sweep, one point in memory; the
-// picture's memory is set by its size and its traces.
+// is standard output. The source is read as every command reads it, one
+// point in memory: taken in (the header scan, then the clean-up pass into
+// the work file). The points of a binary source are drawn as the pass
+// writes them; a picture that the pass shows to need another frame (more
+// than one sweep, other ends of x) and the points of a text source are
+// drawn from the cleaned copy, read once more sweep by sweep. The picture's
+// memory is set by its size and its traces. The destination is checked and
+// the signals are chosen before the pass.
 #ifndef TRACEMILL_LOOK_LOOK_COMMAND_H_
 #define TRACEMILL_LOOK_LOOK_COMMAND_H_
 

@@ -57,6 +57,38 @@ TEST(ByteWriter, LargeStretchesKeepTheOrder) {
   EXPECT_TRUE(ReadFile(dir.File("out")) == want);
 }
 
+// A writer into a sink hands it every byte in order, a file's writer that
+// mirrors into it as well: small stretches when the buffer is flushed,
+// large ones at once, the rest at Close.
+TEST(ByteWriter, ASinkTakesWhatAFileWould) {
+  TempDir dir;
+  std::string sunk, want;
+  int pieces = 0;
+  ByteWriter sink;
+  sink.OpenSink([&](const char* data, std::size_t n) {
+    sunk.append(data, n);
+    ++pieces;
+  });
+  ByteWriter file;
+  ASSERT_TRUE(file.Open(dir.File("out"), "wb"));
+  file.SetMirror(&sink);
+  for (std::size_t n : {std::size_t{5}, kIoBufferSize + 3, std::size_t{7}, kIoBufferSize / 8}) {
+    const std::string part(n, static_cast<char>('a' + want.size() % 26));
+    file.Write(part);
+    want += part;
+  }
+  file.Close();
+  sink.Write("tail");
+  want += "tail";
+  EXPECT_LT(sunk.size(), want.size());  // "tail" waits in the buffer
+  sink.Close();
+  EXPECT_TRUE(sunk == want);
+  EXPECT_TRUE(ReadFile(dir.File("out")) + "tail" == want);
+  EXPECT_GE(pieces, 3);
+  sink.Close();  // a second Close hands on nothing more
+  EXPECT_EQ(sunk.size(), want.size());
+}
+
 // Bytes of disk the file takes.
 long long DiskBytes(const std::string& name) {
   struct stat st;

@@ -16,6 +16,7 @@
 #include "look/svg_writer.h"
 #include "ngspice_fixture.h"
 #include "raw/raw_header.h"
+#include "raw_fixture.h"
 #include "test_support.h"
 
 namespace tracemill {
@@ -122,6 +123,36 @@ TEST(PictureSetup, EachSweepOfASteppedFileIsATrace) {
     }
   }
   testing::ExpectWellFormedAndDrawn(SvgText(picture));
+}
+
+// The command draws the points of a binary file of one sweep while the
+// clean-up pass writes them: its picture is the one drawn from the cleaned
+// copy, also where the pass drops points (an x that repeats, an x that is
+// not a number), for a spike of one point, and for points of 20 bytes cut
+// where the pass hands on its buffer of a MiB.
+TEST(PictureSetup, TheCommandDrawsWhileCleaningWhatTheCleanedCopyHolds) {
+  testing::TempDir dir;
+  testing::RawSpec spec;
+  spec.binary = true;
+  spec.variables.push_back({"I(R1)", "current"});
+  spec.variables.push_back({"V(in)", "voltage"});
+  std::vector<std::vector<double>> rows;
+  for (int k = 0; k < 120000; ++k) {
+    const double x = k * 1e-7;
+    rows.push_back({x, std::sin(k / 3000.0), k == 77777 ? 7.0 : 1e-3 * std::cos(k / 700.0),
+                    k % 2 == 0 ? 1.0 : -1.0});
+    if (k % 997 == 0) rows.push_back({x, 5.0, 5.0, 5.0});  // repeats x: dropped
+    if (k == 1234) rows.push_back({std::nan(""), -5.0, -5.0, -5.0});
+  }
+  spec.points = static_cast<int>(rows.size());
+  const std::string made = dir.File("made.raw");
+  testing::WriteFile(made, testing::RealRawFile(spec, rows));
+  for (const std::string& path : {made, testing::NgspiceFile("tran_binary.raw")}) {
+    testing::TempDir run;
+    const testing::RunResult r = testing::RunTool(run.path(), {"-g", path, "-", "3", "1", "2"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.out, SvgText(Draw(path, {3, 1, 2}))) << path;
+  }
 }
 
 }  // namespace
