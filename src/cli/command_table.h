@@ -31,7 +31,7 @@ struct Command {
   int reads;
   // The argument (its index in argv) that, given as "-", makes standard
   // output the command's output, so that the run's text goes to standard
-  // error (core/console.h); 0 for a command that takes no such argument.
+  // error (io/console.h); 0 for a command that takes no such argument.
   int standardOutputArgument;
 };
 

@@ -2,8 +2,8 @@
 // waveform picture of one sweep.
 //
 // The bytes are whole points one after another in the form the record
-// gives (core/binary_point.h), as the clean-up pass writes the kept points
-// of a binary source (its mirror, core/clean_points.h); a piece may end
+// gives (points/binary_point.h), as the clean-up pass writes the kept points
+// of a binary source (its mirror, intake/clean_points.h); a piece may end
 // within a point, whose bytes wait for the next piece. Each point is added
 // as it completes: its x and the values of the signals drawn, decoded alone.
 #ifndef TRACEMILL_LOOK_POINT_FEED_H_
