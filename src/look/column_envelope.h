@@ -16,6 +16,7 @@
 #define TRACEMILL_LOOK_COLUMN_ENVELOPE_H_
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -41,14 +42,30 @@ class ColumnEnvelope {
 
   /// Adds the value `v` at `x`.
   void Add(double x, double v) {
-    const double f = ((scale_.log ? std::log10(x) : x) - lo_) * perUnit_;
-    if (!(f >= 0.0 && f <= columns_) || !std::isfinite(v)) {
+    const int c = ColumnOf(x);
+    if (c < 0 || !std::isfinite(v)) {
       ++leftOut_;
       return;
     }
-    int c = static_cast<int>(f);
-    if (c == static_cast<int>(columns_)) --c;
     Put(column_[c], v);
+  }
+
+  /// Adds the values v[i] at x[i], i < n, in order, as Add adds them one by
+  /// one; a run of values in one column is gathered apart from the columns,
+  /// so that it takes no trip through memory per value.
+  void AddMany(const double* x, const double* v, std::size_t n) {
+    for (std::size_t i = 0; i < n;) {
+      const int c = ColumnOf(x[i]);
+      if (c < 0 || !std::isfinite(v[i])) {
+        ++leftOut_;
+        ++i;
+        continue;
+      }
+      EnvelopeColumn col = column_[c];
+      Put(col, v[i]);
+      for (++i; i < n && std::isfinite(v[i]) && ColumnOf(x[i]) == c; ++i) Put(col, v[i]);
+      column_[c] = col;
+    }
   }
 
   int columns() const { return static_cast<int>(column_.size()); }
@@ -59,6 +76,13 @@ class ColumnEnvelope {
   bool Range(double* lo, double* hi) const;
 
  private:
+  // The column of `x`; -1 when x lies outside the span or cannot be placed.
+  int ColumnOf(double x) const {
+    const double f = ((scale_.log ? std::log10(x) : x) - lo_) * perUnit_;
+    if (!(f >= 0.0 && f <= columns_)) return -1;
+    const int c = static_cast<int>(f);
+    return c == static_cast<int>(columns_) ? c - 1 : c;
+  }
   // Without branches on the value, whose turns no predictor follows: a
   // new minimum comes after the maximum, a new maximum after the minimum.
   static void Put(EnvelopeColumn& col, double v) {

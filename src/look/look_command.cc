@@ -196,6 +196,7 @@ void RunLook(const LookOptions& options) {
         return &pass;
       });
   pass.Close();
+  if (feed != nullptr) feed->Finish();
   // Text points, and a frame that the pass changed (several sweeps, other
   // ends of the x axis): the cleaned copy, sweep by sweep.
   if (picture == nullptr || !SameFrame(scanned, input.info)) {

@@ -5,7 +5,8 @@
 // gives (points/binary_point.h), as the clean-up pass writes the kept points
 // of a binary source (its mirror, intake/clean_points.h); a piece may end
 // within a point, whose bytes wait for the next piece. Each point is added
-// as it completes: its x and the values of the signals drawn, decoded alone.
+// as it completes (in blocks of points, and the last ones at Finish): its x
+// and the values of the signals drawn, decoded alone.
 #ifndef TRACEMILL_LOOK_POINT_FEED_H_
 #define TRACEMILL_LOOK_POINT_FEED_H_
 
@@ -30,8 +31,9 @@ class PointFeed {
       : form_(MakeBinaryPointForm(info)),
         signals_(std::move(signals)),
         picture_(picture),
-        re_(signals_.size()),
-        im_(signals_.size()) {}
+        x_(kBlock),
+        re_(signals_.size(), std::vector<double>(kBlock)),
+        im_(signals_.size(), std::vector<double>(kBlock)) {}
 
   /// Takes the next `n` bytes.
   void Take(const char* data, std::size_t n) {
@@ -49,18 +51,30 @@ class PointFeed {
     carry_.assign(data, n);
   }
 
+  /// Adds the points taken and not yet added; call it after the last piece.
+  void Finish() {
+    picture_.AddMany(0, x_.data(), re_, im_, held_);
+    held_ = 0;
+  }
+
  private:
+  // Points are decoded into blocks, which the picture takes whole.
+  static constexpr std::size_t kBlock = 512;
+
   void AddPoint(const char* p) {
     for (std::size_t k = 0; k < signals_.size(); ++k) {
-      form_.DecodeValue(p, signals_[k], &re_[k], &im_[k]);
+      form_.DecodeValue(p, signals_[k], &re_[k][held_], &im_[k][held_]);
     }
-    picture_.Add(0, form_.X(p), re_, im_);
+    x_[held_] = form_.X(p);
+    if (++held_ == kBlock) Finish();
   }
 
   const BinaryPointForm form_;
   const std::vector<int> signals_;
   WaveformPicture& picture_;
-  std::vector<double> re_, im_;
+  std::vector<double> x_;                            // x of the points held
+  std::vector<std::vector<double>> re_, im_;         // signal k of each
+  std::size_t held_ = 0;
   std::string carry_;  // the first bytes of a point cut short
 };
 

@@ -62,6 +62,20 @@ void WaveformPicture::AddComplex(std::size_t t, double x, double re, double im) 
   traces_[t + 1].envelope.Add(x, std::atan2(im, re) * kDegreesPerRadian);
 }
 
+void WaveformPicture::AddMany(int sweep, const double* x,
+                              const std::vector<std::vector<double>>& re,
+                              const std::vector<std::vector<double>>& im, std::size_t n) {
+  const std::size_t signals = setup_.signals.size();
+  std::size_t t = static_cast<std::size_t>(sweep) * signals * forms_;
+  for (std::size_t k = 0; k < signals; ++k, t += forms_) {
+    if (forms_ == 1) {
+      traces_[t].envelope.AddMany(x, re[k].data(), n);
+      continue;
+    }
+    for (std::size_t i = 0; i < n; ++i) AddComplex(t, x[i], re[k][i], im[k][i]);
+  }
+}
+
 void WaveformPicture::LayOut() {
   // The panels in the order their signals come, the phase panel last.
   std::vector<std::string> keys;

@@ -99,6 +99,12 @@ class WaveformPicture {
     }
   }
 
+  /// Adds `n` points of sweep `sweep` at once, as Add adds them one by one:
+  /// x[i], and re[k][i], im[k][i] the values of signals()[k] (im read only
+  /// for complex values).
+  void AddMany(int sweep, const double* x, const std::vector<std::vector<double>>& re,
+               const std::vector<std::vector<double>>& im, std::size_t n);
+
   const PictureSetup& setup() const { return setup_; }
   const PictureFrame& frame() const { return frame_; }
   const std::vector<PicturePanel>& panels() const { return panels_; }

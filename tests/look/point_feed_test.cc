@@ -1,5 +1,6 @@
 // The feed of binary points in pieces against the points added one by one,
-// each decoded whole: every trace's columns the same, whatever the cuts.
+// each decoded whole: every trace's columns the same, whatever the cuts, and
+// the same values left out (not numbers, x off the axis).
 #include "look/point_feed.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ constexpr int kPoints = 3000;
 PictureSetup SetupOf(const RawFileInfo& info, std::size_t signals) {
   PictureSetup setup;
   setup.x = {"time", "time"};
-  setup.xSpan = AxisSpan(0.0, kPoints - 1.0, false);
+  setup.xSpan = AxisSpan(0.0, kPoints - 100.0, false);  // the last points off the axis
   setup.complex = IsComplex(info);
   for (std::size_t k = 0; k < signals; ++k) setup.signals.push_back({"v", "voltage"});
   return setup;
@@ -43,7 +44,9 @@ void ExpectSameTraces(const WaveformPicture& got, const WaveformPicture& want) {
       EXPECT_EQ(x.last, y.last);
       EXPECT_EQ(x.minFirst, y.minFirst);
     }
-    EXPECT_EQ(points, static_cast<std::uint64_t>(kPoints)) << "trace " << t;
+    EXPECT_EQ(a.leftOut(), b.leftOut()) << "trace " << t;
+    EXPECT_EQ(points + a.leftOut(), static_cast<std::uint64_t>(kPoints)) << "trace " << t;
+    EXPECT_GT(a.leftOut(), 0u) << "trace " << t;
   }
 }
 
@@ -63,7 +66,7 @@ TEST(PointFeed, PiecesOfAnyLengthGiveThePointsAddedOneByOne) {
     for (int i = 0; i < kPoints; ++i) {
       re[0] = info.flagSimType == kSimTransient && i % 5 == 0 ? -i : i;
       for (int v = 1; v < info.noVariables; ++v) {
-        re[v] = i == 1777 ? 1e3 : std::sin(i / (30.0 * v));
+        re[v] = i == 1777 ? 1e3 : i % 101 == 0 ? std::nan("") : std::sin(i / (30.0 * v));
         im[v] = std::cos(i / 45.0);
       }
       form.Encode(bytes.data() + form.size * i, re.data(), im.data());
@@ -87,6 +90,7 @@ TEST(PointFeed, PiecesOfAnyLengthGiveThePointsAddedOneByOne) {
         feed.Take(bytes.data() + at, n);
         at += n;
       }
+      feed.Finish();
       SCOPED_TRACE("point size " + std::to_string(form.size) + ", first cut " +
                    std::to_string(cuts[0]));
       ExpectSameTraces(got, want);
