@@ -80,7 +80,9 @@ double PixelY(const AxisScale& scale, double v, int top, int height) {
   return top + (1.0 - scale.Fraction(v)) * height;
 }
 
-// The value axis of a panel: all its traces' values, rounded out to ticks.
+// The value axis of a panel: all its traces' values with a margin of 2 % of
+// their span on either side, so that a trace at an extreme stays off the
+// panel's frame, rounded out to ticks.
 AxisScale PanelScale(const WaveformPicture& picture, const PicturePanel& panel, int most,
                      bool* any) {
   double lo = 0.0, hi = 0.0;
@@ -92,7 +94,8 @@ AxisScale PanelScale(const WaveformPicture& picture, const PicturePanel& panel, 
     hi = *any ? std::max(hi, thi) : thi;
     *any = true;
   }
-  return RoundOut(AxisSpan(lo, hi, false), most);
+  const double margin = (hi - lo) * 0.02;
+  return RoundOut(AxisSpan(lo - margin, hi + margin, false), most);
 }
 
 void WriteTrace(Document& doc, const ColumnEnvelope& envelope, const AxisScale& y, int left,
