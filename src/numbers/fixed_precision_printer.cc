@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "numbers/decimal_digits.h"
 #include "numbers/little_endian.h"
 #include "numbers/powers_of_ten.h"
 
@@ -31,27 +32,6 @@ constexpr std::size_t kSlack = 8;
 constexpr int kExactMax = 55;
 // For k down to -kExactSideMax, (2 N + 1) * 5^-k fits 128 bits (5^27 < 2^63).
 constexpr int kExactSideMax = 27;
-
-constexpr std::uint64_t kPow10[] = {1ULL,
-                                    10ULL,
-                                    100ULL,
-                                    1000ULL,
-                                    10000ULL,
-                                    100000ULL,
-                                    1000000ULL,
-                                    10000000ULL,
-                                    100000000ULL,
-                                    1000000000ULL,
-                                    10000000000ULL,
-                                    100000000000ULL,
-                                    1000000000000ULL,
-                                    10000000000000ULL,
-                                    100000000000000ULL,
-                                    1000000000000000ULL,
-                                    10000000000000000ULL,
-                                    100000000000000000ULL,
-                                    1000000000000000000ULL,
-                                    10000000000000000000ULL};
 
 // |v| = m * 2^q, m in [2^52, 2^53): subnormals shifted up to 53 bits.
 struct Binary {
@@ -205,26 +185,13 @@ bool ExpDigits(double magnitude, int precision, std::uint64_t* n, int* exponent)
   int e = DecimalExponent(v);
   std::uint64_t digits = 0;
   if (!RoundScaled(v, precision - e, &digits)) return false;
-  if (digits == kPow10[precision + 1]) {  // rounded up to the next power
-    digits = kPow10[precision];
+  if (digits == kPowersOfTenU64[precision + 1]) {  // rounded up to the next power
+    digits = kPowersOfTenU64[precision];
     ++e;
   }
   *n = digits;
   *exponent = e;
   return true;
-}
-
-// The eight digits of x < 10^8 as the bytes of a word, the first digit in
-// the lowest byte: two halves of four digits, each split into two pairs and
-// each pair into two digits, every lane at once.
-std::uint64_t EightDigits(std::uint32_t x) {
-  const std::uint64_t halves = (x / 10000) | (static_cast<std::uint64_t>(x % 10000) << 32);
-  // pairs: the high pair of each half in the low 16 bits of its lane
-  const std::uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007F0000007FULL;
-  const std::uint64_t pairs = hundreds | ((halves - 100 * hundreds) << 16);
-  const std::uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000FULL;
-  const std::uint64_t digits = tens | ((pairs - 10 * tens) << 8);
-  return digits + 0x3030303030303030ULL;
 }
 
 // Writes the `count` (1 to 20) digits of n < 10^count, zeros in front,
@@ -234,22 +201,22 @@ std::uint64_t EightDigits(std::uint32_t x) {
 void WriteDigits(char* out, std::uint64_t n, int count) {
   if (count <= 8) {
     // The word's low bytes are the leading zeros of eight digits: dropped.
-    StoreLittle(out, EightDigits(static_cast<std::uint32_t>(n)) >> (8 * (8 - count)));
+    StoreLittle(out, EightDigitsWord(static_cast<std::uint32_t>(n)) >> (8 * (8 - count)));
   } else if (count <= 16) {
-    StoreLittle(out, EightDigits(static_cast<std::uint32_t>(n / kPow10[8])) >> (8 * (16 - count)));
-    StoreLittle(out + count - 8, EightDigits(static_cast<std::uint32_t>(n % kPow10[8])));
+    StoreLittle(out, EightDigitsWord(static_cast<std::uint32_t>(n / kPowersOfTenU64[8])) >> (8 * (16 - count)));
+    StoreLittle(out + count - 8, EightDigitsWord(static_cast<std::uint32_t>(n % kPowersOfTenU64[8])));
   } else {
-    const std::uint64_t high = n / kPow10[8];
+    const std::uint64_t high = n / kPowersOfTenU64[8];
     StoreLittle(out,
-                EightDigits(static_cast<std::uint32_t>(high / kPow10[8])) >> (8 * (24 - count)));
-    StoreLittle(out + count - 16, EightDigits(static_cast<std::uint32_t>(high % kPow10[8])));
-    StoreLittle(out + count - 8, EightDigits(static_cast<std::uint32_t>(n % kPow10[8])));
+                EightDigitsWord(static_cast<std::uint32_t>(high / kPowersOfTenU64[8])) >> (8 * (24 - count)));
+    StoreLittle(out + count - 16, EightDigitsWord(static_cast<std::uint32_t>(high % kPowersOfTenU64[8])));
+    StoreLittle(out + count - 8, EightDigitsWord(static_cast<std::uint32_t>(n % kPowersOfTenU64[8])));
   }
 }
 
 int DigitCount(std::uint64_t n) {  // at least 1
   int count = 1;
-  while (count < 20 && n >= kPow10[count]) ++count;
+  while (count < 20 && n >= kPowersOfTenU64[count]) ++count;
   return count;
 }
 
@@ -459,7 +426,7 @@ std::size_t FixedPrecisionPrinter::PrintFinite(char* out, double value) const {
   if (style_ == Style::kFixed) {
     std::uint64_t n = 0;
     if (magnitude != 0.0) {
-      if (!RoundScaled(Decompose(magnitude), precision_, &n) || n >= kPow10[17]) return 0;
+      if (!RoundScaled(Decompose(magnitude), precision_, &n) || n >= kPowersOfTenU64[17]) return 0;
     }
     // At least one digit before the point: N with zeros in front.
     const int count = std::max(DigitCount(n), precision_ + 1);

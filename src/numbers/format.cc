@@ -20,6 +20,8 @@
 #include <limits>
 #include <vector>
 
+#include "numbers/decimal_digits.h"
+
 namespace tracemill {
 
 namespace {
@@ -161,37 +163,6 @@ void WriteEightDigits(char* out, std::uint32_t x) {
   std::memcpy(out + 4, kPairs + 2 * (low / 100), 2);
   std::memcpy(out + 6, kPairs + 2 * (low % 100), 2);
 }
-
-// The eight decimal digits of x < 10^8 as the bytes of one word, the first
-// digit in the lowest byte (so one store writes them in order on a
-// little-endian machine): x split into 4-digit halves, each into 2-digit
-// quarters and those into digits, all lanes at once. A store of the whole
-// word, where narrower stores would be read back wide, saves the stall.
-std::uint64_t EightDigitsWord(std::uint32_t x) {
-  const std::uint64_t halves = x / 10000 | (static_cast<std::uint64_t>(x % 10000) << 32);
-  const std::uint64_t top = ((halves * 10486) >> 20) & 0x0000007F0000007FULL;  // / 100
-  const std::uint64_t quarters = ((halves - 100 * top) << 16) + top;
-  const std::uint64_t tens = ((quarters * 103) >> 10) & 0x000F000F000F000FULL;  // / 10
-  return tens + ((quarters - 10 * tens) << 8) + 0x3030303030303030ULL;
-}
-
-constexpr std::uint64_t kPowersOfTenU64[] = {1ULL,
-                                              10ULL,
-                                              100ULL,
-                                              1000ULL,
-                                              10000ULL,
-                                              100000ULL,
-                                              1000000ULL,
-                                              10000000ULL,
-                                              100000000ULL,
-                                              1000000000ULL,
-                                              10000000000ULL,
-                                              100000000000ULL,
-                                              1000000000000ULL,
-                                              10000000000000ULL,
-                                              100000000000000ULL,
-                                              1000000000000000ULL,
-                                              10000000000000000ULL};
 
 // The binary exponent of `magnitude` (finite, > 0) as frexp gives it, from
 // the bits where normal; floor(log10(2^(b - 1))) of it is a first guess at
