@@ -1,6 +1,7 @@
 #include "export/data_row.h"
 
 #include <cmath>
+#include <utility>
 
 #include "raw/raw_file_info.h"
 
@@ -19,14 +20,6 @@ struct ComplexForms {
   double decibels = 0.0;
   double quadrantDegrees = 0.0;
   double totalDegrees = 0.0;
-};
-
-// Which forms a data-form list uses.
-struct WantedForms {
-  bool magnitude = false;  // a, d
-  bool decibels = false;   // d
-  bool quadrant = false;   // q
-  bool total = false;      // p
 };
 
 WantedForms WantedFormsOf(std::string_view formList) {
@@ -57,18 +50,18 @@ ComplexForms FormsOf(double re, double im, bool first_of_sweep, PhaseState& stat
   return f;
 }
 
+bool Indexed(std::string_view formList) { return !formList.empty() && formList[0] == 'i'; }
+
 }  // namespace
 
-RowFields DataRowFields(std::string_view formList, const std::vector<std::int32_t>& varTable,
-                        std::int32_t noColumns, int flagValType) {
-  const bool indexed = !formList.empty() && formList[0] == 'i';
+RowFields DataRowFields(const RowShape& shape) {
   long long forms = 0;  // the fields of a complex signal: its letters but 'i'
-  for (char letter : formList) forms += letter != 'i' ? 1 : 0;
+  for (char letter : shape.formList) forms += letter != 'i' ? 1 : 0;
   RowFields fields;
-  fields.whole = indexed ? 1 : 0;
-  for (std::int32_t n = 0; n < noColumns; ++n) {
-    const std::int32_t v = varTable[n];
-    if (flagValType != kValComplex || v == 0) {
+  fields.whole = Indexed(shape.formList) ? 1 : 0;
+  for (std::size_t n = 0; n < shape.columns.size(); ++n) {
+    const std::int32_t v = shape.columns[n];
+    if (shape.flagValType != kValComplex || v == 0) {
       // One field; a continuation writes no x axis, and leaves it empty
       // after the first column.
       fields.whole += 1;
@@ -100,23 +93,28 @@ double TotalPhase(double phi, bool first_of_sweep, PhaseState& state) {
   return total;
 }
 
-void WriteDataRow(ByteWriter& out, const Point& point, std::int32_t p, int s, bool first_of_sweep,
-                  SweepLayout layout, std::string_view formList,
-                  const std::vector<std::int32_t>& varTable,
-                  std::int32_t noColumns, const ExportFormats& formats, int flagValType,
-                  std::vector<PhaseState>& phase) {
-  const bool continuation = layout == SweepLayout::kTransposed && s > 0;
-  const bool indexed = !formList.empty() && formList[0] == 'i';
-  const WantedForms wanted = WantedFormsOf(formList);
+DataRowWriter::DataRowWriter(RowShape shape, const ExportFormats& formats)
+    : shape_(std::move(shape)),
+      formats_(formats),
+      wanted_(WantedFormsOf(shape_.formList)),
+      indexed_(Indexed(shape_.formList)),
+      phase_(shape_.columns.size()) {}
+
+void DataRowWriter::Write(ByteWriter& out, const Point& point, std::int32_t p, int s,
+                          bool first_of_sweep) {
+  const bool continuation = shape_.layout == SweepLayout::kTransposed && s > 0;
+  const bool indexed = indexed_;
+  const std::string_view formList = shape_.formList;
+  const ExportFormats& formats = formats_;
 
   // The index column.
   if (indexed && !continuation) WriteInteger(out, kIndexFormat, p);
 
   // The columns. A continuation always follows fields of earlier sweeps,
   // so every field it writes gets its delimiter.
-  for (std::int32_t n = 0; n < noColumns; ++n) {
-    const std::int32_t v = varTable[n];
-    if (flagValType != kValComplex || v == 0) {
+  for (std::size_t n = 0; n < shape_.columns.size(); ++n) {
+    const std::int32_t v = shape_.columns[n];
+    if (shape_.flagValType != kValComplex || v == 0) {
       // One field: the real value.
       const bool writes_value = !(continuation && v == 0);
       if (n > 0 || (indexed && !continuation) || (continuation && writes_value)) {
@@ -126,7 +124,7 @@ void WriteDataRow(ByteWriter& out, const Point& point, std::int32_t p, int s, bo
       continue;
     }
     // A complex signal: one field per data-form letter.
-    const ComplexForms f = FormsOf(point.re[v], point.im[v], first_of_sweep, phase[n], wanted);
+    const ComplexForms f = FormsOf(point.re[v], point.im[v], first_of_sweep, phase_[n], wanted_);
     for (std::size_t j = 0; j < formList.size(); ++j) {
       const char letter = formList[j];
       if (letter == 'i') continue;

@@ -27,6 +27,7 @@
 #define TRACEMILL_EXPORT_DATA_ROW_H_
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -47,6 +48,16 @@ struct PhaseState {
 // The total phase, in radians, of the raw phase `phi`; updates the state.
 double TotalPhase(double phi, bool first_of_sweep, PhaseState& state);
 
+// What every row of one export has in common: its layout, its data-form
+// letters (transient data: a leading 'i' at most), the variable of each
+// column and the value type of the data.
+struct RowShape {
+  SweepLayout layout = SweepLayout::kSequence;
+  std::string formList;
+  std::vector<std::int32_t> columns;  // entry n: the variable of column n
+  int flagValType = 0;
+};
+
 // The number of fields of a row: `whole`, of a row as the first sweep (and
 // every sweep outside the transposed layout) writes it, the index included;
 // `continued`, of the part a later sweep of the transposed layout adds.
@@ -54,16 +65,33 @@ struct RowFields {
   long long whole = 0;
   long long continued = 0;
 };
-RowFields DataRowFields(std::string_view formList, const std::vector<std::int32_t>& varTable,
-                        std::int32_t noColumns, int flagValType);
+RowFields DataRowFields(const RowShape& shape);
 
-// Writes the row of point `p` of sweep `s`, ended by "\n". `phase` has one
-// state per column.
-void WriteDataRow(ByteWriter& out, const Point& point, std::int32_t p, int s, bool first_of_sweep,
-                  SweepLayout layout, std::string_view formList,
-                  const std::vector<std::int32_t>& varTable,
-                  std::int32_t noColumns, const ExportFormats& formats, int flagValType,
-                  std::vector<PhaseState>& phase);
+// Which complex forms a data-form list uses.
+struct WantedForms {
+  bool magnitude = false;  // a, d
+  bool decibels = false;   // d
+  bool quadrant = false;   // q
+  bool total = false;      // p
+};
+
+// Writes the rows of one export, keeping the phase state of each column.
+class DataRowWriter {
+ public:
+  /// Rows of `shape`, their numbers in `formats`, which must outlive the writer.
+  DataRowWriter(RowShape shape, const ExportFormats& formats);
+
+  /// Writes the row of point `p` of sweep `s`, ended by "\n"; the total
+  /// phase counts start again where `first_of_sweep`.
+  void Write(ByteWriter& out, const Point& point, std::int32_t p, int s, bool first_of_sweep);
+
+ private:
+  const RowShape shape_;
+  const ExportFormats& formats_;
+  const WantedForms wanted_;
+  const bool indexed_;
+  std::vector<PhaseState> phase_;  // one per column
+};
 
 }  // namespace tracemill
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "export/data_row.h"
 #include "io/line_reader.h"
@@ -55,6 +56,50 @@ void CopyLineBody(ByteReader& in, ByteWriter& out) {
   }
 }
 
+// ---- what the whole export writes by ----
+
+// The facts every output of one export is written by, settled before its
+// first byte.
+struct ExportPlan {
+  const RawInput& input;
+  const ExportOptions& options;
+  const ExportColumns& columns;
+  const std::string& head_file;
+  RowShape shape;        // the data-form list: 'i' at most for transient data
+  NumberSpec intFormat;  // of the automation rows
+  long long ncols;       // fields of a row
+  long long ncolsT;      // fields of a transposed row, every sweep's part in it
+
+  int noSweeps() const { return input.info.noSweeps; }
+  const SweepTable& sweeps() const { return input.sweeps; }
+  int headerMode() const { return options.headerDigit; }
+};
+
+ExportPlan PlanExport(const RawInput& input, const ExportOptions& options,
+                      const ExportColumns& columns, const std::string& head_file) {
+  const RawFileInfo& info = input.info;
+  const VariablesTable& table = columns.table;
+  // Transient data have no data forms.
+  std::string formList = table.formList;
+  const bool indexed = !formList.empty() && formList[0] == 'i';
+  if (info.flagSimType == kSimTransient) formList = indexed ? "i" : "";
+  RowShape shape{options.layout, std::move(formList),
+                 std::vector<std::int32_t>(table.varTable.begin(),
+                                           table.varTable.begin() + table.noColumns),
+                 info.flagValType};
+  // The fields of a row; transposed, those a later sweep adds once per sweep.
+  const RowFields fields = DataRowFields(shape);
+  const long long ncolsT = fields.whole - fields.continued + info.noSweeps * fields.continued;
+  return {input,
+          options,
+          columns,
+          head_file,
+          std::move(shape),
+          BuildIntFormat(columns.formats.varfmt, input.sweeps[info.noSweeps]),
+          fields.whole,
+          ncolsT};
+}
+
 // ---- the headers of one output file ----
 
 // What the headers of one output file state; its sweeps are [first, end).
@@ -67,12 +112,11 @@ struct HeadFacts {
 };
 
 // Head lines and automation rows, each by its bit.
-void WriteHeads(ByteWriter& out, const std::string& head_file, const HeadFacts& facts,
-                const SweepTable& sweeps, int headerMode, const NumberSpec& intFormat,
-                const ExportFormats& formats) {
+void WriteHeads(ByteWriter& out, const ExportPlan& plan, const HeadFacts& facts) {
+  const SweepTable& sweeps = plan.sweeps();
   const int count = facts.endSweep - facts.firstSweep;
-  if (headerMode & kHeadLinesBit) {
-    CopyWorkFile(head_file, out);
+  if (plan.headerMode() & kHeadLinesBit) {
+    CopyWorkFile(plan.head_file, out);
     WriteF(out, "#DataRows: %ld\n", facts.dataRows);
     WriteF(out, "#SimSteps: %ld\n", facts.simSteps);
     WriteF(out, "#Sweeps: %ld\n", count);
@@ -81,9 +125,10 @@ void WriteHeads(ByteWriter& out, const std::string& head_file, const HeadFacts& 
     }
     out.Write("#Values:\n");
   }
-  if (headerMode & kAutomationBit) {
+  if (plan.headerMode() & kAutomationBit) {
     auto row = [&](long long value) {
-      WriteAutomationRow(out, intFormat, value, facts.columns, formats.delimAsFormat);
+      WriteAutomationRow(out, plan.intFormat, value, facts.columns,
+                         plan.columns.formats.delimAsFormat);
     };
     row(facts.columns);
     row(2LL * count + 5);
@@ -97,26 +142,36 @@ void WriteHeads(ByteWriter& out, const std::string& head_file, const HeadFacts& 
   }
 }
 
+// What the info line before a sweep's rows states.
+struct InfoFacts {
+  int sweepNr;
+  long long points;
+  long long columns;
+  int transposed;
+};
+
 // The info line, by its bit.
-void WriteInfoLine(ByteWriter& out, int headerMode, const ExportFormats& formats, int sweepNr,
-                   long long points, long long columns, int noSweeps, int transposed) {
-  if (!(headerMode & kInfoLineBit)) return;
+void WriteInfoLine(ByteWriter& out, const ExportPlan& plan, const InfoFacts& facts) {
+  if (!(plan.headerMode() & kInfoLineBit)) return;
+  const ExportFormats& formats = plan.columns.formats;
   if (formats.hasInfo) {
     out.Write(formats.infoText);
-    WriteF(out, " %d %d %d %d %d", sweepNr, points, columns, noSweeps, transposed);
+    WriteF(out, " %d %d %d %d %d", facts.sweepNr, facts.points, facts.columns, plan.noSweeps(),
+           facts.transposed);
   }
   out.Put('\n');
 }
 
 // ---- the head text ----
 
-// Writes the head text into `head_file` from the header of the open work
-// copy, which is left at its first point.
-void WriteHeadText(ByteReader& in, const std::string& head_file, const VariablesTable& table,
-                   std::string_view formList, const std::vector<std::string>& varNames,
-                   std::string_view command_argument, long long columns, int infoLines) {
+// Writes the head text into the plan's head file from the header of the
+// open work copy, which is left at its first point.
+void WriteHeadText(ByteReader& in, const ExportPlan& plan) {
+  const SweepLayout layout = plan.options.layout;
+  const long long columns = layout == SweepLayout::kTransposed ? plan.ncolsT : plan.ncols;
+  const int infoLines = layout == SweepLayout::kPerSweep ? 12 : plan.noSweeps() + 11;
   ByteWriter head;
-  CreateWorkFile(head, head_file);
+  CreateWorkFile(head, plan.head_file);
   // Title, date and plot name lines, wherever they stand in the header.
   HeaderParser parser(in, kNoLineLimit);  // a work file
   while (parser.Next()) {
@@ -124,15 +179,98 @@ void WriteHeadText(ByteReader& in, const std::string& head_file, const Variables
     const std::string_view word = FirstWord(text);
     if (word == "Title:" || word == "Date:" || word == "Plotname:") WriteF(head, "#%s\n", text);
   }
-  WriteF(head, "#Variables(%s): ", formList);
-  for (std::int32_t n = 0; n < table.noColumns; ++n) {
-    WriteF(head, "%s ", varNames[table.varTable[n]]);
-  }
+  WriteF(head, "#Variables(%s): ", plan.shape.formList);
+  for (std::int32_t v : plan.shape.columns) WriteF(head, "%s ", plan.columns.varNames[v]);
   head.Put('\n');
-  WriteF(head, "#Tracemill: %s\n", command_argument);
+  WriteF(head, "#Tracemill: %s\n", plan.options.commandArgument);
   WriteF(head, "#DataColumns: %d\n", columns);
   WriteF(head, "#InfoLines: %d\n", infoLines);
   head.Close();
+}
+
+// ---- the rows ----
+
+// The rows of the sweeps, read point by point from the work copy.
+class SweepRows {
+ public:
+  SweepRows(ByteReader& in, const ExportPlan& plan)
+      : in_(in),
+        info_(plan.input.info),
+        sweeps_(plan.sweeps()),
+        rows_(plan.shape, plan.columns.formats),
+        point_(info_.noVariables) {}
+
+  /// Writes the rows of sweep `s` to `out`, each continuing a line of
+  /// `previous` when given.
+  void Write(ByteWriter& out, int s, ByteReader* previous) {
+    for (std::int32_t p = sweeps_[s]; p < sweeps_[s + 1]; ++p) {
+      ReadPoint(in_, info_, point_, p);
+      if (previous != nullptr) CopyLineBody(*previous, out);
+      const std::uint64_t before = out.Written();
+      rows_.Write(out, point_, p, s, p == sweeps_[s]);
+      // The sweep's rows take about as many bytes as its first.
+      if (p == sweeps_[s] && previous == nullptr) {
+        out.ExpectRepeats(before, static_cast<std::uint64_t>(sweeps_[s + 1] - p - 1), 2);
+      }
+    }
+  }
+
+ private:
+  ByteReader& in_;
+  const RawFileInfo& info_;
+  const SweepTable& sweeps_;
+  DataRowWriter rows_;
+  Point point_;
+};
+
+// Every sweep in the destination.
+void ExportSequence(const ExportPlan& plan, SweepRows& rows) {
+  const long long total = plan.sweeps()[plan.noSweeps()];
+  OutputFile output(plan.options.destination);
+  ByteWriter& out = output.out();
+  WriteHeads(out, plan, {plan.ncols, total, total, 0, plan.noSweeps()});
+  for (int s = 0; s < plan.noSweeps(); ++s) {
+    WriteInfoLine(out, plan, {s + 1, SweepLength(plan.sweeps(), s), plan.ncols, 0});
+    rows.Write(out, s, nullptr);
+  }
+  output.Place();
+}
+
+// One file per sweep.
+void ExportPerSweep(const ExportPlan& plan, SweepRows& rows) {
+  for (int s = 0; s < plan.noSweeps(); ++s) {
+    const long long length = SweepLength(plan.sweeps(), s);
+    OutputFile output(NumberedName(plan.options.destination, s + 1));
+    ByteWriter& out = output.out();
+    WriteHeads(out, plan, {plan.ncols, length, length, s, s + 1});
+    WriteInfoLine(out, plan, {s + 1, length, plan.ncols, 0});
+    rows.Write(out, s, nullptr);
+    output.Place();
+  }
+}
+
+// Transposed: sweep s appends its columns to the lines of sweep s - 1,
+// from _4 into _3 or back; the destination then takes the last of them.
+void ExportTransposed(const ExportPlan& plan, SweepRows& rows) {
+  const int noSweeps = plan.noSweeps();
+  for (int s = 0; s < noSweeps; ++s) {
+    const std::string current = s % 2 == 0 ? kWorkFile4 : kWorkFile3;
+    const std::string before = s % 2 == 0 ? kWorkFile3 : kWorkFile4;
+    ByteWriter out;
+    CreateWorkFile(out, current);
+    ByteReader previous;
+    OpenWorkFile(previous, before);
+    rows.Write(out, s, s > 0 ? &previous : nullptr);
+    out.Close();
+  }
+  const long long total = plan.sweeps()[noSweeps];
+  const long long firstLength = noSweeps > 0 ? SweepLength(plan.sweeps(), 0) : 0;
+  OutputFile output(plan.options.destination);
+  ByteWriter& out = output.out();
+  WriteHeads(out, plan, {plan.ncolsT, firstLength, total, 0, noSweeps});
+  WriteInfoLine(out, plan, {1, firstLength, plan.ncolsT, 1});
+  if (noSweeps > 0) CopyWorkFile(noSweeps % 2 == 0 ? kWorkFile3 : kWorkFile4, out);
+  output.Place();
 }
 
 }  // namespace
@@ -164,35 +302,11 @@ void WriteAutomationRow(ByteWriter& out, const NumberSpec& intFormat, long long 
 
 void ExportRawData(const RawInput& input, const ExportOptions& options,
                    const ExportColumns& columns, const std::string& head_file) {
-  const RawFileInfo& info = input.info;
-  const SweepTable& sweeps = input.sweeps;
-  const VariablesTable& table = columns.table;
-  const ExportFormats& formats = columns.formats;
-  const std::string& dest = options.destination;
-  const SweepLayout layout = options.layout;
-  const int headerMode = options.headerDigit;
-  const int noSweeps = info.noSweeps;
-  const long long total = sweeps[noSweeps];
-  const long long firstLength = noSweeps > 0 ? SweepLength(sweeps, 0) : 0;
-
-  // Preparation: the integer format; transient data have no data forms.
-  const NumberSpec intFormat = BuildIntFormat(formats.varfmt, total);
-  std::string formList = table.formList;
-  const bool indexed = !formList.empty() && formList[0] == 'i';
-  if (info.flagSimType == kSimTransient) formList = indexed ? "i" : "";
-  // The fields of a row; transposed, those a later sweep adds once per sweep.
-  const RowFields fields =
-      DataRowFields(formList, table.varTable, table.noColumns, info.flagValType);
-  const long long ncols = fields.whole;
-  const long long ncolsT = fields.whole - fields.continued + noSweeps * fields.continued;
-
+  const ExportPlan plan = PlanExport(input, options, columns, head_file);
   // Head text, from the work copy, which then stays open at its first point.
   ByteReader in;
   OpenWorkFile(in, input.workFile);
-  WriteHeadText(in, head_file, table, formList, columns.varNames, options.commandArgument,
-                layout == SweepLayout::kTransposed ? ncolsT : ncols,
-                layout == SweepLayout::kPerSweep ? 12 : noSweeps + 11);
-
+  WriteHeadText(in, plan);
   // The two transposed work files start as one blank each.
   for (const char* name : {kWorkFile4, kWorkFile3}) {
     ByteWriter w;
@@ -200,67 +314,11 @@ void ExportRawData(const RawInput& input, const ExportOptions& options,
     w.Put(' ');
     w.Close();
   }
-
-  // The rows of sweep s, each continuing a line of `previous` when given.
-  Point point(info.noVariables);
-  std::vector<PhaseState> phase(static_cast<std::size_t>(table.noColumns));
-  auto write_rows = [&](ByteWriter& out, int s, ByteReader* previous) {
-    for (std::int32_t p = sweeps[s]; p < sweeps[s + 1]; ++p) {
-      ReadPoint(in, info, point, p);
-      if (previous != nullptr) CopyLineBody(*previous, out);
-      const std::uint64_t before = out.Written();
-      WriteDataRow(out, point, p, s, p == sweeps[s], layout, formList, table.varTable,
-                   table.noColumns, formats, info.flagValType, phase);
-      // The sweep's rows take about as many bytes as its first.
-      if (p == sweeps[s] && previous == nullptr) {
-        out.ExpectRepeats(before, static_cast<std::uint64_t>(sweeps[s + 1] - p - 1), 2);
-      }
-    }
-  };
-
-  if (layout == SweepLayout::kSequence) {
-    // Every sweep in dest.
-    OutputFile output(dest);
-    ByteWriter& out = output.out();
-    WriteHeads(out, head_file, {ncols, total, total, 0, noSweeps}, sweeps, headerMode, intFormat,
-               formats);
-    for (int s = 0; s < noSweeps; ++s) {
-      WriteInfoLine(out, headerMode, formats, s + 1, SweepLength(sweeps, s), ncols, noSweeps, 0);
-      write_rows(out, s, nullptr);
-    }
-    output.Place();
-  } else if (layout == SweepLayout::kPerSweep) {
-    // One file per sweep.
-    for (int s = 0; s < noSweeps; ++s) {
-      const long long length = SweepLength(sweeps, s);
-      OutputFile output(NumberedName(dest, s + 1));
-      ByteWriter& out = output.out();
-      WriteHeads(out, head_file, {ncols, length, length, s, s + 1}, sweeps, headerMode, intFormat,
-                 formats);
-      WriteInfoLine(out, headerMode, formats, s + 1, length, ncols, noSweeps, 0);
-      write_rows(out, s, nullptr);
-      output.Place();
-    }
-  } else {
-    // Transposed: sweep s appends its columns to the lines of sweep s - 1,
-    // from _4 into _3 or back.
-    for (int s = 0; s < noSweeps; ++s) {
-      const std::string current = s % 2 == 0 ? kWorkFile4 : kWorkFile3;
-      const std::string before = s % 2 == 0 ? kWorkFile3 : kWorkFile4;
-      ByteWriter out;
-      CreateWorkFile(out, current);
-      ByteReader previous;
-      OpenWorkFile(previous, before);
-      write_rows(out, s, s > 0 ? &previous : nullptr);
-      out.Close();
-    }
-    OutputFile output(dest);
-    ByteWriter& out = output.out();
-    WriteHeads(out, head_file, {ncolsT, firstLength, total, 0, noSweeps}, sweeps, headerMode,
-               intFormat, formats);
-    WriteInfoLine(out, headerMode, formats, 1, firstLength, ncolsT, noSweeps, 1);
-    if (noSweeps > 0) CopyWorkFile(noSweeps % 2 == 0 ? kWorkFile3 : kWorkFile4, out);
-    output.Place();
+  SweepRows rows(in, plan);
+  switch (options.layout) {
+    case SweepLayout::kSequence: ExportSequence(plan, rows); break;
+    case SweepLayout::kPerSweep: ExportPerSweep(plan, rows); break;
+    case SweepLayout::kTransposed: ExportTransposed(plan, rows); break;
   }
 }
 

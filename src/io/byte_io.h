@@ -111,6 +111,11 @@ class ByteReader {
   void SetTextForm(TextForm form) { text_form_ = form; }
   TextForm text_form() const { return text_form_; }
 
+  /// The reader's own line buffer, for the code that reads this file's lines
+  /// as whole strings (line_reader.h): reused from line to line, so that no
+  /// line costs an allocation; what it holds is the last line read into it.
+  std::string& line_buffer() { return line_; }
+
   // Bytes consumed from the start of the file.
   std::uint64_t Position() const { return base_ + pos_; }
   // Total size of the file in bytes (-1 when unknown).
@@ -137,6 +142,7 @@ class ByteReader {
   std::size_t end_ = 0;
   std::uint64_t base_ = 0;  // file offset of buffer_[0]
   TextForm text_form_ = TextForm::kSingleByte;
+  std::string line_;
 };
 
 class ByteWriter {

@@ -57,78 +57,78 @@ MergedCountBounds MergedPointBounds(const SweepTable& sweeps1, const SweepTable&
   return b;
 }
 
-// The merge's walk over the sweeps of both sources: which merged points it
+// The merge's walk over sweep `s` of both sources: which merged points it
 // writes, in order, told to `points` (MergedPointWriter, or a counter);
 // x is compared in source 1's direction, falling when kReverse.
 template <bool kReverse, typename Points>
-void MergeSweepsIn(SweepReader& one, SweepReader& two, int noSweeps, Points& points) {
+void MergeSweepIn(SweepReader& one, SweepReader& two, int s, Points& points) {
   auto before = [](double u, double p) { return kReverse ? u > p : u < p; };
   auto at_or_before = [](double u, double p) { return kReverse ? u >= p : u <= p; };
-  for (int s = 0; s < noSweeps; ++s) {
-    // The first point of each source's sweep.
-    one.StartSweep(s);
-    two.StartSweep(s);
-    const int n2 = two.SweepPoints();
-    int used2 = 0;
-    double x1 = one.x();
-    double x2 = two.x();
-    // Source 2's current point has been written: on to its next one.
-    auto next2 = [&] {
-      two.Advance();
-      ++used2;
-      x2 = two.x();
-    };
+  // The first point of each source's sweep.
+  one.StartSweep(s);
+  two.StartSweep(s);
+  const int n2 = two.SweepPoints();
+  int used2 = 0;
+  double x1 = one.x();
+  double x2 = two.x();
+  // Source 2's current point has been written: on to its next one.
+  auto next2 = [&] {
+    two.Advance();
+    ++used2;
+    x2 = two.x();
+  };
 
-    // Source 2's points up to source 1's first, with source 1's first
-    // values held; then source 1's first point unless source 2 had one at
-    // its x.
-    if (at_or_before(x2, x1)) {
-      double last = x2;
-      do {
-        last = x2;
-        points.HoldOne(x2);
-        next2();
-      } while (at_or_before(x2, x1) && used2 < n2);
-      if (before(last, x1)) points.OneWithTwoAt();
-    } else {
-      points.Both();
-    }
-
-    // Each further point of source 1.
-    while (!one.AtSweepEnd()) {
-      one.Advance();
-      x1 = one.x();
-      if (x1 == x2 && used2 < n2) {
-        // Both at the same x: both exact.
-        points.Both();
-        next2();
-        continue;
-      }
-      if (before(x2, x1) && used2 < n2) {
-        // Source 2's points up to x1, source 1 interpolated at each.
-        do {
-          points.BetweenOne(x2);
-          next2();
-        } while (at_or_before(x2, x1) && used2 < n2);
-      }
-      // Source 1's point, source 2 at its x.
-      points.OneWithTwoAt();
-    }
-
-    // Source 2's points beyond source 1's last, its last values held.
-    while (used2 < n2) {
+  // Source 2's points up to source 1's first, with source 1's first
+  // values held; then source 1's first point unless source 2 had one at
+  // its x.
+  if (at_or_before(x2, x1)) {
+    double last = x2;
+    do {
+      last = x2;
       points.HoldOne(x2);
       next2();
+    } while (at_or_before(x2, x1) && used2 < n2);
+    if (before(last, x1)) points.OneWithTwoAt();
+  } else {
+    points.Both();
+  }
+
+  // Each further point of source 1.
+  while (!one.AtSweepEnd()) {
+    one.Advance();
+    x1 = one.x();
+    if (x1 == x2 && used2 < n2) {
+      // Both at the same x: both exact.
+      points.Both();
+      next2();
+      continue;
     }
+    if (before(x2, x1) && used2 < n2) {
+      // Source 2's points up to x1, source 1 interpolated at each.
+      do {
+        points.BetweenOne(x2);
+        next2();
+      } while (at_or_before(x2, x1) && used2 < n2);
+    }
+    // Source 1's point, source 2 at its x.
+    points.OneWithTwoAt();
+  }
+
+  // Source 2's points beyond source 1's last, its last values held.
+  while (used2 < n2) {
+    points.HoldOne(x2);
+    next2();
   }
 }
 
 template <typename Points>
 void MergeSweeps(SweepReader& one, SweepReader& two, int noSweeps, bool reverse, Points& points) {
-  if (reverse) {
-    MergeSweepsIn<true>(one, two, noSweeps, points);
-  } else {
-    MergeSweepsIn<false>(one, two, noSweeps, points);
+  for (int s = 0; s < noSweeps; ++s) {
+    if (reverse) {
+      MergeSweepIn<true>(one, two, s, points);
+    } else {
+      MergeSweepIn<false>(one, two, s, points);
+    }
   }
 }
 
@@ -140,6 +140,102 @@ struct MergedPointCounter {
   void OneWithTwoAt() { ++count; }
   void BetweenOne(double) { ++count; }
 };
+
+// What one merge works on: the cleaned sources, the output, the scratch
+// file of the points that wait for their header, and the merged record.
+struct MergeJob {
+  const RawInput& one;
+  const RawInput& two;
+  const MergeOutput& output;
+  const std::string& scratchFile;
+  RawFileInfo& merged;
+};
+
+// How the merged points reach the output, settled before the first one.
+// Binary points go straight into the output, behind a header counted in
+// advance (CountedOutput), so that the real count can be written in place
+// of the guess; the scratch file is then not written. The guess is the most
+// points the merge can give when the fewest it can give have as many
+// digits; else, for binary sources, whose x values a walk reads at little
+// cost, the count itself. Every other output waits for its points in the
+// scratch file, in the output's form.
+struct MergeWay {
+  RawFileInfo out1;  // source 1's record as the output holds its values
+  bool doubleFlag;   // the merged header's "Flags:" line says "double"
+  MergedCountBounds bounds;
+  bool direct;
+  long long guess;
+};
+
+// Settles the output's form in the merged record and the way of its points.
+MergeWay ChooseMergeWay(const MergeJob& job) {
+  const RawFileInfo& info1 = job.one.info;
+  job.merged.binary = BinaryField(job.output.form) != 0 ? 1 : 0;
+  MergeWay way{OutputRecord(info1, job.output.form, job.output.wide), false, {}, false, 0};
+  job.merged.flagValDouble = way.out1.flagValDouble;
+  way.doubleFlag = NeedsDoubleFlag(info1, job.merged);
+  way.bounds = MergedPointBounds(job.one.sweeps, job.two.sweeps, info1.noSweeps);
+  const bool same_length = SameCountLength(way.bounds.least, way.bounds.most);
+  const bool countable = info1.binary != 0 && job.two.info.binary != 0;
+  // A stream takes no header written again: it gets the plain way.
+  way.direct = job.merged.binary == 1 && (same_length || countable) &&
+               !IsStreamDestination(job.output.file);
+  way.guess = same_length || !way.direct ? way.bounds.most : CountMergedPoints(job.one, job.two);
+  return way;
+}
+
+// Walks both sources and writes the merged points into `direct`'s output
+// (made here) or the scratch file; returns their number.
+int WriteMergedPoints(const MergeJob& job, const MergeWay& way,
+                      std::optional<CountedOutput>& direct) {
+  SweepReader one(job.one.workFile, job.one.info, job.one.sweeps);
+  SweepReader two(job.two.workFile, job.two.info, job.two.sweeps);
+  ByteWriter scratch;
+  if (way.direct) {
+    direct.emplace(job.output.file, CountedOutput::Creation::kNamedFile, way.guess,
+                   [&](ByteWriter& out, long long count) {
+                     WriteMergedOutputHeader(job.output.headerFile, out, job.merged, count,
+                                             way.doubleFlag);
+                   });
+  } else {
+    CreateWorkFile(scratch, job.scratchFile);
+  }
+  ByteWriter& points = way.direct ? direct->points() : scratch;
+  MergedPointWriter writer(points, one, two, way.out1, job.merged.binary,
+                           InterpCode(job.output.interpolation), job.output.path);
+  if (way.direct) {
+    direct->RequireRoom(static_cast<std::uint64_t>(way.bounds.least) * writer.BinaryPointSize());
+  }
+  if (job.merged.binary == 1) {
+    points.Expect(static_cast<std::uint64_t>(way.guess) * writer.BinaryPointSize());
+  }
+  MergeSweeps(one, two, job.one.info.noSweeps, IsReverse(job.one.info), writer);
+  scratch.Close();
+  return writer.count();
+}
+
+// The output the plain way: the merged header with the real count and the
+// data marker of the output's form, then the merged points from the
+// scratch file.
+void WriteFromScratch(const MergeJob& job, const MergeWay& way, int total) {
+  const RawFileInfo& merged = job.merged;
+  OutputFile file(job.output.file);
+  ByteWriter& out = file.out();
+  WriteMergedOutputHeader(job.output.headerFile, out, merged, total, way.doubleFlag);
+  file.RequireRoom(static_cast<std::uint64_t>(total) * LeastPointSize(merged, merged.binary));
+  ByteReader points;
+  OpenWorkFile(points, job.scratchFile);
+  Point point(merged.noVariables);
+  if (merged.binary == 1) {
+    const BinaryPointForm form = MakeBinaryPointForm(merged);
+    for (int k = 0; k < total; ++k) {
+      CopyBinaryPoint(points, out, form, point.re.data(), point.im.data());
+    }
+  } else {
+    for (int k = 0; k < total;) k = CopyPoint(points, out, merged, point, k);
+  }
+  file.Place();
+}
 
 }  // namespace
 
@@ -153,85 +249,13 @@ long long CountMergedPoints(const RawInput& source1, const RawInput& source2) {
 
 void MergeRawFiles(const RawInput& source1, const RawInput& source2, const MergeOutput& output,
                    const std::string& scratchFile, RawFileInfo& merged) {
-  const RawFileInfo& info1 = source1.info;
-  const RawFileInfo& info2 = source2.info;
-  const std::string& outputFile = output.file;
-  const std::string& mergedHeaderFile = output.headerFile;
-  const int binaryOut = BinaryField(output.form);
-  const int interpMode = InterpCode(output.interpolation);
-  // Both sources at their points; the merged points go to the scratch file
-  // in the output's form. Binary points go straight into the output
-  // instead, behind a header counted in advance (CountedOutput), so that
-  // the real count can be written in place of the guess; the scratch file
-  // is then not written. The guess is the most points the merge can give
-  // when the fewest it can give have as many digits; else, for binary
-  // sources, whose x values a walk reads at little cost, the count itself.
-  merged.binary = binaryOut != 0 ? 1 : 0;
-  const RawFileInfo out1 = OutputRecord(info1, output.form, output.wide);
-  merged.flagValDouble = out1.flagValDouble;
-  const bool doubleFlag = NeedsDoubleFlag(info1, merged);
-  int total = 0;
+  const MergeJob job{source1, source2, output, scratchFile, merged};
+  const MergeWay way = ChooseMergeWay(job);
   std::optional<CountedOutput> direct;
-  const MergedCountBounds bounds =
-      MergedPointBounds(source1.sweeps, source2.sweeps, info1.noSweeps);
-  const bool same_length = SameCountLength(bounds.least, bounds.most);
-  const bool countable = info1.binary != 0 && info2.binary != 0;
-  // A stream takes no header written again: it gets the plain way.
-  const bool direct_way =
-      merged.binary == 1 && (same_length || countable) && !IsStreamDestination(outputFile);
-  const long long guess =
-      same_length || !direct_way ? bounds.most : CountMergedPoints(source1, source2);
-  {
-    SweepReader one(source1.workFile, info1, source1.sweeps);
-    SweepReader two(source2.workFile, info2, source2.sweeps);
-    ByteWriter scratch;
-    if (direct_way) {
-      direct.emplace(outputFile, CountedOutput::Creation::kNamedFile, guess,
-                     [&](ByteWriter& out, long long count) {
-                       WriteMergedOutputHeader(mergedHeaderFile, out, merged, count, doubleFlag);
-                     });
-    } else {
-      CreateWorkFile(scratch, scratchFile);
-    }
-    ByteWriter& points = direct_way ? direct->points() : scratch;
-    MergedPointWriter writer(points, one, two, out1, merged.binary, interpMode, output.path);
-    if (direct_way) {
-      direct->RequireRoom(static_cast<std::uint64_t>(bounds.least) * writer.BinaryPointSize());
-    }
-    if (merged.binary == 1) {
-      points.Expect(static_cast<std::uint64_t>(guess) * writer.BinaryPointSize());
-    }
-    MergeSweeps(one, two, info1.noSweeps, IsReverse(info1), writer);
-    total = writer.count();
-    scratch.Close();
-  }
-
-  // The number of merged points.
+  const int total = WriteMergedPoints(job, way, direct);
   merged.noPoints = merged.noPointsNew = total;
-
-  // The output the plain way: the merged header with the real count and the
-  // data marker of the output's form, then the merged points from the
-  // scratch file.
-  auto write_from_scratch = [&] {
-    OutputFile file(outputFile);
-    ByteWriter& out = file.out();
-    WriteMergedOutputHeader(mergedHeaderFile, out, merged, total, doubleFlag);
-    file.RequireRoom(static_cast<std::uint64_t>(total) * LeastPointSize(merged, merged.binary));
-    ByteReader points;
-    OpenWorkFile(points, scratchFile);
-    Point point(merged.noVariables);
-    if (merged.binary == 1) {
-      const BinaryPointForm form = MakeBinaryPointForm(merged);
-      for (int k = 0; k < total; ++k) {
-        CopyBinaryPoint(points, out, form, point.re.data(), point.im.data());
-      }
-    } else {
-      for (int k = 0; k < total;) k = CopyPoint(points, out, merged, point, k);
-    }
-    file.Place();
-  };
-  if (!direct_way) {
-    write_from_scratch();
+  if (!way.direct) {
+    WriteFromScratch(job, way, total);
     return;
   }
   // The direct way: the header gets the real count; when it does not fit in
@@ -243,7 +267,7 @@ void MergeRawFiles(const RawInput& source1, const RawInput& source2, const Merge
     direct->CopyPointsTo(points);
     points.Close();
     direct->Discard();
-    write_from_scratch();
+    WriteFromScratch(job, way, total);
   });
 }
 

@@ -265,7 +265,7 @@ void ReadTextValue(ByteReader& in, ValueKind kind, double* re, double* im, long 
       return;
     }
   }
-  static std::string line;
+  std::string& line = in.line_buffer();
   const bool cut = ReadValueLine(in, line);
   const bool plain = ScanValueText(line.data(), line.data() + line.size(), kind, re, im, index);
   if (in_step != nullptr && !cut && !plain &&

@@ -128,7 +128,7 @@ std::string ShortTableMessage(const RawFileInfo& info, long long rows, const std
 
 int ReadTextPoint(ByteReader& in, const RawFileInfo& info, double* re, double* im, int previous,
                   TableRowFacts* facts) {
-  static std::string line;
+  std::string& line = in.line_buffer();
   bool binary = false;
   ReadLineLimited(in, line, kLineLimit, facts != nullptr ? &binary : nullptr);
   const char* rest = line.data();

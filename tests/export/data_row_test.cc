@@ -55,12 +55,11 @@ struct RowCase {
 std::string WriteRow(const RowCase& c, const Point& point) {
   TempDir dir;
   ExportFormats formats = CompileExportFormats("%.3f", c.delimiter, "");
-  std::vector<PhaseState> phase(c.columns.size());
+  DataRowWriter rows({c.layout, c.formList, c.columns, c.valType}, formats);
   {
     ByteWriter out;
     EXPECT_TRUE(out.Open(dir.File("row"), "w"));
-    WriteDataRow(out, point, 7, c.sweep, true, c.layout, c.formList, c.columns,
-                 static_cast<std::int32_t>(c.columns.size()), formats, c.valType, phase);
+    rows.Write(out, point, 7, c.sweep, true);
   }
   return ReadFile(dir.File("row"));
 }
@@ -116,8 +115,7 @@ TEST(DataRow, Fields) {
 TEST(DataRow, FieldCountsAreThoseOfTheRowsWritten) {
   for (const RowCase& c : RowCases()) {
     if (c.delimiter != ",") continue;
-    const RowFields fields = DataRowFields(c.formList, c.columns,
-                                           static_cast<std::int32_t>(c.columns.size()), c.valType);
+    const RowFields fields = DataRowFields({c.layout, c.formList, c.columns, c.valType});
     const long long delimiters = std::count(c.row.begin(), c.row.end(), ',');
     if (c.layout == kTr && c.sweep > 0) {
       EXPECT_EQ(fields.continued, delimiters) << c.row;
@@ -127,7 +125,8 @@ TEST(DataRow, FieldCountsAreThoseOfTheRowsWritten) {
   }
   // The part a later sweep adds, written as the first sweep's row goes on.
   const RowCase first = {kValComplex, kTr, 0, "dp", {0, 1, 3}, ",", ""};
-  const RowFields fields = DataRowFields(first.formList, first.columns, 3, first.valType);
+  const RowFields fields =
+      DataRowFields({first.layout, first.formList, first.columns, first.valType});
   EXPECT_EQ(fields.whole, 5);
   EXPECT_EQ(fields.continued, 4);
 }
