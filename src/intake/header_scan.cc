@@ -2,8 +2,8 @@
 
 #include <cerrno>
 
-#include "io/text_form.h"
 #include "io/byte_io.h"
+#include "io/text_form.h"
 #include "io/line_reader.h"
 #include "io/run_error.h"
 #include "numbers/format.h"
@@ -76,46 +76,80 @@ SourcePlots FindFurtherPlots(ByteReader& in, const RawFileInfo& info, std::uint6
   return plots;
 }
 
-}  // namespace
-
-int ReadRawHeader(const SourceFile& source, const std::string& work_file, RawFileInfo& info,
-                  std::string_view extension, std::int64_t& nameChars, SweepTable& sweeps,
-                  SourceVariants* variants, std::uint64_t plot) {
-  // The source, in the text form its first bytes show, at the plot's header,
-  // and the work copy.
-  ByteReader in;
-  if (!OpenRawSource(in, source, "rb")) FailOpen(source.name, errno);
-  const auto to_header = [&] {
-    const bool there = plot == 0 ? in.Seek(0) : in.Seek(plot);
-    if (!there) FailOpen(source.name);
-    if (plot == 0) DetectTextForm(in);
-  };
-  if (plot != 0) to_header();
-  ByteWriter copy;
-  CreateWorkFile(copy, work_file);
-
-  // Header lines into the record and the work copy; a source without a
-  // marker, or without variables, is refused.
-  const std::int64_t names_before = nameChars;
-  HeaderLines scan = ScanHeaderLines(in, copy, info, extension, nameChars, false);
+// Refuses a header that the scan `scan` found without its marker, without
+// variables, with too many or with another number listed than declared.
+void RefuseBadHeader(const HeaderLines& scan, ByteWriter& copy, const RawFileInfo& info,
+                     const std::string& name) {
   if (scan.end != HeaderEnd::kMarker) {
     FailWithCopy(copy, kExitInputError, "\nERROR 1: Not a vaild raw file\n");
   }
-  SettleValueType(info);
   if (info.noVariables < 1) {
-    Fail(kExitInputError,
-         Format("\nERROR: The raw file declares no variables:>>>%s<<<\n", source.name));
+    Fail(kExitInputError, Format("\nERROR: The raw file declares no variables:>>>%s<<<\n", name));
   }
   if (info.noVariables > kMaxVariables) {
     Fail(kExitInputError,
          Format("\nERROR: The raw file declares too many variables (%d):>>>%s<<<\n",
-                info.noVariables, source.name));
+                info.noVariables, name));
   }
   if (scan.variables != info.noVariables) {
     Fail(kExitInputError,
          Format("\nERROR: The header declares %ld variables but lists %ld:>>>%s<<<\n",
-                info.noVariables, scan.variables, source.name));
+                info.noVariables, scan.variables, name));
   }
+}
+
+// The source of `input` open at the header of the plot at `plot` (0: the
+// file's first, in the text form its first bytes show).
+class PlotSource {
+ public:
+  PlotSource(const SourceFile& source, std::uint64_t plot) : source_(source), plot_(plot) {
+    if (!OpenRawSource(in_, source, "rb")) FailOpen(source.name, errno);
+    if (plot != 0) ToHeader();
+  }
+  ByteReader& in() { return in_; }
+  /// Moves back to the plot's header.
+  void ToHeader() {
+    const bool there = plot_ == 0 ? in_.Seek(0) : in_.Seek(plot_);
+    if (!there) FailOpen(source_.name);
+    if (plot_ == 0) DetectTextForm(in_);
+  }
+
+ private:
+  const SourceFile& source_;
+  const std::uint64_t plot_;
+  ByteReader in_;
+};
+
+// The record of the whole points of the data section, which are read from
+// now on, and of the x range; one sweep until the clean-up pass finds more.
+DataExtent MeasurePoints(ByteReader& in, std::uint64_t data_start, RawInput& input) {
+  RawFileInfo& info = input.info;
+  const DataExtent extent = MeasureDataExtent(in, info, data_start);
+  info.noPointsOrig = info.noPoints;
+  info.noPoints = extent.points;
+  info.xAxisStart = extent.firstX.value_or(0.0);
+  info.xAxisEnd = extent.lastX.value_or(0.0);
+  info.noSweeps = 1;
+  input.sweeps.assign({0, info.noPoints});
+  return extent;
+}
+
+}  // namespace
+
+void ReadRawHeader(RawInput& input, const HeaderScanOptions& options) {
+  const SourceFile& source = input.source;
+  const std::string_view extension = options.extension;
+  RawFileInfo& info = input.info;
+  PlotSource plot_source(source, options.plot);
+  ByteReader& in = plot_source.in();
+  ByteWriter copy;
+  CreateWorkFile(copy, input.workFile);
+
+  // Header lines into the record and the work copy.
+  const std::int64_t names_before = input.nameChars;
+  HeaderLines scan = ScanHeaderLines(in, copy, info, extension, input.nameChars, false);
+  if (scan.end == HeaderEnd::kMarker) SettleValueType(info);
+  RefuseBadHeader(scan, copy, info, source.name);
 
   // Binary real data in double width without the "double" flag: the header
   // is read once more, so that the work copy's "Flags:" line says "double"
@@ -123,33 +157,22 @@ int ReadRawHeader(const SourceFile& source, const std::string& work_file, RawFil
   const std::uint64_t data_start = in.Position();
   const bool double_width = scan.flags_seen && ReadsAsDoubleWidth(info, in, data_start);
   if (double_width) {
-    nameChars = names_before;
-    to_header();
-    CreateWorkFile(copy, work_file);
-    ScanHeaderLines(in, copy, info, extension, nameChars, true);
+    input.nameChars = names_before;
+    plot_source.ToHeader();
+    CreateWorkFile(copy, input.workFile);
+    ScanHeaderLines(in, copy, info, extension, input.nameChars, true);
     SettleValueType(info);
   } else if (!in.Seek(data_start)) {
     FailOpen(source.name);
   }
-
-  // The whole points the data section holds, which are read from now on,
-  // and the x range; one sweep until the clean-up pass finds more. Then
-  // what follows the points.
-  const DataExtent extent = MeasureDataExtent(in, info, data_start);
-  info.noPointsOrig = info.noPoints;
-  info.noPoints = extent.points;
-  info.xAxisStart = extent.firstX.value_or(0.0);
-  info.xAxisEnd = extent.lastX.value_or(0.0);
+  const DataExtent extent = MeasurePoints(in, data_start, input);
   copy.Close();
-  if (variants != nullptr) {
-    variants->doubleWidthDetected = double_width;
-    variants->utf16Header = in.text_form() == TextForm::kUtf16Le;
-    variants->dataPoints = extent.points;
-    variants->plots = FindFurtherPlots(in, info, extent.end, plot == 0);
+  if (options.variants) {
+    input.variants.doubleWidthDetected = double_width;
+    input.variants.utf16Header = in.text_form() == TextForm::kUtf16Le;
+    input.variants.dataPoints = extent.points;
+    input.variants.plots = FindFurtherPlots(in, info, extent.end, options.plot == 0);
   }
-  info.noSweeps = 1;
-  sweeps.assign({0, info.noPoints});
-  return 0;
 }
 
 }  // namespace tracemill

@@ -3,7 +3,7 @@
 // Reads the source's header line by line into a RawFileInfo, writes a copy of
 // the header (up to and including the data marker line) into a work file,
 // with `extension` put into the variable names (the x axis keeps its name),
-// adds the bytes of the names (each with a terminator) to `nameChars`, and
+// adds the bytes of the names (each with a terminator) to nameChars, and
 // measures the data section (points/data_extent.h): noPoints holds its whole
 // points from then on, which every reader reads, noPointsOrig the declared
 // count; xAxisStart and xAxisEnd are the x of the first and the last of them.
@@ -20,14 +20,12 @@
 #include <string>
 #include <string_view>
 
-#include "raw/raw_file_info.h"
-#include "raw/sweep_table.h"
-#include "workspace/source_file.h"
+#include "intake/raw_input.h"
 
 namespace tracemill {
 
-// `variants`, when given, receives what the scan detected: a UTF-16 header
-// (io/text_form.h), binary real data in double width without the "double"
+// With `variants` the scan records in input.variants what it detected: a
+// UTF-16 header (io/text_form.h), binary real data in double width without the "double"
 // flag (points/double_width.h; the work copy's "Flags:" line then ends in
 // " double"), and a further plot's header where the points end
 // (points/plot_boundary.h); a scan of the file's first plot counts every plot
@@ -37,9 +35,16 @@ namespace tracemill {
 // first plot, else the place of a further plot (SourcePlots::next). The scan
 // then reads that plot as it reads a file that holds the plot alone; only
 // what follows the plot's points is the file's.
-int ReadRawHeader(const SourceFile& source, const std::string& work_file, RawFileInfo& info,
-                  std::string_view extension, std::int64_t& nameChars, SweepTable& sweeps,
-                  SourceVariants* variants = nullptr, std::uint64_t plot = 0);
+struct HeaderScanOptions {
+  std::string_view extension;  // put into the variable names but the x axis's
+  std::uint64_t plot = 0;      // where the plot's header starts
+  bool variants = true;        // record what the scan detected
+};
+
+/// Scans input.source into the work file input.workFile; fills input.info
+/// and input.sweeps, adds to input.nameChars and, by `options`, records
+/// input.variants. Throws the refusals above.
+void ReadRawHeader(RawInput& input, const HeaderScanOptions& options);
 
 }  // namespace tracemill
 

@@ -13,8 +13,7 @@ RawInput TakeRawInput(const SourceFile& source, const std::string& work_file,
   RawInput input;
   input.source = source;
   input.workFile = work_file;
-  ReadRawHeader(source, work_file, input.info, extension, input.nameChars, input.sweeps,
-                &input.variants, plot);
+  ReadRawHeader(input, {extension, plot});
   CleanRawPoints(source, work_file, scratch_file, input.info, input.sweeps,
                  mirror ? mirror(input) : nullptr, plot);
   return input;

@@ -57,12 +57,11 @@ RawInput TakePlot(const SourceFile& source, std::int32_t plot,
     NotePlots(input);
     return input;
   }
-  RawFileInfo first;
-  SweepTable sweeps;
-  std::int64_t nameChars = 0;
-  SourceVariants variants;
-  ReadRawHeader(source, kWorkFile1, first, "", nameChars, sweeps, &variants);
-  const SourcePlots& plots = variants.plots;
+  RawInput first;
+  first.source = source;
+  first.workFile = kWorkFile1;
+  ReadRawHeader(first, {});
+  const SourcePlots& plots = first.variants.plots;
   if (plot > plots.count || !plots.next) {
     Fail(kExitInputError, Format("\nERROR: The file holds %ld plot%s; there is no plot %ld:>>>%s<<<\n",
                                  plots.count, plots.count == 1 ? "" : "s", plot, source.name));

@@ -77,10 +77,10 @@ void SplitPlots(const PlotsOptions& options, const SourceFile& source) {
 void JoinPlots(const PlotsOptions& options, const SourceFile& source) {
   // The source is scanned as every command scans it, so that it is refused
   // alike, before the output check.
-  RawFileInfo info;
-  SweepTable sweeps;
-  std::int64_t nameChars = 0;
-  ReadRawHeader(source, kWorkFile1, info, "", nameChars, sweeps);
+  RawInput scanned;
+  scanned.source = source;
+  scanned.workFile = kWorkFile1;
+  ReadRawHeader(scanned, {.extension = "", .plot = 0, .variants = false});
   CheckOutput(OutputFilesExist(options.destination, 1, false), options.overwrite);
   const JoinCounts counts = WriteJoinedPlots(source, kWorkFile7);
   // The joined plots are a work file of the run, read as one.

@@ -26,10 +26,13 @@ struct Scan {
 Scan ScanText(const std::string& content, std::string_view ext, std::int64_t& nameChars) {
   TempDir dir;
   WriteFile(dir.File("in.raw"), content);
-  Scan s;
-  ReadRawHeader(dir.File("in.raw"), dir.File("work"), s.info, ext, nameChars, s.sweeps);
-  s.copy = ReadFile(dir.File("work"));
-  return s;
+  RawInput input;
+  input.source = dir.File("in.raw");
+  input.workFile = dir.File("work");
+  input.nameChars = nameChars;
+  ReadRawHeader(input, {ext});
+  nameChars = input.nameChars;
+  return {input.info, input.sweeps, ReadFile(dir.File("work"))};
 }
 
 TEST(HeaderKeywords, FlagsAndPlotname) {
@@ -149,19 +152,18 @@ TEST(HeaderScan, RefusedSources) {
   for (const auto& c : cases) {
     std::remove(source.c_str());
     if (!c.content.empty()) WriteFile(source, c.content);
-    RawFileInfo info;
-    SweepTable sweeps;
-    std::int64_t nameChars = 0;
-    const RunError error =
-        testing::ErrorOf([&] { ReadRawHeader(source, c.work, info, "", nameChars, sweeps); });
+    RawInput input;
+    input.source = source;
+    input.workFile = c.work;
+    const RunError error = testing::ErrorOf([&] { ReadRawHeader(input, {}); });
     EXPECT_EQ(error.exitCode, 1) << c.message;
     EXPECT_EQ(error.message, c.message);
   }
   WriteFile(source, no_marker);
-  RawFileInfo info;
-  SweepTable sweeps;
-  std::int64_t nameChars = 0;
-  testing::ErrorOf([&] { ReadRawHeader(source, work, info, "", nameChars, sweeps); });
+  RawInput input;
+  input.source = source;
+  input.workFile = work;
+  testing::ErrorOf([&] { ReadRawHeader(input, {}); });
   EXPECT_EQ(ReadFile(work), no_marker + "\nERROR 1: Not a vaild raw file\n");
 }
 
