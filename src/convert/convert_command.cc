@@ -21,6 +21,12 @@ void PrintTitle(DataForm form) {
                                  : "\n Convert to Binary format\n");
 }
 
+// The conversion of the cleaned source into the destination.
+Conversion ConversionOf(const ConvertOptions& options) {
+  return {kWorkFile1,         kWorkFile0,       options.destination,
+          options.zeroOffset, options.perSweep, options.wide};
+}
+
 }  // namespace
 
 RawInput ConvertSource(const ConvertOptions& options, const SourceFile& source, std::uint64_t plot,
@@ -30,18 +36,20 @@ RawInput ConvertSource(const ConvertOptions& options, const SourceFile& source, 
   // output's points are the kept points as they are; where the disk may not
   // hold it, the plain way checks the exact size first. It is announced before
   // the output is opened, on this way as on the plain one.
+  const Conversion conversion = ConversionOf(options);
   std::unique_ptr<CountedOutput> direct;  // the output made in the same pass
   const RawInput input = TakeRawInput(
-      source, kWorkFile1, kWorkFile0, "", plot, [&](const RawInput& scanned) -> ByteWriter* {
+      source, conversion.cleanedFile, conversion.headerFile, "", plot,
+      [&](const RawInput& scanned) -> ByteWriter* {
         const RawFileInfo& info = scanned.info;
         const RawFileInfo outInfo = OutputRecord(info, options.form, options.wide);
-        if (!CanConvertDirectly(info, outInfo, options.zeroOffset, options.perSweep) ||
-            FileExists(options.destination) || IsWorkFile(options.destination) ||
-            !HasRoomFor(options.destination, DirectOutputBound(kWorkFile1, info, outInfo))) {
+        if (!CanConvertDirectly(conversion, info, outInfo) || FileExists(options.destination) ||
+            IsWorkFile(options.destination) ||
+            !HasRoomFor(options.destination, DirectOutputBound(conversion, info, outInfo))) {
           return nullptr;
         }
         announce(scanned);
-        direct = StartDirectOutput(options.destination, kWorkFile1, info, outInfo, options.wide);
+        direct = StartDirectOutput(conversion, info, outInfo);
         return &direct->points();
       });
   if (direct == nullptr) announce(input);
@@ -54,8 +62,7 @@ RawInput ConvertSource(const ConvertOptions& options, const SourceFile& source, 
   // The conversion; unless it was made with the clean-up pass, the output is
   // first refused if it exists and o is not given.
   if (direct != nullptr) {
-    FinishDirectOutput(*direct, kWorkFile1, options.destination, kWorkFile0, input.info, outInfo,
-                       input.sweeps, options.wide);
+    FinishDirectOutput(*direct, conversion, input.info, outInfo, input.sweeps);
   } else {
     // One file per sweep: none may be the source, which a run stopped
     // after writing it would lose.
@@ -64,8 +71,7 @@ RawInput ConvertSource(const ConvertOptions& options, const SourceFile& source, 
     }
     CheckOutput(OutputFilesExist(options.destination, input.info.noSweeps, options.perSweep),
                 options.overwrite);
-    ConvertRawFile(kWorkFile1, options.destination, kWorkFile0, input.info, outInfo, input.sweeps,
-                   options.zeroOffset, options.perSweep, options.wide);
+    ConvertRawFile(conversion, input.info, outInfo, input.sweeps);
   }
   return input;
 }

@@ -23,22 +23,23 @@ namespace {
 
 // ---- output header ----
 
-// Copies the header work file to `out` as the header of an output file of
-// `count` points: in the output's data form, its offset line (the offset, or
-// zero when it has moved into the x values), every variable line in tab form,
-// the x axis's with its further words when `xAxisWords`.
-void WriteOutputHeader(const std::string& headerFile, ByteWriter& out, const RawFileInfo& info,
-                       const RawFileInfo& outInfo, int zeroOffset, long long count,
-                       bool xAxisWords) {
+// Copies the header work file `headerFile` to `out` as the header of an
+// output file of `count` points: in the output's data form, its offset line
+// (the offset, or zero when it has moved into the x values), every variable
+// line in tab form, the x axis's with its further words when the conversion
+// keeps them.
+void WriteOutputHeader(ByteWriter& out, const Conversion& conversion,
+                       const std::string& headerFile, const RawFileInfo& info,
+                       const RawFileInfo& outInfo, long long count) {
   ByteReader in;
   OpenWorkFile(in, headerFile);
   HeaderEdits edits;
   edits.pointCount = count;
-  edits.offset = zeroOffset == 1 ? 0.0 : info.offset;
+  edits.offset = conversion.zeroOffset ? 0.0 : info.offset;
   edits.marker = DataMarker(outInfo);
   edits.variables = VariableForm::kTabForm;
   edits.doubleFlag = NeedsDoubleFlag(info, outInfo);
-  if (xAxisWords) edits.xAxisWords = XAxisWords::kAsRead;
+  if (conversion.xAxisWords) edits.xAxisWords = XAxisWords::kAsRead;
   CopyHeader(in, out, edits);
 }
 
@@ -57,61 +58,81 @@ bool SameBinaryForm(const RawFileInfo& info, const RawFileInfo& outInfo) {
          SameLayout(MakeBinaryPointForm(info), MakeBinaryPointForm(outInfo));
 }
 
-// Copies `count` points from the cleaned file to the output, text points
-// numbered from `number`; returns the number after the last point. Where no
-// value changes and both forms are the same binary form, the bytes go over
-// unchanged: decoding and encoding them would give the same bytes.
-int CopyPoints(ByteReader& in, OutputFile& output, const RawFileInfo& info,
-               const RawFileInfo& outInfo, bool zeroOffset, Point& p, int count, int number) {
-  if (count <= 0) return number;
-  ByteWriter& out = output.out();
-  const int binary = outInfo.binary == 1 ? 1 : 0;
-  output.RequireRoom(static_cast<std::uint64_t>(count) * LeastPointSize(outInfo, binary));
-  if (outInfo.binary == 1) out.Expect(static_cast<std::uint64_t>(count) * BinaryPointSize(outInfo));
-  if (!zeroOffset && SameBinaryForm(info, outInfo)) {
-    CopyBinaryPoints(in, out, MakeBinaryPointForm(info), static_cast<std::uint64_t>(count));
-    return number + count;
-  }
-  // Text to text, no value changed: the clean-up pass wrote every point of
-  // the cleaned file stable, so reading and writing one again gives its
-  // bytes, renumbered. All of them, numbered as they are, go over as the
-  // rest of the file; others by CopyPoint, which finds them stable.
-  const bool copy_text = !zeroOffset && info.binary == 0 && binary == 0;
-  if (copy_text && number == 0 && count == info.noPointsNew) {
-    const std::int64_t size = in.Size();
-    if (size > 0 && static_cast<std::uint64_t>(size) > in.Position()) {
-      out.Expect(static_cast<std::uint64_t>(size) - in.Position());
-    }
-    CopyRest(in, out);
-    return count;
-  }
-  for (int k = 0; k < count; ++k) {
+// The points of one output file: `count` points of the cleaned file read
+// from `in`, text points numbered from 0.
+struct PointCopy {
+  const RawFileInfo& info;
+  const RawFileInfo& outInfo;
+  bool zeroOffset;
+  int count;
+};
+
+// Copies the points one by one: text points that no value changes as they
+// stand (the clean-up pass wrote every point of the cleaned file stable, so
+// CopyPoint finds them so), the others read and written again.
+void CopyPointByPoint(ByteReader& in, ByteWriter& out, const PointCopy& copy, bool copy_text,
+                      Point& p) {
+  const RawFileInfo& info = copy.info;
+  const int binary = copy.outInfo.binary == 1 ? 1 : 0;
+  int number = 0;
+  for (int k = 0; k < copy.count; ++k) {
     const std::uint64_t before = out.Written();
     if (copy_text) {
       number = CopyPoint(in, out, info, p, number);
     } else {
       ReadPoint(in, info, p, k);
-      if (zeroOffset) p.re[0] += info.offset;  // the real part of x only
-      number = WritePoint(out, outInfo, p, number, binary);
+      if (copy.zeroOffset) p.re[0] += info.offset;  // the real part of x only
+      number = WritePoint(out, copy.outInfo, p, number, binary);
     }
     // Text points take about as many bytes as the first, a few more for
     // the longer numbers of later points.
-    if (k == 0 && binary == 0) out.ExpectRepeats(before, static_cast<std::uint64_t>(count - 1), 4);
+    if (k == 0 && binary == 0) {
+      out.ExpectRepeats(before, static_cast<std::uint64_t>(copy.count - 1), 4);
+    }
   }
-  return number;
+}
+
+// Copies the points of `copy` from the cleaned file to the output. Where no
+// value changes and both forms are the same binary form, the bytes go over
+// unchanged: decoding and encoding them would give the same bytes.
+void CopyPoints(ByteReader& in, OutputFile& output, const PointCopy& copy, Point& p) {
+  const RawFileInfo& info = copy.info;
+  const RawFileInfo& outInfo = copy.outInfo;
+  const int count = copy.count;
+  if (count <= 0) return;
+  ByteWriter& out = output.out();
+  const int binary = outInfo.binary == 1 ? 1 : 0;
+  output.RequireRoom(static_cast<std::uint64_t>(count) * LeastPointSize(outInfo, binary));
+  if (outInfo.binary == 1) out.Expect(static_cast<std::uint64_t>(count) * BinaryPointSize(outInfo));
+  if (!copy.zeroOffset && SameBinaryForm(info, outInfo)) {
+    CopyBinaryPoints(in, out, MakeBinaryPointForm(info), static_cast<std::uint64_t>(count));
+    return;
+  }
+  // Text to text, no value changed: all the points, numbered as they are,
+  // go over as the rest of the file.
+  const bool copy_text = !copy.zeroOffset && info.binary == 0 && binary == 0;
+  if (copy_text && count == info.noPointsNew) {
+    const std::int64_t size = in.Size();
+    if (size > 0 && static_cast<std::uint64_t>(size) > in.Position()) {
+      out.Expect(static_cast<std::uint64_t>(size) - in.Position());
+    }
+    CopyRest(in, out);
+    return;
+  }
+  CopyPointByPoint(in, out, copy, copy_text, p);
 }
 
 }  // namespace
 
-bool CanConvertDirectly(const RawFileInfo& info, const RawFileInfo& outInfo, bool zeroOffset,
-                        bool perSweep) {
-  return !perSweep && !zeroOffset && SameBinaryForm(info, outInfo);
+bool CanConvertDirectly(const Conversion& conversion, const RawFileInfo& info,
+                        const RawFileInfo& outInfo) {
+  return !conversion.perSweep && !conversion.zeroOffset && SameBinaryForm(info, outInfo);
 }
 
-std::uint64_t DirectOutputBound(const std::string& headerFile, const RawFileInfo& info,
+std::uint64_t DirectOutputBound(const Conversion& conversion, const RawFileInfo& info,
                                 const RawFileInfo& outInfo) {
   ByteReader header;
-  OpenWorkFile(header, headerFile);
+  OpenWorkFile(header, conversion.cleanedFile);
   const std::int64_t size = header.Size();
   // The output's header lines are the work header's, rewritten a little
   // longer at most: twice their bytes and a page more hold them.
@@ -120,42 +141,36 @@ std::uint64_t DirectOutputBound(const std::string& headerFile, const RawFileInfo
   return header_bound + points * BinaryPointSize(outInfo);
 }
 
-std::unique_ptr<CountedOutput> StartDirectOutput(const std::string& outputFile,
-                                                 const std::string& headerFile,
+std::unique_ptr<CountedOutput> StartDirectOutput(const Conversion& conversion,
                                                  const RawFileInfo& info,
-                                                 const RawFileInfo& outInfo, bool xAxisWords) {
+                                                 const RawFileInfo& outInfo) {
   return std::make_unique<CountedOutput>(
-      outputFile, CountedOutput::Creation::kNamedFile, info.noPoints,
-      [headerFile, info, outInfo, xAxisWords](ByteWriter& out, long long count) {
-        WriteOutputHeader(headerFile, out, info, outInfo, 0, count, xAxisWords);
+      conversion.outputFile, CountedOutput::Creation::kNamedFile, info.noPoints,
+      [conversion, info, outInfo](ByteWriter& out, long long count) {
+        WriteOutputHeader(out, conversion, conversion.cleanedFile, info, outInfo, count);
       });
 }
 
-void FinishDirectOutput(CountedOutput& out, const std::string& cleanedFile,
-                        const std::string& outputFile, const std::string& cleanedHeaderFile,
-                        const RawFileInfo& info, const RawFileInfo& outInfo,
-                        const SweepTable& sweeps, bool xAxisWords) {
+void FinishDirectOutput(CountedOutput& out, const Conversion& conversion, const RawFileInfo& info,
+                        const RawFileInfo& outInfo, const SweepTable& sweeps) {
   out.Finish(outInfo.noPointsNew, [&] {
     out.Discard();
-    ConvertRawFile(cleanedFile, outputFile, cleanedHeaderFile, info, outInfo, sweeps, false, false,
-                   xAxisWords);
+    ConvertRawFile(conversion, info, outInfo, sweeps);
   });
 }
 
-void ConvertRawFile(const std::string& cleanedFile, const std::string& outputFile,
-                    const std::string& headerFile, const RawFileInfo& info,
-                    const RawFileInfo& outInfo, const SweepTable& sweeps, bool zeroOffset,
-                    bool perSweep, bool xAxisWords) {
+void ConvertRawFile(const Conversion& conversion, const RawFileInfo& info,
+                    const RawFileInfo& outInfo, const SweepTable& sweeps) {
   Point p(info.noVariables);
   ByteReader cleaned;
 
   // One output file: every cleaned point, the sweeps one after the other.
-  if (!perSweep) {
-    OutputFile out(outputFile);
-    WriteOutputHeader(headerFile, out.out(), info, outInfo, zeroOffset, outInfo.noPointsNew,
-                      xAxisWords);
-    OpenCleanedPoints(cleaned, cleanedFile, info);
-    CopyPoints(cleaned, out, info, outInfo, zeroOffset, p, outInfo.noPointsNew, 0);
+  if (!conversion.perSweep) {
+    OutputFile out(conversion.outputFile);
+    WriteOutputHeader(out.out(), conversion, conversion.headerFile, info, outInfo,
+                      outInfo.noPointsNew);
+    OpenCleanedPoints(cleaned, conversion.cleanedFile, info);
+    CopyPoints(cleaned, out, {info, outInfo, conversion.zeroOffset, outInfo.noPointsNew}, p);
     out.Place();
     return;
   }
@@ -164,10 +179,10 @@ void ConvertRawFile(const std::string& cleanedFile, const std::string& outputFil
   // cleaned file is read front to back across them.
   for (int s = 1; s <= info.noSweeps; ++s) {
     const int count = SweepLength(sweeps, s - 1);
-    OutputFile out(NumberedName(outputFile, s));
-    WriteOutputHeader(headerFile, out.out(), info, outInfo, zeroOffset, count, xAxisWords);
-    if (s == 1) OpenCleanedPoints(cleaned, cleanedFile, info);
-    CopyPoints(cleaned, out, info, outInfo, zeroOffset, p, count, 0);
+    OutputFile out(NumberedName(conversion.outputFile, s));
+    WriteOutputHeader(out.out(), conversion, conversion.headerFile, info, outInfo, count);
+    if (s == 1) OpenCleanedPoints(cleaned, conversion.cleanedFile, info);
+    CopyPoints(cleaned, out, {info, outInfo, conversion.zeroOffset, count}, p);
     out.Place();
   }
 }

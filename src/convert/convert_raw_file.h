@@ -29,44 +29,50 @@
 
 namespace tracemill {
 
-/// Writes `outputFile`, or with `perSweep` its numbered names, one per sweep
-/// of `sweeps` ("out.raw" -> "out1.raw", "out2.raw", ...), from the cleaned
-/// work file `cleanedFile` and its header alone in `headerFile`. `info`
-/// describes the cleaned file, `outInfo` the output (its `binary` is the
-/// output form); with `zeroOffset` the offset is added to every x. Throws a
-/// RunError when a file cannot be opened, created or written.
-void ConvertRawFile(const std::string& cleanedFile, const std::string& outputFile,
-                    const std::string& headerFile, const RawFileInfo& info,
-                    const RawFileInfo& outInfo, const SweepTable& sweeps, bool zeroOffset,
-                    bool perSweep, bool xAxisWords);
+// One conversion: the cleaned work file it reads, that file's header alone,
+// the output, and how the output differs from the cleaned file beyond its
+// record.
+struct Conversion {
+  std::string cleanedFile;
+  std::string headerFile;
+  std::string outputFile;   // with perSweep the base of the numbered names
+  bool zeroOffset = false;  // the offset added to every x
+  bool perSweep = false;    // one file per sweep
+  bool xAxisWords = false;  // the x axis's line keeps its further words
+};
+
+/// Writes conversion.outputFile, or with perSweep its numbered names, one
+/// per sweep of `sweeps` ("out.raw" -> "out1.raw", "out2.raw", ...), from
+/// the cleaned work file and its header. `info` describes the cleaned file,
+/// `outInfo` the output (its `binary` is the output form). Throws a RunError
+/// when a file cannot be opened, created or written.
+void ConvertRawFile(const Conversion& conversion, const RawFileInfo& info,
+                    const RawFileInfo& outInfo, const SweepTable& sweeps);
 
 // The direct way for a binary source written as one binary file without z,
 // whose points are the cleaned points as they are: StartDirectOutput creates
-// `outputFile` with the output header for the declared count of the scanned
-// source (`headerFile`, the header work file, holds the same header before
-// and after the clean-up pass), and the clean-up pass mirrors the kept
-// points into its points(); FinishDirectOutput then gives the header the
-// kept count (CountedOutput), or, when that cannot be written in place,
-// converts again the plain way (ConvertRawFile of `cleanedFile` and
-// `cleanedHeaderFile`). Either throws a RunError when a file cannot be opened.
-bool CanConvertDirectly(const RawFileInfo& info, const RawFileInfo& outInfo, bool zeroOffset,
-                        bool perSweep);
+// the output with the output header for the declared count of the scanned
+// source (the cleaned file's name holds the scanned header before the
+// clean-up pass and the same header before the cleaned points after it),
+// and the clean-up pass mirrors the kept points into its points();
+// FinishDirectOutput then gives the header the kept count (CountedOutput),
+// or, when that cannot be written in place, converts again the plain way
+// (ConvertRawFile). Either throws a RunError when a file cannot be opened.
+bool CanConvertDirectly(const Conversion& conversion, const RawFileInfo& info,
+                        const RawFileInfo& outInfo);
 /// At least the bytes of the direct way's output: the output header for the
-/// header work file `headerFile`, and every declared point of `info` kept.
-/// The direct way cannot check the output's size before it writes (the
-/// kept points are counted as they are written), so it is taken only where
-/// this much fits (HasRoomFor, workspace/output_file.h); otherwise the plain way
-/// checks the exact size.
-std::uint64_t DirectOutputBound(const std::string& headerFile, const RawFileInfo& info,
+/// scanned header, and every declared point of `info` kept. The direct way
+/// cannot check the output's size before it writes (the kept points are
+/// counted as they are written), so it is taken only where this much fits
+/// (HasRoomFor, workspace/output_file.h); otherwise the plain way checks the
+/// exact size.
+std::uint64_t DirectOutputBound(const Conversion& conversion, const RawFileInfo& info,
                                 const RawFileInfo& outInfo);
-std::unique_ptr<CountedOutput> StartDirectOutput(const std::string& outputFile,
-                                                 const std::string& headerFile,
+std::unique_ptr<CountedOutput> StartDirectOutput(const Conversion& conversion,
                                                  const RawFileInfo& info,
-                                                 const RawFileInfo& outInfo, bool xAxisWords);
-void FinishDirectOutput(CountedOutput& out, const std::string& cleanedFile,
-                        const std::string& outputFile, const std::string& cleanedHeaderFile,
-                        const RawFileInfo& info, const RawFileInfo& outInfo,
-                        const SweepTable& sweeps, bool xAxisWords);
+                                                 const RawFileInfo& outInfo);
+void FinishDirectOutput(CountedOutput& out, const Conversion& conversion, const RawFileInfo& info,
+                        const RawFileInfo& outInfo, const SweepTable& sweeps);
 
 }  // namespace tracemill
 
