@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::Init();
   fuzz::WriteInput("lines.txt", data, size);
   ByteReader in;
-  if (!OpenRawSource(in, "lines.txt", "rb")) fuzz::Fail("cannot open the input");
+  WorkSpace space{WorkSpace::OutsideRun{}};
+  if (!OpenRawSource(space, in, "lines.txt", "rb")) fuzz::Fail("cannot open the input");
   static const std::size_t kLimits[] = {kLineLimit, kLongLineLimit, 0, 7};
   std::string line;
   for (std::size_t calls = 0;; ++calls) {
@@ -58,8 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   ByteReader plain, peeked, skipped;
-  if (!OpenRawSource(plain, "lines.txt", "rb") || !OpenRawSource(peeked, "lines.txt", "rb") ||
-      !OpenRawSource(skipped, "lines.txt", "rb")) {
+  if (!OpenRawSource(space, plain, "lines.txt", "rb") ||
+      !OpenRawSource(space, peeked, "lines.txt", "rb") ||
+      !OpenRawSource(space, skipped, "lines.txt", "rb")) {
     fuzz::Fail("cannot open the input again");
   }
   std::string again;

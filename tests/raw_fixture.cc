@@ -111,7 +111,8 @@ TakenInput TakeInput(const std::string& content, std::string_view extension) {
   TempDir dir;
   WriteFile(dir.File("in.raw"), content);
   TakenInput t;
-  RawInput input = TakeRawInput(dir.File("in.raw"), dir.File("w1"), dir.File("w0"), extension);
+  RawInput input = TakeRawInput(testing::OutsideRun(), dir.File("in.raw"),
+                                {dir.File("w1"), dir.File("w0")}, extension);
   t.info = input.info;
   t.variants = input.variants;
   t.sweeps = input.sweeps;

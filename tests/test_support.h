@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "io/run_error.h"
+#include "workspace/work_space.h"
 
 namespace tracemill::testing {
 
@@ -139,6 +140,13 @@ std::string FloatBytes(float v);
 
 // `text` in UTF-16 little-endian: every byte followed by a zero byte.
 std::string Utf16Le(const std::string& text);
+
+/// The work space of the tests that call a step directly: outside a run
+/// (work files where their names say, no lock, no record, no observer).
+inline WorkSpace& OutsideRun() {
+  static WorkSpace space{WorkSpace::OutsideRun{}};
+  return space;
+}
 
 }  // namespace tracemill::testing
 

@@ -11,13 +11,16 @@
 #include <string>
 #include <string_view>
 
+#include "workspace/work_space.h"
+
 namespace tracemill {
 
 struct Command {
   char letter;
-  // Parses the command line (command_args.h) and runs the command; returns
+  // Parses the command line (command_args.h) and runs the command in the
+  // run's work space; returns
   // the exit code of a run that succeeds, throws a RunError when it fails.
-  int (*route)(int argc, char** argv);
+  int (*route)(int argc, char** argv, WorkSpace& space);
   std::string (*helpPage)();
   std::string_view overwriteExample;  // empty for a command that writes no output
   // The option letters the parse of the command line reads (command_args.h),

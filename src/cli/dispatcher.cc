@@ -76,8 +76,8 @@ int Dispatch(int argc, char** argv) {
       progress = std::make_unique<ProgressLine>(argv[1], ExpectedReads(*command, argc, argv),
                                                 terminal, true);
     }
-    ObservedReads observed(progress.get());
-    return command->route(argc, argv);
+    ObservedReads observed(work_space, progress.get());
+    return command->route(argc, argv, work_space);
   } catch (RunError& error) {
     if (error.exitCode == kExitUsage) error.message += UsagePageText();
     if (error.exitCode == kExitOutputExists && command != nullptr) {

@@ -44,7 +44,7 @@ HelpAnswer AnswerHelp(char letter) {
   return {std::string(kNoHelp) + UsagePageText(), kExitUsage};
 }
 
-int RunHelp(int argc, char** argv) {
+int RunHelp(int argc, char** argv, WorkSpace& /*space*/) {
   // The page letter: the third character, if the argument has one.
   const std::string_view command = argc >= 2 ? std::string_view(argv[1]) : std::string_view();
   const char letter = command.size() >= 3 ? command[2] : '\0';

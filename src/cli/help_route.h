@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "workspace/work_space.h"
+
 namespace tracemill {
 
 /// The page of `letter`; the empty text for a letter that names no page.
@@ -29,7 +31,7 @@ HelpAnswer AnswerHelp(char letter);
 /// The route. The banner has been printed; neither the argument count nor
 /// the minus sign is checked ("/hc" prints the convert page), further
 /// arguments are ignored. Prints the answer and returns its exit code.
-int RunHelp(int argc, char** argv);
+int RunHelp(int argc, char** argv, WorkSpace& space);
 
 }  // namespace tracemill
 

@@ -25,6 +25,7 @@
 #include <string_view>
 
 #include "io/byte_io.h"
+#include "workspace/work_space.h"
 
 namespace tracemill {
 
@@ -90,13 +91,16 @@ class ProgressLine final : public ReadObserver {
   int draws_ = 0;
 };
 
-/// Makes `line` the observer of every reader while it lives.
+/// Makes `line` the observer of the readers of `space` while it lives.
 class ObservedReads {
  public:
-  explicit ObservedReads(ReadObserver* line) { ByteReader::SetObserver(line); }
-  ~ObservedReads() { ByteReader::SetObserver(nullptr); }
+  ObservedReads(WorkSpace& space, ReadObserver* line) : space_(space) { space_.set_observer(line); }
+  ~ObservedReads() { space_.set_observer(nullptr); }
   ObservedReads(const ObservedReads&) = delete;
   ObservedReads& operator=(const ObservedReads&) = delete;
+
+ private:
+  WorkSpace& space_;
 };
 
 }  // namespace tracemill

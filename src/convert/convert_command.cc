@@ -29,8 +29,8 @@ Conversion ConversionOf(const ConvertOptions& options) {
 
 }  // namespace
 
-RawInput ConvertSource(const ConvertOptions& options, const SourceFile& source, std::uint64_t plot,
-                       const std::function<void(const RawInput&)>& announce) {
+RawInput ConvertSource(WorkSpace& space, const ConvertOptions& options, const SourceFile& source,
+                       std::uint64_t plot, const std::function<void(const RawInput&)>& announce) {
   // Header scan and clean-up pass of the source. A binary source written as
   // one new binary file without z gets its output in the same pass: the
   // output's points are the kept points as they are; where the disk may not
@@ -39,17 +39,17 @@ RawInput ConvertSource(const ConvertOptions& options, const SourceFile& source, 
   const Conversion conversion = ConversionOf(options);
   std::unique_ptr<CountedOutput> direct;  // the output made in the same pass
   const RawInput input = TakeRawInput(
-      source, conversion.cleanedFile, conversion.headerFile, "", plot,
+      space, source, {conversion.cleanedFile, conversion.headerFile}, "", plot,
       [&](const RawInput& scanned) -> ByteWriter* {
         const RawFileInfo& info = scanned.info;
         const RawFileInfo outInfo = OutputRecord(info, options.form, options.wide);
         if (!CanConvertDirectly(conversion, info, outInfo) || FileExists(options.destination) ||
-            IsWorkFile(options.destination) ||
-            !HasRoomFor(options.destination, DirectOutputBound(conversion, info, outInfo))) {
+            IsWorkFile(space, options.destination) ||
+            !HasRoomFor(options.destination, DirectOutputBound(space, conversion, info, outInfo))) {
           return nullptr;
         }
         announce(scanned);
-        direct = StartDirectOutput(conversion, info, outInfo);
+        direct = StartDirectOutput(space, conversion, info, outInfo);
         return &direct->points();
       });
   if (direct == nullptr) announce(input);
@@ -62,23 +62,23 @@ RawInput ConvertSource(const ConvertOptions& options, const SourceFile& source, 
   // The conversion; unless it was made with the clean-up pass, the output is
   // first refused if it exists and o is not given.
   if (direct != nullptr) {
-    FinishDirectOutput(*direct, conversion, input.info, outInfo, input.sweeps);
+    FinishDirectOutput(*direct, space, conversion, input.info, outInfo, input.sweeps);
   } else {
     // One file per sweep: none may be the source, which a run stopped
     // after writing it would lose.
     if (options.perSweep) {
       RefuseNumberedSource(options.destination, input.info.noSweeps, source.path);
     }
-    CheckOutput(OutputFilesExist(options.destination, input.info.noSweeps, options.perSweep),
+    CheckOutput(OutputFilesExist(space, options.destination, input.info.noSweeps, options.perSweep),
                 options.overwrite);
-    ConvertRawFile(conversion, input.info, outInfo, input.sweeps);
+    ConvertRawFile(space, conversion, input.info, outInfo, input.sweeps);
   }
   return input;
 }
 
-void RunConvert(const ConvertOptions& options) {
-  const SourceFile source = ReadableSource(options.source, kWorkFile5);
-  const RawInput input = ConvertSource(options, source, 0, [&](const RawInput& scanned) {
+void RunConvert(WorkSpace& space, const ConvertOptions& options) {
+  const SourceFile source = ReadableSource(space, options.source, kWorkFile5);
+  const RawInput input = ConvertSource(space, options, source, 0, [&](const RawInput& scanned) {
     PrintTitle(options.form);
     NotePlots(scanned);
   });

@@ -12,6 +12,7 @@
 #include "intake/raw_input.h"
 #include "raw/data_form.h"
 #include "workspace/source_file.h"
+#include "workspace/work_space.h"
 
 namespace tracemill {
 
@@ -28,7 +29,7 @@ struct ConvertOptions {
 /// Converts `options.source` and prints the title, the counts and
 /// "\n OK\n"; throws a RunError when the source is refused, a file cannot be
 /// opened or written, or the destination exists without o.
-void RunConvert(const ConvertOptions& options);
+void RunConvert(WorkSpace& space, const ConvertOptions& options);
 
 /// Convert's steps without its console lines: takes in the plot of `source`
 /// (options.source as the program reads it, workspace/source_file.h) whose header
@@ -36,8 +37,8 @@ void RunConvert(const ConvertOptions& options);
 /// and writes it as `options` ask. `announce` is called once, with the input
 /// as the header scan left it, before any output is opened and before the
 /// output check. Returns the cleaned input. Throws as RunConvert does.
-RawInput ConvertSource(const ConvertOptions& options, const SourceFile& source, std::uint64_t plot,
-                       const std::function<void(const RawInput&)>& announce);
+RawInput ConvertSource(WorkSpace& space, const ConvertOptions& options, const SourceFile& source,
+                       std::uint64_t plot, const std::function<void(const RawInput&)>& announce);
 
 }  // namespace tracemill
 

@@ -23,16 +23,15 @@ namespace {
 
 // ---- output header ----
 
-// Copies the header work file `headerFile` to `out` as the header of an
+// Copies the conversion's header work file to `out` as the header of an
 // output file of `count` points: in the output's data form, its offset line
 // (the offset, or zero when it has moved into the x values), every variable
 // line in tab form, the x axis's with its further words when the conversion
 // keeps them.
-void WriteOutputHeader(ByteWriter& out, const Conversion& conversion,
-                       const std::string& headerFile, const RawFileInfo& info,
-                       const RawFileInfo& outInfo, long long count) {
+void WriteOutputHeader(ByteWriter& out, const WorkSpace& space, const Conversion& conversion,
+                       const RawFileInfo& info, const RawFileInfo& outInfo, long long count) {
   ByteReader in;
-  OpenWorkFile(in, headerFile);
+  OpenWorkFile(space, in, conversion.headerFile);
   HeaderEdits edits;
   edits.pointCount = count;
   edits.offset = conversion.zeroOffset ? 0.0 : info.offset;
@@ -46,8 +45,9 @@ void WriteOutputHeader(ByteWriter& out, const Conversion& conversion,
 // ---- points ----
 
 // Opens the cleaned work file and moves past its header.
-void OpenCleanedPoints(ByteReader& in, const std::string& name, const RawFileInfo& info) {
-  OpenWorkFile(in, name);
+void OpenCleanedPoints(const WorkSpace& space, ByteReader& in, const std::string& name,
+                       const RawFileInfo& info) {
+  OpenWorkFile(space, in, name);
   SkipHeader(in, DataMarker(info));
 }
 
@@ -129,10 +129,10 @@ bool CanConvertDirectly(const Conversion& conversion, const RawFileInfo& info,
   return !conversion.perSweep && !conversion.zeroOffset && SameBinaryForm(info, outInfo);
 }
 
-std::uint64_t DirectOutputBound(const Conversion& conversion, const RawFileInfo& info,
-                                const RawFileInfo& outInfo) {
+std::uint64_t DirectOutputBound(const WorkSpace& space, const Conversion& conversion,
+                                const RawFileInfo& info, const RawFileInfo& outInfo) {
   ByteReader header;
-  OpenWorkFile(header, conversion.cleanedFile);
+  OpenWorkFile(space, header, conversion.cleanedFile);
   const std::int64_t size = header.Size();
   // The output's header lines are the work header's, rewritten a little
   // longer at most: twice their bytes and a page more hold them.
@@ -141,35 +141,38 @@ std::uint64_t DirectOutputBound(const Conversion& conversion, const RawFileInfo&
   return header_bound + points * BinaryPointSize(outInfo);
 }
 
-std::unique_ptr<CountedOutput> StartDirectOutput(const Conversion& conversion,
+std::unique_ptr<CountedOutput> StartDirectOutput(WorkSpace& space, const Conversion& conversion,
                                                  const RawFileInfo& info,
                                                  const RawFileInfo& outInfo) {
+  // The header as the scan copied it, under the cleaned file's name.
+  Conversion scanned = conversion;
+  scanned.headerFile = conversion.cleanedFile;
   return std::make_unique<CountedOutput>(
-      conversion.outputFile, CountedOutput::Creation::kNamedFile, info.noPoints,
-      [conversion, info, outInfo](ByteWriter& out, long long count) {
-        WriteOutputHeader(out, conversion, conversion.cleanedFile, info, outInfo, count);
+      space, conversion.outputFile, CountedOutput::Creation::kNamedFile, info.noPoints,
+      [&space, scanned, info, outInfo](ByteWriter& out, long long count) {
+        WriteOutputHeader(out, space, scanned, info, outInfo, count);
       });
 }
 
-void FinishDirectOutput(CountedOutput& out, const Conversion& conversion, const RawFileInfo& info,
-                        const RawFileInfo& outInfo, const SweepTable& sweeps) {
+void FinishDirectOutput(CountedOutput& out, WorkSpace& space, const Conversion& conversion,
+                        const RawFileInfo& info, const RawFileInfo& outInfo,
+                        const SweepTable& sweeps) {
   out.Finish(outInfo.noPointsNew, [&] {
     out.Discard();
-    ConvertRawFile(conversion, info, outInfo, sweeps);
+    ConvertRawFile(space, conversion, info, outInfo, sweeps);
   });
 }
 
-void ConvertRawFile(const Conversion& conversion, const RawFileInfo& info,
+void ConvertRawFile(WorkSpace& space, const Conversion& conversion, const RawFileInfo& info,
                     const RawFileInfo& outInfo, const SweepTable& sweeps) {
   Point p(info.noVariables);
   ByteReader cleaned;
 
   // One output file: every cleaned point, the sweeps one after the other.
   if (!conversion.perSweep) {
-    OutputFile out(conversion.outputFile);
-    WriteOutputHeader(out.out(), conversion, conversion.headerFile, info, outInfo,
-                      outInfo.noPointsNew);
-    OpenCleanedPoints(cleaned, conversion.cleanedFile, info);
+    OutputFile out(space, conversion.outputFile);
+    WriteOutputHeader(out.out(), space, conversion, info, outInfo, outInfo.noPointsNew);
+    OpenCleanedPoints(space, cleaned, conversion.cleanedFile, info);
     CopyPoints(cleaned, out, {info, outInfo, conversion.zeroOffset, outInfo.noPointsNew}, p);
     out.Place();
     return;
@@ -179,9 +182,9 @@ void ConvertRawFile(const Conversion& conversion, const RawFileInfo& info,
   // cleaned file is read front to back across them.
   for (int s = 1; s <= info.noSweeps; ++s) {
     const int count = SweepLength(sweeps, s - 1);
-    OutputFile out(NumberedName(conversion.outputFile, s));
-    WriteOutputHeader(out.out(), conversion, conversion.headerFile, info, outInfo, count);
-    if (s == 1) OpenCleanedPoints(cleaned, conversion.cleanedFile, info);
+    OutputFile out(space, NumberedName(conversion.outputFile, s));
+    WriteOutputHeader(out.out(), space, conversion, info, outInfo, count);
+    if (s == 1) OpenCleanedPoints(space, cleaned, conversion.cleanedFile, info);
     CopyPoints(cleaned, out, {info, outInfo, conversion.zeroOffset, count}, p);
     out.Place();
   }

@@ -26,6 +26,7 @@
 #include "raw/raw_file_info.h"
 #include "raw/sweep_table.h"
 #include "workspace/counted_output.h"
+#include "workspace/work_space.h"
 
 namespace tracemill {
 
@@ -43,10 +44,10 @@ struct Conversion {
 
 /// Writes conversion.outputFile, or with perSweep its numbered names, one
 /// per sweep of `sweeps` ("out.raw" -> "out1.raw", "out2.raw", ...), from
-/// the cleaned work file and its header. `info` describes the cleaned file,
+/// the cleaned work file and its header, in the run of `space`. `info` describes the cleaned file,
 /// `outInfo` the output (its `binary` is the output form). Throws a RunError
 /// when a file cannot be opened, created or written.
-void ConvertRawFile(const Conversion& conversion, const RawFileInfo& info,
+void ConvertRawFile(WorkSpace& space, const Conversion& conversion, const RawFileInfo& info,
                     const RawFileInfo& outInfo, const SweepTable& sweeps);
 
 // The direct way for a binary source written as one binary file without z,
@@ -66,13 +67,14 @@ bool CanConvertDirectly(const Conversion& conversion, const RawFileInfo& info,
 /// counted as they are written), so it is taken only where this much fits
 /// (HasRoomFor, workspace/output_file.h); otherwise the plain way checks the
 /// exact size.
-std::uint64_t DirectOutputBound(const Conversion& conversion, const RawFileInfo& info,
-                                const RawFileInfo& outInfo);
-std::unique_ptr<CountedOutput> StartDirectOutput(const Conversion& conversion,
+std::uint64_t DirectOutputBound(const WorkSpace& space, const Conversion& conversion,
+                                const RawFileInfo& info, const RawFileInfo& outInfo);
+std::unique_ptr<CountedOutput> StartDirectOutput(WorkSpace& space, const Conversion& conversion,
                                                  const RawFileInfo& info,
                                                  const RawFileInfo& outInfo);
-void FinishDirectOutput(CountedOutput& out, const Conversion& conversion, const RawFileInfo& info,
-                        const RawFileInfo& outInfo, const SweepTable& sweeps);
+void FinishDirectOutput(CountedOutput& out, WorkSpace& space, const Conversion& conversion,
+                        const RawFileInfo& info, const RawFileInfo& outInfo,
+                        const SweepTable& sweeps);
 
 }  // namespace tracemill
 

@@ -268,25 +268,59 @@ EqualizeGrid MakeEqualizeGrid(const RawFileInfo& info, int stepnum) {
   return grid;
 }
 
-void EqualizeRawFile(const std::string& cleanedFile, const std::string& outputFile, int stepnum,
-                     const std::string& headerFile, RawFileInfo& info, const RawFileInfo& outInfo,
-                     const SweepTable& sweeps, Interpolation interpolation, PointPath path,
-                     bool gridWord) {
+// Sweep `s` of `source` onto the grid, into `writer`.
+void EqualizeSweep(SweepReader& source, EqualizedPointWriter& writer, const EqualizeGrid& grid,
+                   int s, bool reverse) {
+  // The first point; grid values up to it hold its values.
+  source.StartSweep(s);
+  int k = 0;
+  double x = grid.At(0);
+  while (k < grid.stepnum && AtOrBefore(x, source.x(), reverse)) {
+    writer.Held(x);
+    x = grid.At(++k);
+  }
+  // Each further point: an exact hit as it is, passed grid values
+  // interpolated between it and the point before.
+  while (!source.AtSweepEnd()) {
+    source.Advance();
+    const double xc = source.x();
+    if (xc == x) {
+      if (k < grid.stepnum) {
+        writer.Current();
+        x = grid.At(++k);
+      }
+    } else if (!AtOrBefore(xc, x, reverse) && k < grid.stepnum) {
+      writer.TakePair();
+      do {
+        writer.Between(x);
+        x = grid.At(++k);
+      } while (k < grid.stepnum && AtOrBefore(x, xc, reverse));
+    }
+  }
+  // Grid values beyond the last point hold its values.
+  while (k < grid.stepnum) {
+    writer.Held(x);
+    x = grid.At(++k);
+  }
+}
+
+void EqualizeRawFile(WorkSpace& space, const Equalization& equalization, RawFileInfo& info,
+                     const RawFileInfo& outInfo, const SweepTable& sweeps) {
   const int binaryOut = outInfo.binary == 1 ? 1 : 0;
   // Points per sweep, and in all.
-  const EqualizeGrid grid = MakeEqualizeGrid(info, stepnum);
+  const EqualizeGrid grid = MakeEqualizeGrid(info, equalization.stepnum);
   const long long total = static_cast<long long>(info.noSweeps) * grid.stepnum;
   info.noPointsNew = static_cast<std::int32_t>(total);
 
   // The files; the header of the output.
-  SweepReader source(cleanedFile, info, sweeps);
-  OutputFile output(outputFile);
+  SweepReader source(space, equalization.cleanedFile, info, sweeps);
+  OutputFile output(space, equalization.outputFile);
   ByteWriter& out = output.out();
   {
     ByteReader header;
-    OpenWorkFile(header, headerFile);
+    OpenWorkFile(space, header, equalization.headerFile);
     CopyEqualizedHeader(header, out, total, binaryOut, NeedsDoubleFlag(info, outInfo),
-                        gridWord && grid.log);
+                        equalization.gridWord && grid.log);
   }
   output.RequireRoom(static_cast<std::uint64_t>(total) * LeastPointSize(outInfo, binaryOut));
   if (binaryOut != 0) {
@@ -295,40 +329,9 @@ void EqualizeRawFile(const std::string& cleanedFile, const std::string& outputFi
 
   // Every sweep onto the grid.
   const bool reverse = IsReverse(info);
-  EqualizedPointWriter writer(out, source, outInfo, InterpCode(interpolation), path);
-  for (int s = 0; s < info.noSweeps; ++s) {
-    // The first point; grid values up to it hold its values.
-    source.StartSweep(s);
-    int k = 0;
-    double x = grid.At(0);
-    while (k < grid.stepnum && AtOrBefore(x, source.x(), reverse)) {
-      writer.Held(x);
-      x = grid.At(++k);
-    }
-    // Each further point: an exact hit as it is, passed grid values
-    // interpolated between it and the point before.
-    while (!source.AtSweepEnd()) {
-      source.Advance();
-      const double xc = source.x();
-      if (xc == x) {
-        if (k < grid.stepnum) {
-          writer.Current();
-          x = grid.At(++k);
-        }
-      } else if (!AtOrBefore(xc, x, reverse) && k < grid.stepnum) {
-        writer.TakePair();
-        do {
-          writer.Between(x);
-          x = grid.At(++k);
-        } while (k < grid.stepnum && AtOrBefore(x, xc, reverse));
-      }
-    }
-    // Grid values beyond the last point hold its values.
-    while (k < grid.stepnum) {
-      writer.Held(x);
-      x = grid.At(++k);
-    }
-  }
+  EqualizedPointWriter writer(out, source, outInfo, InterpCode(equalization.interpolation),
+                              equalization.path);
+  for (int s = 0; s < info.noSweeps; ++s) EqualizeSweep(source, writer, grid, s, reverse);
   output.Place();
 }
 
@@ -344,10 +347,10 @@ void SetEqualizeRange(RawFileInfo& info, const EqualizeOptions& options) {
   CheckGrid(info, info.xAxisEqStart, info.xAxisEqEnd, options.stepnum);
 }
 
-void RunEqualize(const EqualizeOptions& options) {
+void RunEqualize(WorkSpace& space, const EqualizeOptions& options) {
   Print("\n EQUALIZE(INTERPOLATE) SIMULATION STEPS\n");
-  RawInput input = TakeRawInput(ReadableSource(options.source, kWorkFile5), kWorkFile1,
-                                kWorkFile0, options.extension);
+  RawInput input = TakeRawInput(space, ReadableSource(space, options.source, kWorkFile5),
+                                {kWorkFile1, kWorkFile0}, options.extension);
   NotePlots(input);
   RawFileInfo& info = input.info;
   Print("\n");
@@ -355,10 +358,11 @@ void RunEqualize(const EqualizeOptions& options) {
   SetEqualizeRange(info, options);
   PrintF("  X-axis eq. start: %le    X-axis eq. end: %le\n", info.xAxisEqStart, info.xAxisEqEnd);
   PrintF("\n  X-axis    sweeps: %ld\n", info.noSweeps);
-  CheckOutput(OutputFilesExist(options.destination, 1, false), options.overwrite);
-  EqualizeRawFile(input.workFile, options.destination, options.stepnum, kWorkFile0, info,
-                  OutputRecord(info, options.form, options.wide), input.sweeps,
-                  options.interpolation, PointPath::kFastest, options.wide);
+  CheckOutput(OutputFilesExist(space, options.destination, 1, false), options.overwrite);
+  EqualizeRawFile(space,
+                  {input.workFile, kWorkFile0, options.destination, options.stepnum,
+                   options.interpolation, PointPath::kFastest, options.wide},
+                  info, OutputRecord(info, options.form, options.wide), input.sweeps);
   PrintF("\n  %ld points equalized(interpolated) to %ld points.\n", info.noPoints,
          info.noPointsNew);
   WarnDataExtent(input);

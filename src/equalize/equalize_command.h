@@ -18,6 +18,7 @@
 #include "raw/data_form.h"
 #include "raw/raw_file_info.h"
 #include "raw/sweep_table.h"
+#include "workspace/work_space.h"
 
 namespace tracemill {
 
@@ -40,7 +41,7 @@ struct EqualizeOptions {
 /// the counts and "\n OK\n"; throws a RunError when the source is refused,
 /// a file cannot be opened or written, the range is refused or the
 /// destination exists without o.
-void RunEqualize(const EqualizeOptions& options);
+void RunEqualize(WorkSpace& space, const EqualizeOptions& options);
 
 /// Sets xAxisEqStart and xAxisEqEnd of the cleaned source's `info`: the
 /// file's own range, or the command line's. Throws the refusal, exit code 3,
@@ -61,20 +62,31 @@ struct EqualizeGrid {
 };
 EqualizeGrid MakeEqualizeGrid(const RawFileInfo& info, int stepnum);
 
-// Writes `outputFile`, which `outInfo` describes (OutputRecord of `info`):
-// the header of `headerFile` with the new point count in its first "No.
+// One equalization: the cleaned work file and its header alone, the output,
+// the points of the grid of every sweep, how values between points are
+// found, the way (the fastest or the plain one, the same bytes), and whether
+// a log grid's x axis line gets " grid=3".
+struct Equalization {
+  std::string cleanedFile;
+  std::string headerFile;
+  std::string outputFile;
+  int stepnum = 2;
+  Interpolation interpolation = Interpolation::kVector;
+  PointPath path = PointPath::kFastest;
+  bool gridWord = false;
+};
+
+// Writes the output, which `outInfo` describes (OutputRecord of `info`):
+// the header of the header file with the new point count in its first "No.
 // Points:" line, the lines after the first "Variables:" line behind that one
 // in tab form, " double" after the "Flags:" line when the output stores
 // doubles the source does not, and the data marker of the output's form;
-// then stepnum points for every sweep of `cleanedFile`, which `info`
-// describes, the fastest way or the plain one (the same bytes). With
-// `gridWord` (w, outputs for ngspice) the x axis's line of a log grid ends
-// in " grid=3", which ngspice reads as a log axis. A stepnum below 2 counts
-// as 2. Sets info.noPointsNew.
-void EqualizeRawFile(const std::string& cleanedFile, const std::string& outputFile, int stepnum,
-                     const std::string& headerFile, RawFileInfo& info, const RawFileInfo& outInfo,
-                     const SweepTable& sweeps, Interpolation interpolation,
-                     PointPath path = PointPath::kFastest, bool gridWord = false);
+// then stepnum points for every sweep of the cleaned file, which `info`
+// describes, in the run of `space`. With gridWord (w, outputs for ngspice)
+// the x axis's line of a log grid ends in " grid=3", which ngspice reads as
+// a log axis. A stepnum below 2 counts as 2. Sets info.noPointsNew.
+void EqualizeRawFile(WorkSpace& space, const Equalization& equalization, RawFileInfo& info,
+                     const RawFileInfo& outInfo, const SweepTable& sweeps);
 
 }  // namespace tracemill
 

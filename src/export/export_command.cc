@@ -25,10 +25,10 @@ void CheckEqualSweeps(const RawFileInfo& info, const SweepTable& sweeps) {
 
 }  // namespace
 
-void RunExport(const ExportOptions& options) {
+void RunExport(WorkSpace& space, const ExportOptions& options) {
   Print("\n EXPORTING DATA FROM RAW FILE\n");
-  const RawInput input =
-      TakeRawInput(ReadableSource(options.source, kWorkFile5), kWorkFile1, kWorkFile0, "");
+  const RawInput input = TakeRawInput(space, ReadableSource(space, options.source, kWorkFile5),
+                                      {kWorkFile1, kWorkFile0}, "");
   NotePlots(input);
   if (options.layout == SweepLayout::kTransposed) CheckEqualSweeps(input.info, input.sweeps);
   // The numbered names are checked when one file per sweep is written;
@@ -36,19 +36,19 @@ void RunExport(const ExportOptions& options) {
   if (options.layout == SweepLayout::kPerSweep) {
     RefuseNumberedSource(options.destination, input.info.noSweeps, input.source.path);
   }
-  CheckOutput(OutputFilesExist(options.destination, input.info.noSweeps,
+  CheckOutput(OutputFilesExist(space, options.destination, input.info.noSweeps,
                                options.layout == SweepLayout::kPerSweep),
               options.overwrite);
 
   // The columns, then the formats, all checked before any output file is
   // opened.
   ExportColumns columns;
-  columns.varNames = ReadVariableNames(input.workFile, input.info);
+  columns.varNames = ReadVariableNames(space, input.workFile, input.info);
   columns.table =
       BuildVariablesTable(input.info, options.formList, options.signals, columns.varNames);
   columns.formats = CompileExportFormats(options.varfmt, options.delimfmt, options.infofmt);
 
-  ExportRawData(input, options, columns, kWorkFile0);
+  ExportRawData(space, input, options, columns, kWorkFile0);
 
   PrintF("\n   X-axis sweeps: %ld\n", input.info.noSweeps);
   PrintF("\n   %ld variables with %ld simulation points exported.\n", columns.table.noColumns,

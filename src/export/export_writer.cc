@@ -34,9 +34,9 @@ void WriteF(ByteWriter& out, std::string_view format, const Args&... args) {
 
 
 // Copies the whole work file `name` to `out`.
-void CopyWorkFile(const std::string& name, ByteWriter& out) {
+void CopyWorkFile(const WorkSpace& space, const std::string& name, ByteWriter& out) {
   ByteReader in;
-  OpenWorkFile(in, name);
+  OpenWorkFile(space, in, name);
   CopyRest(in, out);
 }
 
@@ -61,6 +61,7 @@ void CopyLineBody(ByteReader& in, ByteWriter& out) {
 // The facts every output of one export is written by, settled before its
 // first byte.
 struct ExportPlan {
+  WorkSpace& space;
   const RawInput& input;
   const ExportOptions& options;
   const ExportColumns& columns;
@@ -75,7 +76,7 @@ struct ExportPlan {
   int headerMode() const { return options.headerDigit; }
 };
 
-ExportPlan PlanExport(const RawInput& input, const ExportOptions& options,
+ExportPlan PlanExport(WorkSpace& space, const RawInput& input, const ExportOptions& options,
                       const ExportColumns& columns, const std::string& head_file) {
   const RawFileInfo& info = input.info;
   const VariablesTable& table = columns.table;
@@ -90,7 +91,8 @@ ExportPlan PlanExport(const RawInput& input, const ExportOptions& options,
   // The fields of a row; transposed, those a later sweep adds once per sweep.
   const RowFields fields = DataRowFields(shape);
   const long long ncolsT = fields.whole - fields.continued + info.noSweeps * fields.continued;
-  return {input,
+  return {space,
+          input,
           options,
           columns,
           head_file,
@@ -116,7 +118,7 @@ void WriteHeads(ByteWriter& out, const ExportPlan& plan, const HeadFacts& facts)
   const SweepTable& sweeps = plan.sweeps();
   const int count = facts.endSweep - facts.firstSweep;
   if (plan.headerMode() & kHeadLinesBit) {
-    CopyWorkFile(plan.head_file, out);
+    CopyWorkFile(plan.space, plan.head_file, out);
     WriteF(out, "#DataRows: %ld\n", facts.dataRows);
     WriteF(out, "#SimSteps: %ld\n", facts.simSteps);
     WriteF(out, "#Sweeps: %ld\n", count);
@@ -171,7 +173,7 @@ void WriteHeadText(ByteReader& in, const ExportPlan& plan) {
   const long long columns = layout == SweepLayout::kTransposed ? plan.ncolsT : plan.ncols;
   const int infoLines = layout == SweepLayout::kPerSweep ? 12 : plan.noSweeps() + 11;
   ByteWriter head;
-  CreateWorkFile(head, plan.head_file);
+  CreateWorkFile(plan.space, head, plan.head_file);
   // Title, date and plot name lines, wherever they stand in the header.
   HeaderParser parser(in, kNoLineLimit);  // a work file
   while (parser.Next()) {
@@ -226,7 +228,7 @@ class SweepRows {
 // Every sweep in the destination.
 void ExportSequence(const ExportPlan& plan, SweepRows& rows) {
   const long long total = plan.sweeps()[plan.noSweeps()];
-  OutputFile output(plan.options.destination);
+  OutputFile output(plan.space, plan.options.destination);
   ByteWriter& out = output.out();
   WriteHeads(out, plan, {plan.ncols, total, total, 0, plan.noSweeps()});
   for (int s = 0; s < plan.noSweeps(); ++s) {
@@ -240,7 +242,7 @@ void ExportSequence(const ExportPlan& plan, SweepRows& rows) {
 void ExportPerSweep(const ExportPlan& plan, SweepRows& rows) {
   for (int s = 0; s < plan.noSweeps(); ++s) {
     const long long length = SweepLength(plan.sweeps(), s);
-    OutputFile output(NumberedName(plan.options.destination, s + 1));
+    OutputFile output(plan.space, NumberedName(plan.options.destination, s + 1));
     ByteWriter& out = output.out();
     WriteHeads(out, plan, {plan.ncols, length, length, s, s + 1});
     WriteInfoLine(out, plan, {s + 1, length, plan.ncols, 0});
@@ -257,19 +259,19 @@ void ExportTransposed(const ExportPlan& plan, SweepRows& rows) {
     const std::string current = s % 2 == 0 ? kWorkFile4 : kWorkFile3;
     const std::string before = s % 2 == 0 ? kWorkFile3 : kWorkFile4;
     ByteWriter out;
-    CreateWorkFile(out, current);
+    CreateWorkFile(plan.space, out, current);
     ByteReader previous;
-    OpenWorkFile(previous, before);
+    OpenWorkFile(plan.space, previous, before);
     rows.Write(out, s, s > 0 ? &previous : nullptr);
     out.Close();
   }
   const long long total = plan.sweeps()[noSweeps];
   const long long firstLength = noSweeps > 0 ? SweepLength(plan.sweeps(), 0) : 0;
-  OutputFile output(plan.options.destination);
+  OutputFile output(plan.space, plan.options.destination);
   ByteWriter& out = output.out();
   WriteHeads(out, plan, {plan.ncolsT, firstLength, total, 0, noSweeps});
   WriteInfoLine(out, plan, {1, firstLength, plan.ncolsT, 1});
-  if (noSweeps > 0) CopyWorkFile(noSweeps % 2 == 0 ? kWorkFile3 : kWorkFile4, out);
+  if (noSweeps > 0) CopyWorkFile(plan.space, noSweeps % 2 == 0 ? kWorkFile3 : kWorkFile4, out);
   output.Place();
 }
 
@@ -300,17 +302,17 @@ void WriteAutomationRow(ByteWriter& out, const NumberSpec& intFormat, long long 
   out.Put('\n');
 }
 
-void ExportRawData(const RawInput& input, const ExportOptions& options,
+void ExportRawData(WorkSpace& space, const RawInput& input, const ExportOptions& options,
                    const ExportColumns& columns, const std::string& head_file) {
-  const ExportPlan plan = PlanExport(input, options, columns, head_file);
+  const ExportPlan plan = PlanExport(space, input, options, columns, head_file);
   // Head text, from the work copy, which then stays open at its first point.
   ByteReader in;
-  OpenWorkFile(in, input.workFile);
+  OpenWorkFile(space, in, input.workFile);
   WriteHeadText(in, plan);
   // The two transposed work files start as one blank each.
   for (const char* name : {kWorkFile4, kWorkFile3}) {
     ByteWriter w;
-    CreateWorkFile(w, name);
+    CreateWorkFile(space, w, name);
     w.Put(' ');
     w.Close();
   }

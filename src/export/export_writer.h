@@ -36,6 +36,7 @@
 #include "numbers/format.h"
 #include "raw/raw_file_info.h"
 #include "raw/sweep_table.h"
+#include "workspace/work_space.h"
 
 namespace tracemill {
 
@@ -51,7 +52,7 @@ struct ExportColumns {
 /// its numbered names) in options.layout with the headers of
 /// options.headerDigit; the head text is kept in `head_file`. Throws a
 /// RunError when a file cannot be opened or written.
-void ExportRawData(const RawInput& input, const ExportOptions& options,
+void ExportRawData(WorkSpace& space, const RawInput& input, const ExportOptions& options,
                    const ExportColumns& columns, const std::string& head_file);
 
 // The integer format of the automation rows: "%<w>ld", w the larger of the

@@ -114,9 +114,10 @@ long long LookUpSignal(std::string_view signal, const std::vector<std::string>& 
   return FindName(signal, varNames);
 }
 
-std::vector<std::string> ReadVariableNames(const std::string& work_file, const RawFileInfo& info) {
+std::vector<std::string> ReadVariableNames(const WorkSpace& space, const std::string& work_file,
+                                           const RawFileInfo& info) {
   ByteReader in;
-  OpenWorkFile(in, work_file);
+  OpenWorkFile(space, in, work_file);
   std::vector<std::string> names(info.noVariables > 0 ? info.noVariables : 0);
   HeaderParser parser(in, kNoLineLimit);  // a work file
   while (parser.Next()) {

@@ -30,11 +30,13 @@
 #include <vector>
 
 #include "raw/raw_file_info.h"
+#include "workspace/work_space.h"
 
 namespace tracemill {
 
 // The names of all noVariables variables, from the cleaned work copy.
-std::vector<std::string> ReadVariableNames(const std::string& work_file, const RawFileInfo& info);
+std::vector<std::string> ReadVariableNames(const WorkSpace& space, const std::string& work_file,
+                                           const RawFileInfo& info);
 
 struct VariablesTable {
   std::string formList;               // the data-form letters

@@ -19,9 +19,9 @@ namespace {
 
 // One line for each plot after the first, whose header starts at `second`:
 // its name, its declared counts, its value type and data form.
-void PrintFurtherPlots(const SourceFile& source, std::uint64_t second) {
+void PrintFurtherPlots(const WorkSpace& space, const SourceFile& source, std::uint64_t second) {
   ByteReader in;
-  if (!OpenRawSource(in, source.path, "rb")) FailOpen(source.name, errno);
+  if (!OpenRawSource(space, in, SourceFile(source.path), "rb")) FailOpen(source.name, errno);
   PlotWalk walk(in, second);
   while (walk.Next()) {
     const RawFileInfo& info = walk.plot().info;
@@ -37,11 +37,11 @@ void PrintFurtherPlots(const SourceFile& source, std::uint64_t second) {
 
 }  // namespace
 
-void PrintRawFileInfo(const SourceFile& source, const RawFileInfo& info,
+void PrintRawFileInfo(const WorkSpace& space, const SourceFile& source, const RawFileInfo& info,
                       const SourceVariants& variants) {
   PrintF(" File Name: %s \n\n", source.name);
   ByteReader in;
-  if (!OpenRawSource(in, source, "r")) FailOpen(source.name, errno);
+  if (!OpenRawSource(space, in, source, "r")) FailOpen(source.name, errno);
   HeaderParser parser(in, kHeaderLineLimit);
   std::string marker;
   while (parser.Next()) {
@@ -72,13 +72,13 @@ void PrintRawFileInfo(const SourceFile& source, const RawFileInfo& info,
   // The plots after the first, which this report does not cover.
   if (variants.plots.count > 1) {
     PrintF(" PLOTS IN FILE: %ld (this report: plot 1)\n", variants.plots.count);
-    if (variants.plots.next) PrintFurtherPlots(source, *variants.plots.next);
+    if (variants.plots.next) PrintFurtherPlots(space, source, *variants.plots.next);
   }
 }
 
-void PrintVariables(const SourceFile& source) {
+void PrintVariables(const WorkSpace& space, const SourceFile& source) {
   ByteReader in;
-  if (!OpenRawSource(in, source, "r")) FailOpen(source.name, errno);
+  if (!OpenRawSource(space, in, source, "r")) FailOpen(source.name, errno);
   Print(" VARIABLES:\n");
   HeaderParser parser(in, kHeaderLineLimit);
   while (parser.Next()) {
@@ -88,12 +88,12 @@ void PrintVariables(const SourceFile& source) {
   }
 }
 
-void RunInfo(const InfoOptions& options) {
+void RunInfo(WorkSpace& space, const InfoOptions& options) {
   Print("\n RAW FILE INFO\n\n");
-  const RawInput input =
-      TakeRawInput(ReadableSource(options.source, kWorkFile5), kWorkFile1, kWorkFile0, "");
-  PrintRawFileInfo(input.source, input.info, input.variants);
-  if (options.listVariables) PrintVariables(input.source);
+  const RawInput input = TakeRawInput(space, ReadableSource(space, options.source, kWorkFile5),
+                                      {kWorkFile1, kWorkFile0}, "");
+  PrintRawFileInfo(space, input.source, input.info, input.variants);
+  if (options.listVariables) PrintVariables(space, input.source);
   WarnDataExtent(input);
   Print("\n OK\n");
 }

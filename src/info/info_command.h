@@ -11,6 +11,7 @@
 
 #include "raw/raw_file_info.h"
 #include "workspace/source_file.h"
+#include "workspace/work_space.h"
 
 namespace tracemill {
 
@@ -22,19 +23,19 @@ struct InfoOptions {
 /// Takes in `options.source` and prints the title, its report (and its
 /// variables) and "\n OK\n"; throws a RunError when the source is refused
 /// or cannot be opened.
-void RunInfo(const InfoOptions& options);
+void RunInfo(WorkSpace& space, const InfoOptions& options);
 
 // Prints the report of `source`, whose record has been through the header
 // scan and the clean-up pass. The descriptive lines are read from the source
 // again, in file order; counts and offset come from the record. What the
 // header scan detected (`variants`) adds a line after the data form.
-void PrintRawFileInfo(const SourceFile& source, const RawFileInfo& info,
+void PrintRawFileInfo(const WorkSpace& space, const SourceFile& source, const RawFileInfo& info,
                       const SourceVariants& variants = {});
 
 // Prints " VARIABLES:\n" and "  %d %s %s\n" of each variable line of the
 // header of `source` (a header the scan has accepted): the variable's number,
 // its name and its type, as its line gives them (empty when missing).
-void PrintVariables(const SourceFile& source);
+void PrintVariables(const WorkSpace& space, const SourceFile& source);
 
 }  // namespace tracemill
 

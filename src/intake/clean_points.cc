@@ -172,9 +172,10 @@ int KeepTextPoints(ByteReader& src, ByteWriter& out, RawFileInfo& info, SweepTab
 
 // Writes the header of `scratch_file` into `out` with its point count set
 // to `count`, and whatever follows the header line of the data marker.
-void WriteCountedHeader(const std::string& scratch_file, ByteWriter& out, long long count) {
+void WriteCountedHeader(const WorkSpace& space, const std::string& scratch_file, ByteWriter& out,
+                        long long count) {
   ByteReader in;
-  OpenWorkFile(in, scratch_file);
+  OpenWorkFile(space, in, scratch_file);
   CopyHeader(in, out, PointCountEdit(count));
   CopyRest(in, out);
 }
@@ -186,14 +187,15 @@ void WriteCountedHeader(const std::string& scratch_file, ByteWriter& out, long l
 // work file is written again from it, the points byte for byte: binary ones
 // as they were kept, text ones because KeepTextPoints writes every one of
 // them stable. Returns the kept count.
-int CleanInPlace(ByteReader& src, const SourceFile& source, const std::string& header_file,
-                 const std::string& scratch_file, RawFileInfo& info, SweepTable& sweeps,
-                 ByteWriter* mirror) {
+int CleanInPlace(WorkSpace& space, ByteReader& src, RawInput& input,
+                 const std::string& scratch_file, ByteWriter* mirror) {
+  const std::string& header_file = input.workFile;
+  RawFileInfo& info = input.info;
+  SweepTable& sweeps = input.sweeps;
   const int declared = info.noPoints;
-  CountedOutput out(header_file, CountedOutput::Creation::kWorkFile, declared,
-                    [&](ByteWriter& to, long long count) {
-                      WriteCountedHeader(scratch_file, to, count);
-                    });
+  CountedOutput out(
+      space, header_file, CountedOutput::Creation::kWorkFile, declared,
+      [&](ByteWriter& to, long long count) { WriteCountedHeader(space, scratch_file, to, count); });
   int kept = 0;
   if (info.binary != 0) {
     // Room for the points, at most the declared ones the source can hold.
@@ -208,16 +210,16 @@ int CleanInPlace(ByteReader& src, const SourceFile& source, const std::string& h
     out.points().SetMirror(mirror);
     kept = KeepBinaryPoints(src, out.points(), info, sweeps);
   } else {
-    kept = KeepTextPoints(src, out.points(), info, sweeps, source.name);
+    kept = KeepTextPoints(src, out.points(), info, sweeps, input.source.name);
   }
   out.Finish(kept, [&] {
     ByteWriter scratch;
-    ReopenWorkFile(scratch, scratch_file, /*append=*/true);
+    ReopenWorkFile(space, scratch, scratch_file, /*append=*/true);
     out.CopyPointsTo(scratch);
     scratch.Close();
     ByteWriter again;
-    CreateWorkFile(again, header_file);
-    WriteCountedHeader(scratch_file, again, kept);
+    CreateWorkFile(space, again, header_file);
+    WriteCountedHeader(space, scratch_file, again, kept);
     again.Close();
   });
   return kept;
@@ -233,24 +235,27 @@ bool KeepPoint(const RawFileInfo& info, double x, double previous) {
   return x != previous;
 }
 
-int CleanRawPoints(const SourceFile& source, const std::string& header_file,
-                   const std::string& scratch_file, RawFileInfo& info, SweepTable& sweeps,
-                   ByteWriter* mirror, std::uint64_t plot) {
+void CleanRawPoints(WorkSpace& space, RawInput& input, const CleanOptions& options) {
+  const SourceFile& source = input.source;
+  const std::string& header_file = input.workFile;
+  const std::string& scratch_file = options.scratchFile;
+  RawFileInfo& info = input.info;
+  SweepTable& sweeps = input.sweeps;
   const std::string marker = DataMarker(info);
   const int binary = info.binary != 0 ? 1 : 0;
 
   // The source positioned at its points; the scratch file starts with the
   // header copy.
   ByteReader src;
-  if (!OpenRawSource(src, source, "rb") || (plot != 0 && !src.Seek(plot))) {
+  if (!OpenRawSource(space, src, source, "rb") || (options.plot != 0 && !src.Seek(options.plot))) {
     FailOpen(source.name);
   }
   SkipHeader(src, marker);
   ByteWriter scratch;
-  CreateWorkFile(scratch, scratch_file);
+  CreateWorkFile(space, scratch, scratch_file);
   {
     ByteReader header;
-    OpenWorkFile(header, header_file);
+    OpenWorkFile(space, header, header_file);
     CopyHeader(header, scratch);
   }
 
@@ -258,8 +263,7 @@ int CleanRawPoints(const SourceFile& source, const std::string& header_file,
   // work file behind its header.
   sweeps.clear();
   scratch.Close();
-  const int kept = CleanInPlace(src, source, header_file, scratch_file, info, sweeps,
-                                binary ? mirror : nullptr);
+  const int kept = CleanInPlace(space, src, input, scratch_file, binary ? options.mirror : nullptr);
   info.noSweeps = static_cast<int>(sweeps.size());
   sweeps.push_back(kept);
   src.Close();
@@ -268,13 +272,12 @@ int CleanRawPoints(const SourceFile& source, const std::string& header_file,
   // The scratch file: the cleaned header alone.
   {
     ByteReader in;
-    OpenWorkFile(in, header_file);
+    OpenWorkFile(space, in, header_file);
     ByteWriter out;
-    CreateWorkFile(out, scratch_file);
+    CreateWorkFile(space, out, scratch_file);
     CopyHeader(in, out);
     out.Close();
   }
-  return 0;
 }
 
 }  // namespace tracemill

@@ -16,10 +16,9 @@
 #include <cstdint>
 #include <string>
 
+#include "intake/raw_input.h"
 #include "io/byte_io.h"
-#include "raw/raw_file_info.h"
-#include "raw/sweep_table.h"
-#include "workspace/source_file.h"
+#include "workspace/work_space.h"
 
 namespace tracemill {
 
@@ -28,9 +27,16 @@ namespace tracemill {
 // (text sources give it nothing). `plot` is where the header of the plot
 // whose points are cleaned starts, as for the header scan (0: the file's
 // first plot).
-int CleanRawPoints(const SourceFile& source, const std::string& header_file,
-                   const std::string& scratch_file, RawFileInfo& info, SweepTable& sweeps,
-                   ByteWriter* mirror = nullptr, std::uint64_t plot = 0);
+struct CleanOptions {
+  std::string scratchFile;       // the work file of the pass
+  ByteWriter* mirror = nullptr;  // receives the kept binary points too
+  std::uint64_t plot = 0;        // where the plot's header starts
+};
+
+/// Cleans the points of input.source into the work file input.workFile,
+/// which holds its header copy from the header scan, in the run of `space`;
+/// fixes input.info's counts and input.sweeps. Throws the refusals above.
+void CleanRawPoints(WorkSpace& space, RawInput& input, const CleanOptions& options);
 
 // The keep rule: whether a point with x `x` stays after a kept point with
 // x `previous` (-1.1e100 before the first point).

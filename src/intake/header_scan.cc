@@ -102,8 +102,9 @@ void RefuseBadHeader(const HeaderLines& scan, ByteWriter& copy, const RawFileInf
 // file's first, in the text form its first bytes show).
 class PlotSource {
  public:
-  PlotSource(const SourceFile& source, std::uint64_t plot) : source_(source), plot_(plot) {
-    if (!OpenRawSource(in_, source, "rb")) FailOpen(source.name, errno);
+  PlotSource(const WorkSpace& space, const SourceFile& source, std::uint64_t plot)
+      : source_(source), plot_(plot) {
+    if (!OpenRawSource(space, in_, source, "rb")) FailOpen(source.name, errno);
     if (plot != 0) ToHeader();
   }
   ByteReader& in() { return in_; }
@@ -136,14 +137,14 @@ DataExtent MeasurePoints(ByteReader& in, std::uint64_t data_start, RawInput& inp
 
 }  // namespace
 
-void ReadRawHeader(RawInput& input, const HeaderScanOptions& options) {
+void ReadRawHeader(WorkSpace& space, RawInput& input, const HeaderScanOptions& options) {
   const SourceFile& source = input.source;
   const std::string_view extension = options.extension;
   RawFileInfo& info = input.info;
-  PlotSource plot_source(source, options.plot);
+  PlotSource plot_source(space, source, options.plot);
   ByteReader& in = plot_source.in();
   ByteWriter copy;
-  CreateWorkFile(copy, input.workFile);
+  CreateWorkFile(space, copy, input.workFile);
 
   // Header lines into the record and the work copy.
   const std::int64_t names_before = input.nameChars;
@@ -159,7 +160,7 @@ void ReadRawHeader(RawInput& input, const HeaderScanOptions& options) {
   if (double_width) {
     input.nameChars = names_before;
     plot_source.ToHeader();
-    CreateWorkFile(copy, input.workFile);
+    CreateWorkFile(space, copy, input.workFile);
     ScanHeaderLines(in, copy, info, extension, input.nameChars, true);
     SettleValueType(info);
   } else if (!in.Seek(data_start)) {

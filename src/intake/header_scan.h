@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "intake/raw_input.h"
+#include "workspace/work_space.h"
 
 namespace tracemill {
 
@@ -41,10 +42,11 @@ struct HeaderScanOptions {
   bool variants = true;        // record what the scan detected
 };
 
-/// Scans input.source into the work file input.workFile; fills input.info
+/// Scans input.source into the work file input.workFile in the run of
+/// `space`; fills input.info
 /// and input.sweeps, adds to input.nameChars and, by `options`, records
 /// input.variants. Throws the refusals above.
-void ReadRawHeader(RawInput& input, const HeaderScanOptions& options);
+void ReadRawHeader(WorkSpace& space, RawInput& input, const HeaderScanOptions& options);
 
 }  // namespace tracemill
 

@@ -6,16 +6,14 @@
 
 namespace tracemill {
 
-RawInput TakeRawInput(const SourceFile& source, const std::string& work_file,
-                      const std::string& scratch_file, std::string_view extension,
-                      std::uint64_t plot,
+RawInput TakeRawInput(WorkSpace& space, const SourceFile& source, const IntakeFiles& files,
+                      std::string_view extension, std::uint64_t plot,
                       const std::function<ByteWriter*(const RawInput&)>& mirror) {
   RawInput input;
   input.source = source;
-  input.workFile = work_file;
-  ReadRawHeader(input, {extension, plot});
-  CleanRawPoints(source, work_file, scratch_file, input.info, input.sweeps,
-                 mirror ? mirror(input) : nullptr, plot);
+  input.workFile = files.workFile;
+  ReadRawHeader(space, input, {extension, plot});
+  CleanRawPoints(space, input, {files.scratchFile, mirror ? mirror(input) : nullptr, plot});
   return input;
 }
 

@@ -13,10 +13,18 @@
 #include "raw/raw_file_info.h"
 #include "raw/sweep_table.h"
 #include "workspace/source_file.h"
+#include "workspace/work_space.h"
 
 namespace tracemill {
 
 // What taking in one source produced.
+// The two work files of an intake: the cleaned raw file, and the scratch
+// file of the clean-up pass (which is left holding the cleaned header alone).
+struct IntakeFiles {
+  std::string workFile;
+  std::string scratchFile;
+};
+
 struct RawInput {
   SourceFile source;           // as named, and the file read
   std::string workFile;        // the cleaned raw file
@@ -26,17 +34,17 @@ struct RawInput {
   std::int64_t nameChars = 0;  // bytes of the variable names, each with a terminator
 };
 
-/// Scans `source` into `work_file` with `extension` put into the variable
-/// names, then cleans its points with `scratch_file`; throws a RunError when
+/// Scans `source` into files.workFile with `extension` put into the
+/// variable names, then cleans its points with files.scratchFile, in the
+/// run of `space`; throws a RunError when
 /// the source is refused or a file cannot be opened or written. `plot` is
 /// where the header of the plot to take in starts: 0 for the file's first
 /// plot, else a further plot's place (SourcePlots::next). `mirror`, when
 /// given, is called between the two with the input as the header scan left
 /// it; a writer it returns receives the kept points of a binary source in
 /// their bytes as well (CleanRawPoints).
-RawInput TakeRawInput(const SourceFile& source, const std::string& work_file,
-                      const std::string& scratch_file, std::string_view extension,
-                      std::uint64_t plot = 0,
+RawInput TakeRawInput(WorkSpace& space, const SourceFile& source, const IntakeFiles& files,
+                      std::string_view extension, std::uint64_t plot = 0,
                       const std::function<ByteWriter*(const RawInput&)>& mirror = {});
 
 /// Prints, when the source of `input` holds several plots,

@@ -9,7 +9,8 @@
 
 namespace tracemill {
 
-SweepReader::SweepReader(const std::string& name, const RawFileInfo& info, const SweepTable& sweeps)
+SweepReader::SweepReader(const WorkSpace& space, const std::string& name, const RawFileInfo& info,
+                         const SweepTable& sweeps)
     : info_(info),
       sweeps_(sweeps),
       binary_(info.binary != 0),
@@ -18,7 +19,7 @@ SweepReader::SweepReader(const std::string& name, const RawFileInfo& info, const
       padded_(form_.size),
       current_(info.noVariables),
       previous_(info.noVariables) {
-  OpenWorkFile(in_, name);
+  OpenWorkFile(space, in_, name);
   SkipHeader(in_, DataMarker(info_));
 }
 

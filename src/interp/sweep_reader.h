@@ -23,14 +23,17 @@
 #include "points/point_codec.h"
 #include "raw/raw_file_info.h"
 #include "raw/sweep_table.h"
+#include "workspace/work_space.h"
 
 namespace tracemill {
 
 class SweepReader {
  public:
-  // Opens `name` "rb" (a file that cannot be opened ends the run) and skips
+  // Opens the work file `name` of `space` (a file that cannot be opened ends
+  // the run) and skips
   // every line up to and including the line of the file's data marker.
-  SweepReader(const std::string& name, const RawFileInfo& info, const SweepTable& sweeps);
+  SweepReader(const WorkSpace& space, const std::string& name, const RawFileInfo& info,
+              const SweepTable& sweeps);
   SweepReader(const SweepReader&) = delete;
   SweepReader& operator=(const SweepReader&) = delete;
 

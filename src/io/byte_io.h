@@ -123,18 +123,16 @@ class ByteReader {
   // Moves to an absolute offset; false when it cannot.
   bool Seek(std::uint64_t offset);
 
-  /// Every reader tells `observer` of what it reads from now on (null: no
-  /// one); the caller keeps it alive until it sets another.
-  static void SetObserver(ReadObserver* observer) { observer_ = observer; }
+  /// This reader tells `observer` of what it reads from now on (null: no
+  /// one); the caller keeps it alive while the reader reads.
+  void SetObserver(ReadObserver* observer) { observer_ = observer; }
 
  private:
   bool Fill();
   void Start(File file);
-  static void Count(std::size_t got) {
+  void Count(std::size_t got) const {
     if (observer_ != nullptr && got > 0) observer_->BytesRead(got);
   }
-
-  static inline ReadObserver* observer_ = nullptr;
 
   File file_;  // closed by Close unless borrowed
   std::vector<char> buffer_;
@@ -142,6 +140,7 @@ class ByteReader {
   std::size_t end_ = 0;
   std::uint64_t base_ = 0;  // file offset of buffer_[0]
   TextForm text_form_ = TextForm::kSingleByte;
+  ReadObserver* observer_ = nullptr;
   std::string line_;
 };
 

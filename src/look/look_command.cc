@@ -36,9 +36,10 @@ namespace {
 
 // Where the header of plot `plot` (from 2) of `source` starts, the second
 // plot's header starting at `second`.
-std::uint64_t PlotPlace(const SourceFile& source, std::uint64_t second, std::int32_t plot) {
+std::uint64_t PlotPlace(const WorkSpace& space, const SourceFile& source, std::uint64_t second,
+                        std::int32_t plot) {
   ByteReader in;
-  if (!OpenRawSource(in, source, "rb")) FailOpen(source.name, errno);
+  if (!OpenRawSource(space, in, source, "rb")) FailOpen(source.name, errno);
   PlotWalk walk(in, second);
   while (walk.Next()) {
     if (walk.number() + 1 == plot) return walk.plot().offset;
@@ -50,33 +51,33 @@ std::uint64_t PlotPlace(const SourceFile& source, std::uint64_t second, std::int
 // (with `mirror` as TakeRawInput takes it), and the note of a file of several
 // plots. For a plot after the first, the first plot's header scan counts the
 // plots and finds the second.
-RawInput TakePlot(const SourceFile& source, std::int32_t plot,
+RawInput TakePlot(WorkSpace& space, const SourceFile& source, std::int32_t plot,
                   const std::function<ByteWriter*(const RawInput&)>& mirror) {
   if (plot == 1) {
-    RawInput input = TakeRawInput(source, kWorkFile1, kWorkFile0, "", 0, mirror);
+    RawInput input = TakeRawInput(space, source, {kWorkFile1, kWorkFile0}, "", 0, mirror);
     NotePlots(input);
     return input;
   }
   RawInput first;
   first.source = source;
   first.workFile = kWorkFile1;
-  ReadRawHeader(first, {});
+  ReadRawHeader(space, first, {});
   const SourcePlots& plots = first.variants.plots;
   if (plot > plots.count || !plots.next) {
     Fail(kExitInputError, Format("\nERROR: The file holds %ld plot%s; there is no plot %ld:>>>%s<<<\n",
                                  plots.count, plots.count == 1 ? "" : "s", plot, source.name));
   }
-  RawInput input = TakeRawInput(source, kWorkFile1, kWorkFile0, "",
-                                PlotPlace(source, *plots.next, plot), mirror);
+  RawInput input = TakeRawInput(space, source, {kWorkFile1, kWorkFile0}, "",
+                                PlotPlace(space, source, *plots.next, plot), mirror);
   NotePlots(source.name, plots.count, plot);
   return input;
 }
 
 // The variables that the signals given name or number, each after the x
 // axis; "*" stands for all of them.
-std::vector<int> ChosenSignals(const RawInput& input, const RawHeader& header,
-                               const std::vector<std::string>& given) {
-  const std::vector<std::string> names = ReadVariableNames(input.workFile, input.info);
+std::vector<int> ChosenSignals(const WorkSpace& space, const RawInput& input,
+                               const RawHeader& header, const std::vector<std::string>& given) {
+  const std::vector<std::string> names = ReadVariableNames(space, input.workFile, input.info);
   // Every variable drawn has its line in the header.
   const long long last =
       std::min<long long>(input.info.noVariables, static_cast<long long>(header.variable_count())) -
@@ -102,17 +103,18 @@ std::vector<int> ChosenSignals(const RawInput& input, const RawHeader& header,
 }
 
 // The header of the cleaned work copy.
-RawHeader WorkHeader(const RawInput& input) {
+RawHeader WorkHeader(const WorkSpace& space, const RawInput& input) {
   ByteReader in;
-  OpenWorkFile(in, input.workFile);
+  OpenWorkFile(space, in, input.workFile);
   RawHeader header;
   header.Parse(in);
   return header;
 }
 
 // Every point of the cleaned copy into `picture`, sweep by sweep.
-void DrawPoints(const RawInput& input, const std::vector<int>& signals, WaveformPicture& picture) {
-  SweepReader reader(input.workFile, input.info, input.sweeps);
+void DrawPoints(const WorkSpace& space, const RawInput& input, const std::vector<int>& signals,
+                WaveformPicture& picture) {
+  SweepReader reader(space, input.workFile, input.info, input.sweeps);
   std::vector<double> re(signals.size()), im(signals.size());
   for (int s = 0; s < input.info.noSweeps; ++s) {
     if (SweepLength(input.sweeps, s) <= 0) continue;
@@ -139,7 +141,8 @@ void DrawPoints(const RawInput& input, const std::vector<int>& signals, Waveform
 
 // The document into the destination, put in place when complete, or onto
 // standard output for "-".
-void WritePicture(const WaveformPicture& picture, const std::string& destination) {
+void WritePicture(const WorkSpace& space, const WaveformPicture& picture,
+                  const std::string& destination) {
   if (destination == "-") {
     ByteWriter out;
     out.Attach(StandardOutput());
@@ -147,7 +150,7 @@ void WritePicture(const WaveformPicture& picture, const std::string& destination
     out.Close();
     return;
   }
-  OutputFile file(destination);
+  OutputFile file(space, destination);
   WriteSvg(picture, file.out());
   file.Place();
 }
@@ -169,7 +172,7 @@ std::uint64_t LeftOut(const WaveformPicture& picture) {
 
 }  // namespace
 
-void RunLook(const LookOptions& options) {
+void RunLook(WorkSpace& space, const LookOptions& options) {
   Print("\n DRAWING SIGNALS OF RAW FILE\n");
   // Once the header is scanned: the destination is checked and the signals
   // chosen, and the points of a binary source are drawn while the clean-up
@@ -180,12 +183,13 @@ void RunLook(const LookOptions& options) {
   std::unique_ptr<PointFeed> feed;
   ByteWriter pass;
   const RawInput input = TakePlot(
-      ReadableSource(options.source, kWorkFile5), options.plot, [&](const RawInput& at) {
+      space, ReadableSource(space, options.source, kWorkFile5), options.plot,
+      [&](const RawInput& at) {
         if (options.destination != "-") {
-          CheckOutput(OutputFilesExist(options.destination, 1, false), options.overwrite);
+          CheckOutput(OutputFilesExist(space, options.destination, 1, false), options.overwrite);
         }
-        const RawHeader header = WorkHeader(at);
-        signals = ChosenSignals(at, header, options.signals);
+        const RawHeader header = WorkHeader(space, at);
+        signals = ChosenSignals(space, at, header, options.signals);
         scanned = at.info;
         if (at.info.binary != 1) return static_cast<ByteWriter*>(nullptr);
         picture = std::make_unique<WaveformPicture>(
@@ -200,10 +204,10 @@ void RunLook(const LookOptions& options) {
   // ends of the x axis): the cleaned copy, sweep by sweep.
   if (picture == nullptr || !SameFrame(scanned, input.info)) {
     picture = std::make_unique<WaveformPicture>(
-        PictureSetupOf(WorkHeader(input), input.info, signals, options.size));
-    DrawPoints(input, signals, *picture);
+        PictureSetupOf(WorkHeader(space, input), input.info, signals, options.size));
+    DrawPoints(space, input, signals, *picture);
   }
-  WritePicture(*picture, options.destination);
+  WritePicture(space, *picture, options.destination);
 
   PrintF("\n   X-axis sweeps: %ld\n", input.info.noSweeps);
   PrintF("\n   %ld signal%s with %ld simulation points drawn.\n",

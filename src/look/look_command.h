@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "look/plot_size.h"
+#include "workspace/work_space.h"
 
 namespace tracemill {
 
@@ -41,7 +42,7 @@ struct LookOptions {
 /// plots than `plot`, a signal names or numbers no variable after the x
 /// axis, or the picture would hold too many traces; exit code 2 when the
 /// destination exists without o.
-void RunLook(const LookOptions& options);
+void RunLook(WorkSpace& space, const LookOptions& options);
 
 }  // namespace tracemill
 

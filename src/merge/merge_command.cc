@@ -26,13 +26,14 @@ namespace {
 
 // The merged header with `count` points and the data marker of the
 // output's form; with `doubleFlag` its "Flags:" line says "double".
-void WriteMergedOutputHeader(const std::string& mergedHeaderFile, ByteWriter& out,
-                             const RawFileInfo& merged, long long count, bool doubleFlag) {
+void WriteMergedOutputHeader(const WorkSpace& space, const std::string& mergedHeaderFile,
+                             ByteWriter& out, const RawFileInfo& merged, long long count,
+                             bool doubleFlag) {
   HeaderEdits edits;
   edits.pointCount = count;
   edits.marker = DataMarker(merged);
   edits.doubleFlag = doubleFlag;
-  CopyMergedHeader(mergedHeaderFile, out, edits);
+  CopyMergedHeader(space, mergedHeaderFile, out, edits);
 }
 
 // The number of merged points lies between these bounds: every merged point
@@ -144,6 +145,7 @@ struct MergedPointCounter {
 // What one merge works on: the cleaned sources, the output, the scratch
 // file of the points that wait for their header, and the merged record.
 struct MergeJob {
+  WorkSpace& space;
   const RawInput& one;
   const RawInput& two;
   const MergeOutput& output;
@@ -180,7 +182,8 @@ MergeWay ChooseMergeWay(const MergeJob& job) {
   // A stream takes no header written again: it gets the plain way.
   way.direct = job.merged.binary == 1 && (same_length || countable) &&
                !IsStreamDestination(job.output.file);
-  way.guess = same_length || !way.direct ? way.bounds.most : CountMergedPoints(job.one, job.two);
+  way.guess =
+      same_length || !way.direct ? way.bounds.most : CountMergedPoints(job.space, job.one, job.two);
   return way;
 }
 
@@ -188,17 +191,17 @@ MergeWay ChooseMergeWay(const MergeJob& job) {
 // (made here) or the scratch file; returns their number.
 int WriteMergedPoints(const MergeJob& job, const MergeWay& way,
                       std::optional<CountedOutput>& direct) {
-  SweepReader one(job.one.workFile, job.one.info, job.one.sweeps);
-  SweepReader two(job.two.workFile, job.two.info, job.two.sweeps);
+  SweepReader one(job.space, job.one.workFile, job.one.info, job.one.sweeps);
+  SweepReader two(job.space, job.two.workFile, job.two.info, job.two.sweeps);
   ByteWriter scratch;
   if (way.direct) {
-    direct.emplace(job.output.file, CountedOutput::Creation::kNamedFile, way.guess,
+    direct.emplace(job.space, job.output.file, CountedOutput::Creation::kNamedFile, way.guess,
                    [&](ByteWriter& out, long long count) {
-                     WriteMergedOutputHeader(job.output.headerFile, out, job.merged, count,
-                                             way.doubleFlag);
+                     WriteMergedOutputHeader(job.space, job.output.headerFile, out, job.merged,
+                                             count, way.doubleFlag);
                    });
   } else {
-    CreateWorkFile(scratch, job.scratchFile);
+    CreateWorkFile(job.space, scratch, job.scratchFile);
   }
   ByteWriter& points = way.direct ? direct->points() : scratch;
   MergedPointWriter writer(points, one, two, way.out1, job.merged.binary,
@@ -219,12 +222,12 @@ int WriteMergedPoints(const MergeJob& job, const MergeWay& way,
 // scratch file.
 void WriteFromScratch(const MergeJob& job, const MergeWay& way, int total) {
   const RawFileInfo& merged = job.merged;
-  OutputFile file(job.output.file);
+  OutputFile file(job.space, job.output.file);
   ByteWriter& out = file.out();
-  WriteMergedOutputHeader(job.output.headerFile, out, merged, total, way.doubleFlag);
+  WriteMergedOutputHeader(job.space, job.output.headerFile, out, merged, total, way.doubleFlag);
   file.RequireRoom(static_cast<std::uint64_t>(total) * LeastPointSize(merged, merged.binary));
   ByteReader points;
-  OpenWorkFile(points, job.scratchFile);
+  OpenWorkFile(job.space, points, job.scratchFile);
   Point point(merged.noVariables);
   if (merged.binary == 1) {
     const BinaryPointForm form = MakeBinaryPointForm(merged);
@@ -239,17 +242,18 @@ void WriteFromScratch(const MergeJob& job, const MergeWay& way, int total) {
 
 }  // namespace
 
-long long CountMergedPoints(const RawInput& source1, const RawInput& source2) {
-  SweepReader one(source1.workFile, source1.info, source1.sweeps);
-  SweepReader two(source2.workFile, source2.info, source2.sweeps);
+long long CountMergedPoints(const WorkSpace& space, const RawInput& source1,
+                            const RawInput& source2) {
+  SweepReader one(space, source1.workFile, source1.info, source1.sweeps);
+  SweepReader two(space, source2.workFile, source2.info, source2.sweeps);
   MergedPointCounter counter;
   MergeSweeps(one, two, source1.info.noSweeps, IsReverse(source1.info), counter);
   return counter.count;
 }
 
-void MergeRawFiles(const RawInput& source1, const RawInput& source2, const MergeOutput& output,
-                   const std::string& scratchFile, RawFileInfo& merged) {
-  const MergeJob job{source1, source2, output, scratchFile, merged};
+void MergeRawFiles(WorkSpace& space, const RawInput& source1, const RawInput& source2,
+                   const MergeOutput& output, const std::string& scratchFile, RawFileInfo& merged) {
+  const MergeJob job{space, source1, source2, output, scratchFile, merged};
   const MergeWay way = ChooseMergeWay(job);
   std::optional<CountedOutput> direct;
   const int total = WriteMergedPoints(job, way, direct);
@@ -263,7 +267,7 @@ void MergeRawFiles(const RawInput& source1, const RawInput& source2, const Merge
   // is written again from there.
   direct->Finish(total, [&] {
     ByteWriter points;
-    CreateWorkFile(points, scratchFile);
+    CreateWorkFile(space, points, scratchFile);
     direct->CopyPointsTo(points);
     points.Close();
     direct->Discard();
@@ -271,20 +275,16 @@ void MergeRawFiles(const RawInput& source1, const RawInput& source2, const Merge
   });
 }
 
-void RunMerge(const MergeOptions& options) {
+void RunMerge(WorkSpace& space, const MergeOptions& options) {
   const MergeInputs inputs =
-      TakeMergeSources(options, "\n MERGING RAW FILES, CROSS INTERPOLATION\n");
+      TakeMergeSources(space, options, "\n MERGING RAW FILES, CROSS INTERPOLATION\n");
+  const MergeOutput output{options.destination, kWorkFile12, options.form, options.wide,
+                           options.interpolation};
   // The merged header and record; the count is the merge's to fix.
   RawFileInfo merged;
-  WriteMergedHeader(inputs.one.workFile, inputs.two.workFile, kWorkFile12, inputs.one.info,
-                    inputs.two.info, merged, options.wide);
-  CheckOutput(OutputFilesExist(options.destination, 1, false), options.overwrite);
-  if (!options.skipMerge) {
-    MergeRawFiles(inputs.one, inputs.two,
-                  {options.destination, kWorkFile12, options.form, options.wide,
-                   options.interpolation},
-                  kWorkFile0, merged);
-  }
+  WriteMergedHeader(space, inputs.one, inputs.two, output, merged);
+  CheckOutput(OutputFilesExist(space, options.destination, 1, false), options.overwrite);
+  if (!options.skipMerge) MergeRawFiles(space, inputs.one, inputs.two, output, kWorkFile0, merged);
   FinishMerge(inputs, merged);
 }
 

@@ -19,6 +19,7 @@
 #include "intake/raw_input.h"
 #include "merge/merge_sources.h"
 #include "raw/raw_file_info.h"
+#include "workspace/work_space.h"
 
 namespace tracemill {
 
@@ -26,19 +27,20 @@ namespace tracemill {
 /// destination unless o is given, merges (unless the letters skip it) and
 /// prints the counts and "\n OK\n"; throws a RunError as TakeMergeSources
 /// does and when a file cannot be opened or written.
-void RunMerge(const MergeOptions& options);
+void RunMerge(WorkSpace& space, const MergeOptions& options);
 
 /// Writes `output.file` from the cleaned sources and the merged header;
 /// merged points wait in `scratchFile` unless they go straight into the
 /// output. Sets merged.binary to the output's form, and merged.noPoints and
 /// merged.noPointsNew to the number of merged points.
-void MergeRawFiles(const RawInput& source1, const RawInput& source2, const MergeOutput& output,
-                   const std::string& scratchFile, RawFileInfo& merged);
+void MergeRawFiles(WorkSpace& space, const RawInput& source1, const RawInput& source2,
+                   const MergeOutput& output, const std::string& scratchFile, RawFileInfo& merged);
 
 /// The number of points MergeRawFiles writes for the cleaned sources, from
 /// the same walk over their sweeps with nothing written; only the x values
 /// of binary points are decoded.
-long long CountMergedPoints(const RawInput& source1, const RawInput& source2);
+long long CountMergedPoints(const WorkSpace& space, const RawInput& source1,
+                            const RawInput& source2);
 
 }  // namespace tracemill
 

@@ -11,14 +11,15 @@
 
 namespace tracemill {
 
-MergeInputs TakeMergeSources(const MergeOptions& options, std::string_view title) {
+MergeInputs TakeMergeSources(WorkSpace& space, const MergeOptions& options,
+                             std::string_view title) {
   Print(title);
   MergeInputs inputs;
-  inputs.one = TakeRawInput(ReadableSource(options.source1, kWorkFile5), kWorkFile1, kWorkFile0,
-                            options.extension1);
+  inputs.one = TakeRawInput(space, ReadableSource(space, options.source1, kWorkFile5),
+                            {kWorkFile1, kWorkFile0}, options.extension1);
   NotePlots(inputs.one);
-  inputs.two = TakeRawInput(ReadableSource(options.source2, kWorkFile6), kWorkFile2, kWorkFile0,
-                            options.extension2);
+  inputs.two = TakeRawInput(space, ReadableSource(space, options.source2, kWorkFile6),
+                            {kWorkFile2, kWorkFile0}, options.extension2);
   NotePlots(inputs.two);
   CheckMergeSources(inputs.one.info, inputs.two.info);
   return inputs;
@@ -45,10 +46,10 @@ void FinishMerge(const MergeInputs& inputs, const RawFileInfo& merged) {
   Print("\n OK\n");
 }
 
-void CopyMergedHeader(const std::string& mergedHeaderFile, ByteWriter& out,
+void CopyMergedHeader(const WorkSpace& space, const std::string& mergedHeaderFile, ByteWriter& out,
                       const HeaderEdits& edits) {
   ByteReader in;
-  OpenWorkFile(in, mergedHeaderFile);
+  OpenWorkFile(space, in, mergedHeaderFile);
   CopyHeader(in, out, edits);
 }
 

@@ -22,6 +22,7 @@
 #include "raw/data_form.h"
 #include "raw/header_writer.h"
 #include "raw/raw_file_info.h"
+#include "workspace/work_space.h"
 
 namespace tracemill {
 
@@ -50,7 +51,7 @@ struct MergeInputs {
 /// _0) with their name extensions, each followed by its note when it holds
 /// several plots (NotePlots), and checks them (CheckMergeSources).
 /// Throws a RunError for a source that is refused or that cannot be paired.
-MergeInputs TakeMergeSources(const MergeOptions& options, std::string_view title);
+MergeInputs TakeMergeSources(WorkSpace& space, const MergeOptions& options, std::string_view title);
 
 /// Refuses sources of different value types ("\nERROR: Can't merge real
 /// data with complex data.\n", exit code 1) and a source 2 with fewer sweeps
@@ -75,7 +76,7 @@ struct MergeOutput {
 
 // Copies the merged header file into `out`, up to and including its data
 // marker, with `edits`.
-void CopyMergedHeader(const std::string& mergedHeaderFile, ByteWriter& out,
+void CopyMergedHeader(const WorkSpace& space, const std::string& mergedHeaderFile, ByteWriter& out,
                       const HeaderEdits& edits = {});
 
 // The plain way of MergedPointWriter for binary output: one merged point,

@@ -26,9 +26,9 @@ struct MergedForm {
   bool xAxisWords;  // source 1's x axis keeps its further words
 };
 
-void ParseWorkHeader(const std::string& name, RawHeader& header) {
+void ParseWorkHeader(const WorkSpace& space, const std::string& name, RawHeader& header) {
   ByteReader in;
-  OpenWorkFile(in, name);
+  OpenWorkFile(space, in, name);
   header.Parse(in);
 }
 
@@ -47,14 +47,15 @@ Sections SectionsOf(const RawHeader& header) {
   return {variables, std::min(variables + 1, end), end};
 }
 
-void WriteHeader(const std::string& cleanedFile1, const std::string& cleanedFile2,
-                 const std::string& mergedHeaderFile, const RawFileInfo& info1,
-                 const RawFileInfo& info2, RawFileInfo& merged, const MergedForm& form) {
+void WriteHeader(WorkSpace& space, const RawInput& source1, const RawInput& source2,
+                 const std::string& mergedHeaderFile, RawFileInfo& merged, const MergedForm& form) {
+  const RawFileInfo& info1 = source1.info;
+  const RawFileInfo& info2 = source2.info;
   RawHeader one, two;
-  ParseWorkHeader(cleanedFile1, one);
-  ParseWorkHeader(cleanedFile2, two);
+  ParseWorkHeader(space, source1.workFile, one);
+  ParseWorkHeader(space, source2.workFile, two);
   ByteWriter out;
-  CreateWorkFile(out, mergedHeaderFile);
+  CreateWorkFile(space, out, mergedHeaderFile);
   HeaderWriter writer(out);
   const int noVariables = info1.noVariables + info2.noVariables - 1;
   const Sections s1 = SectionsOf(one);
@@ -101,22 +102,19 @@ void WriteHeader(const std::string& cleanedFile1, const std::string& cleanedFile
 
 }  // namespace
 
-void WriteMergedHeader(const std::string& cleanedFile1, const std::string& cleanedFile2,
-                       const std::string& mergedHeaderFile, const RawFileInfo& info1,
-                       const RawFileInfo& info2, RawFileInfo& merged, bool xAxisWords) {
-  const long long sum = static_cast<long long>(info1.noPointsNew) + info2.noPointsNew;
-  WriteHeader(cleanedFile1, cleanedFile2, mergedHeaderFile, info1, info2, merged,
-              {sum, "Values:", 0, static_cast<int>(sum), 0, xAxisWords});
+void WriteMergedHeader(WorkSpace& space, const RawInput& source1, const RawInput& source2,
+                       const MergeOutput& output, RawFileInfo& merged) {
+  const long long sum = static_cast<long long>(source1.info.noPointsNew) + source2.info.noPointsNew;
+  WriteHeader(space, source1, source2, output.headerFile, merged,
+              {sum, "Values:", 0, static_cast<int>(sum), 0, output.wide});
 }
 
-void WriteNMergedHeader(const std::string& cleanedFile1, const std::string& cleanedFile2,
-                        const std::string& mergedHeaderFile, const RawFileInfo& info1,
-                        const RawFileInfo& info2, RawFileInfo& merged, int binaryOut,
-                        bool xAxisWords) {
-  const int binary = binaryOut != 0 ? 1 : 0;
-  WriteHeader(cleanedFile1, cleanedFile2, mergedHeaderFile, info1, info2, merged,
-              {info1.noPointsNew, binary ? "Binary:" : "Values:", binary, info1.noPointsNew,
-               info1.noPointsNew, xAxisWords});
+void WriteNMergedHeader(WorkSpace& space, const RawInput& source1, const RawInput& source2,
+                        const MergeOutput& output, RawFileInfo& merged) {
+  const int binary = BinaryField(output.form) != 0 ? 1 : 0;
+  const std::int32_t points = source1.info.noPointsNew;
+  WriteHeader(space, source1, source2, output.headerFile, merged,
+              {points, binary ? "Binary:" : "Values:", binary, points, points, output.wide});
 }
 
 }  // namespace tracemill

@@ -24,20 +24,22 @@
 
 #include <string>
 
+#include "intake/raw_input.h"
+#include "merge/merge_sources.h"
 #include "raw/raw_file_info.h"
+#include "workspace/work_space.h"
 
 namespace tracemill {
 
 // For merge: the count is a first estimate, which the merge replaces.
-void WriteMergedHeader(const std::string& cleanedFile1, const std::string& cleanedFile2,
-                       const std::string& mergedHeaderFile, const RawFileInfo& info1,
-                       const RawFileInfo& info2, RawFileInfo& merged, bool xAxisWords = false);
+// Both write output.headerFile from the cleaned work files of the sources,
+// in the run of `space`; output.wide gives `xAxisWords`.
+void WriteMergedHeader(WorkSpace& space, const RawInput& source1, const RawInput& source2,
+                       const MergeOutput& output, RawFileInfo& merged);
 
 // For n-merge: the header is final.
-void WriteNMergedHeader(const std::string& cleanedFile1, const std::string& cleanedFile2,
-                        const std::string& mergedHeaderFile, const RawFileInfo& info1,
-                        const RawFileInfo& info2, RawFileInfo& merged, int binaryOut,
-                        bool xAxisWords = false);
+void WriteNMergedHeader(WorkSpace& space, const RawInput& source1, const RawInput& source2,
+                        const MergeOutput& output, RawFileInfo& merged);
 
 }  // namespace tracemill
 

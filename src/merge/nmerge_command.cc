@@ -15,22 +15,22 @@
 
 namespace tracemill {
 
-void NMergeRawFiles(const RawInput& source1, const RawInput& source2, const MergeOutput& output,
-                    const RawFileInfo& merged) {
+void NMergeRawFiles(WorkSpace& space, const RawInput& source1, const RawInput& source2,
+                    const MergeOutput& output, const RawFileInfo& merged) {
   const RawFileInfo& info1 = source1.info;
   const RawFileInfo& info2 = source2.info;
   const int binaryOut = BinaryField(output.form);
   const int interpMode = InterpCode(output.interpolation);
   // Both sources at their points; the output starts with the merged header
   // as it stands.
-  SweepReader one(source1.workFile, info1, source1.sweeps);
-  SweepReader two(source2.workFile, info2, source2.sweeps);
-  OutputFile file(output.file);
+  SweepReader one(space, source1.workFile, info1, source1.sweeps);
+  SweepReader two(space, source2.workFile, info2, source2.sweeps);
+  OutputFile file(space, output.file);
   ByteWriter& out = file.out();
   const RawFileInfo out1 = OutputRecord(info1, output.form, output.wide);
   HeaderEdits edits;
   edits.doubleFlag = NeedsDoubleFlag(info1, out1);
-  CopyMergedHeader(output.headerFile, out, edits);
+  CopyMergedHeader(space, output.headerFile, out, edits);
   MergedPointWriter writer(out, one, two, out1, binaryOut != 0 ? 1 : 0, interpMode, output.path);
   const std::uint64_t points = static_cast<std::uint64_t>(std::max(merged.noPoints, 0));
   file.RequireRoom(points * (binaryOut != 0 ? writer.BinaryPointSize() : LeastPointSize(merged, 0)));
@@ -61,19 +61,15 @@ void NMergeRawFiles(const RawInput& source1, const RawInput& source2, const Merg
   file.Place();
 }
 
-void RunNMerge(const MergeOptions& options) {
+void RunNMerge(WorkSpace& space, const MergeOptions& options) {
   const MergeInputs inputs =
-      TakeMergeSources(options, "\n N-Merge RAW FILES, SINGLE INTREPOLATION\n");
+      TakeMergeSources(space, options, "\n N-Merge RAW FILES, SINGLE INTREPOLATION\n");
+  const MergeOutput output{options.destination, kWorkFile12, options.form, options.wide,
+                           options.interpolation};
   RawFileInfo merged;
-  WriteNMergedHeader(inputs.one.workFile, inputs.two.workFile, kWorkFile12, inputs.one.info,
-                     inputs.two.info, merged, BinaryField(options.form), options.wide);
-  CheckOutput(OutputFilesExist(options.destination, 1, false), options.overwrite);
-  if (!options.skipMerge) {
-    NMergeRawFiles(inputs.one, inputs.two,
-                   {options.destination, kWorkFile12, options.form, options.wide,
-                    options.interpolation},
-                   merged);
-  }
+  WriteNMergedHeader(space, inputs.one, inputs.two, output, merged);
+  CheckOutput(OutputFilesExist(space, options.destination, 1, false), options.overwrite);
+  if (!options.skipMerge) NMergeRawFiles(space, inputs.one, inputs.two, output, merged);
   FinishMerge(inputs, merged);
 }
 

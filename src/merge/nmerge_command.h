@@ -14,17 +14,18 @@
 #include "intake/raw_input.h"
 #include "merge/merge_sources.h"
 #include "raw/raw_file_info.h"
+#include "workspace/work_space.h"
 
 namespace tracemill {
 
 /// RunMerge's steps for the n-merge: the merged header is final, and the
 /// points go straight into the output.
-void RunNMerge(const MergeOptions& options);
+void RunNMerge(WorkSpace& space, const MergeOptions& options);
 
 /// Writes `output.file` from the cleaned sources: the merged header as it
 /// stands, then one point per point of source 1.
-void NMergeRawFiles(const RawInput& source1, const RawInput& source2, const MergeOutput& output,
-                    const RawFileInfo& merged);
+void NMergeRawFiles(WorkSpace& space, const RawInput& source1, const RawInput& source2,
+                    const MergeOutput& output, const RawFileInfo& merged);
 
 }  // namespace tracemill
 

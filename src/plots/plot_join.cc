@@ -85,12 +85,13 @@ std::string_view JoinRefusal(const PlotFacts& first, const PlotFacts& plot) {
   return {};
 }
 
-JoinCounts WriteJoinedPlots(const SourceFile& source, const std::string& joined_file) {
+JoinCounts WriteJoinedPlots(WorkSpace& space, const SourceFile& source,
+                            const std::string& joined_file) {
   // The source is opened twice, for the walk over its plots and for their
   // points, before the joined file is created.
   ByteReader in;
   ByteReader data;
-  if (!OpenRawSource(in, source, "rb") || !OpenRawSource(data, source, "rb")) {
+  if (!OpenRawSource(space, in, source, "rb") || !OpenRawSource(space, data, source, "rb")) {
     FailOpen(source.name);
   }
   const std::uint64_t start = in.Position();
@@ -135,7 +136,7 @@ JoinCounts WriteJoinedPlots(const SourceFile& source, const std::string& joined_
 
   // The first plot's header, then the points of every joined plot.
   ByteWriter out;
-  CreateWorkFile(out, joined_file);
+  CreateWorkFile(space, out, joined_file);
   HeaderWriter(out).Write(first->header, edits);
   Point p(form.noVariables);
   int number = 0;

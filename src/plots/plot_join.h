@@ -49,7 +49,8 @@ struct JoinCounts {
 /// the header scan has accepted the source. Throws a RunError when a file
 /// cannot be opened or written, or when the joined plots declare more than
 /// 2147483647 points.
-JoinCounts WriteJoinedPlots(const SourceFile& source, const std::string& joined_file);
+JoinCounts WriteJoinedPlots(WorkSpace& space, const SourceFile& source,
+                            const std::string& joined_file);
 
 }  // namespace tracemill
 

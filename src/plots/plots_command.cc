@@ -36,15 +36,15 @@ ConvertOptions ConversionOf(const PlotsOptions& options, const std::string& sour
 // Refuses a split into the numbered names 1..plots when one of them is the
 // source itself (its later plots would be read from what an earlier one was
 // written over), and when one exists and o is not given.
-void CheckSplitOutputs(const PlotsOptions& options, std::int32_t plots) {
+void CheckSplitOutputs(const WorkSpace& space, const PlotsOptions& options, std::int32_t plots) {
   RefuseNumberedSource(options.destination, plots, options.source);
-  CheckOutput(OutputFilesExist(options.destination, plots, true), options.overwrite);
+  CheckOutput(OutputFilesExist(space, options.destination, plots, true), options.overwrite);
 }
 
 // Plot k into the numbered name of k, each converted as -c converts a source
 // that holds it alone. The first plot's header scan counts the plots, so
 // that every output is checked before the first is written.
-void SplitPlots(const PlotsOptions& options, const SourceFile& source) {
+void SplitPlots(WorkSpace& space, const PlotsOptions& options, const SourceFile& source) {
   std::int32_t plots = 1;
   std::int32_t written = 0;
   std::uint64_t plot = 0;
@@ -54,11 +54,12 @@ void SplitPlots(const PlotsOptions& options, const SourceFile& source) {
   for (;;) {
     const ConvertOptions convert =
         ConversionOf(options, options.source, NumberedName(options.destination, written + 1));
-    const RawInput input = ConvertSource(convert, source, plot, [&](const RawInput& scanned) {
-      if (written > 0) return;
-      plots = scanned.variants.plots.count;
-      CheckSplitOutputs(options, plots);
-    });
+    const RawInput input =
+        ConvertSource(space, convert, source, plot, [&](const RawInput& scanned) {
+          if (written > 0) return;
+          plots = scanned.variants.plots.count;
+          CheckSplitOutputs(space, options, plots);
+        });
     ++written;
     extents.emplace_back(input.variants.dataPoints, input.info.noPointsOrig);
     const std::optional<std::uint64_t>& next = input.variants.plots.next;
@@ -74,18 +75,18 @@ void SplitPlots(const PlotsOptions& options, const SourceFile& source) {
 
 // The plots that can follow the first one as sweeps, in the joined work
 // file, converted as -c converts into the destination.
-void JoinPlots(const PlotsOptions& options, const SourceFile& source) {
+void JoinPlots(WorkSpace& space, const PlotsOptions& options, const SourceFile& source) {
   // The source is scanned as every command scans it, so that it is refused
   // alike, before the output check.
   RawInput scanned;
   scanned.source = source;
   scanned.workFile = kWorkFile1;
-  ReadRawHeader(scanned, {.extension = "", .plot = 0, .variants = false});
-  CheckOutput(OutputFilesExist(options.destination, 1, false), options.overwrite);
-  const JoinCounts counts = WriteJoinedPlots(source, kWorkFile7);
+  ReadRawHeader(space, scanned, {.extension = "", .plot = 0, .variants = false});
+  CheckOutput(OutputFilesExist(space, options.destination, 1, false), options.overwrite);
+  const JoinCounts counts = WriteJoinedPlots(space, source, kWorkFile7);
   // The joined plots are a work file of the run, read as one.
   const RawInput input =
-      ConvertSource(ConversionOf(options, kWorkFile7, options.destination),
+      ConvertSource(space, ConversionOf(options, kWorkFile7, options.destination),
                     SourceFile(kWorkFile7, kWorkFile7), 0, [](const RawInput&) {});
   PrintF("\n  %ld of %ld plots joined, %ld points.\n", counts.joined, counts.plots,
          input.info.noPoints);
@@ -97,12 +98,12 @@ void JoinPlots(const PlotsOptions& options, const SourceFile& source) {
 
 }  // namespace
 
-void RunPlots(const PlotsOptions& options) {
-  const SourceFile source = ReadableSource(options.source, kWorkFile5);
+void RunPlots(WorkSpace& space, const PlotsOptions& options) {
+  const SourceFile source = ReadableSource(space, options.source, kWorkFile5);
   if (options.join) {
-    JoinPlots(options, source);
+    JoinPlots(space, options, source);
   } else {
-    SplitPlots(options, source);
+    SplitPlots(space, options, source);
   }
   Print("\n OK\n");
 }

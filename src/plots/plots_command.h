@@ -14,6 +14,7 @@
 #include <string>
 
 #include "raw/data_form.h"
+#include "workspace/work_space.h"
 
 namespace tracemill {
 
@@ -29,7 +30,7 @@ struct PlotsOptions {
 /// plots (join), the counts and "\n OK\n". Throws a RunError when the source
 /// is refused, a file cannot be opened or written, an output exists without
 /// o, or a numbered name of the split is the source itself.
-void RunPlots(const PlotsOptions& options);
+void RunPlots(WorkSpace& space, const PlotsOptions& options);
 
 }  // namespace tracemill
 

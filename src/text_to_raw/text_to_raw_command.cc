@@ -159,12 +159,12 @@ int ReadTextPoint(ByteReader& in, const RawFileInfo& info, double* re, double* i
   return previous + 1;
 }
 
-long long TextToRaw(const SourceFile& textFile, const TextToRawOptions& options,
+long long TextToRaw(WorkSpace& space, const SourceFile& textFile, const TextToRawOptions& options,
                     RawFileInfo& info) {
   const std::string& name = textFile.name;
   ByteReader in;
-  if (!OpenSource(in, textFile)) FailOpen(name, errno);
-  OutputFile output(options.destination);
+  if (!OpenSource(space, in, textFile)) FailOpen(name, errno);
+  OutputFile output(space, options.destination);
   ByteWriter& out = output.out();
 
   // The header, as the header scan reads it; noSweeps stays. Without a
@@ -221,7 +221,7 @@ long long TextToRaw(const SourceFile& textFile, const TextToRawOptions& options,
   }
   in.Close();
   for (int s = 2; s <= info.noSweeps && info.noPoints > 0; ++s) {
-    if (!OpenSource(in, textFile)) FailOpen(name, errno);
+    if (!OpenSource(space, in, textFile)) FailOpen(name, errno);
     SkipHeader(in, "");
     number = WriteTableCopy(in, out, info, options, p, number, nullptr);
     in.Close();
@@ -230,7 +230,7 @@ long long TextToRaw(const SourceFile& textFile, const TextToRawOptions& options,
   return check.shortRows;
 }
 
-void RunTextToRaw(const TextToRawOptions& options) {
+void RunTextToRaw(WorkSpace& space, const TextToRawOptions& options) {
   Print("\n TEXT FILE TO RAW FILE\n");
   Print(options.form == DataForm::kAscii ? "\n Convert to ASCII format\n"
                                          : "\n Convert to Binary format\n");
@@ -241,9 +241,9 @@ void RunTextToRaw(const TextToRawOptions& options) {
   }
   RawFileInfo info;
   info.noSweeps = static_cast<std::int32_t>(std::min<long long>(options.copies, INT32_MAX));
-  CheckOutput(OutputFilesExist(options.destination, 1, false), options.overwrite);
+  CheckOutput(OutputFilesExist(space, options.destination, 1, false), options.overwrite);
   const long long shortRows =
-      TextToRaw(ReadableSource(options.source, kWorkFile5), options, info);
+      TextToRaw(space, ReadableSource(space, options.source, kWorkFile5), options, info);
   PrintF("\n  X-axis  sweeps: %ld\n", info.noSweeps);
   PrintF("\n  %ld variables and %ld simulation steps converted.\n", info.noVariables,
          TotalPoints(info));

@@ -30,6 +30,7 @@
 #include "raw/data_form.h"
 #include "raw/raw_file_info.h"
 #include "workspace/source_file.h"
+#include "workspace/work_space.h"
 
 namespace tracemill {
 
@@ -48,7 +49,7 @@ struct TextToRawOptions {
 /// the rows that lacked numbers (when there are any) and "\n OK\n"; throws a
 /// RunError when copies is below 1 (a usage error, exit code 4), the
 /// destination exists without o, or TextToRaw fails.
-void RunTextToRaw(const TextToRawOptions& options);
+void RunTextToRaw(WorkSpace& space, const TextToRawOptions& options);
 
 /// Writes options.destination from `textFile` (options.source as it is
 /// read); `info` gets the header's fields and keeps its preset noSweeps (the
@@ -66,7 +67,7 @@ void RunTextToRaw(const TextToRawOptions& options);
 /// count below 0 ("\nERROR: The text file declares %ld points but its table
 /// holds %ld rows:>>>name<<<\n"). Returns the number of rows that held fewer
 /// numbers than a point needs.
-long long TextToRaw(const SourceFile& textFile, const TextToRawOptions& options,
+long long TextToRaw(WorkSpace& space, const SourceFile& textFile, const TextToRawOptions& options,
                     RawFileInfo& info);
 
 // What ReadTextPoint found in a row.

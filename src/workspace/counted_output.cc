@@ -12,13 +12,13 @@ bool SameCountLength(long long a, long long b) {
   return Format("%ld", a).size() == Format("%ld", b).size();
 }
 
-CountedOutput::CountedOutput(const std::string& name, Creation creation, long long guess,
-                             HeaderWriter header)
-    : guess_(guess), header_(std::move(header)) {
+CountedOutput::CountedOutput(WorkSpace& space, const std::string& name, Creation creation,
+                             long long guess, HeaderWriter header)
+    : space_(space), guess_(guess), header_(std::move(header)) {
   if (creation == Creation::kWorkFile) {
-    CreateWorkFile(work_, name);
+    CreateWorkFile(space_, work_, name);
   } else {
-    output_.emplace(name);
+    output_.emplace(space_, name);
   }
   // Kept only now: a small block taken before the writer's buffer stays
   // between the large buffers of the run and keeps them from being reused,
@@ -40,7 +40,7 @@ void CountedOutput::Finish(long long count, const std::function<void()>& write_a
     if (output_) {
       output_->ReopenToOverwrite(again);
     } else {
-      ReopenWorkFile(again, name_, false);
+      ReopenWorkFile(space_, again, name_, false);
     }
     header_(again, count);
     again.Close();
@@ -53,7 +53,7 @@ void CountedOutput::CopyPointsTo(ByteWriter& to) const {
   if (output_) {
     output_->ReopenToRead(in);
   } else {
-    OpenWorkFile(in, name_);
+    OpenWorkFile(space_, in, name_);
   }
   if (!in.Seek(points_at_)) FailOpen(name_);
   CopyRest(in, to);

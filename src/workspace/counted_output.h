@@ -33,9 +33,11 @@ class CountedOutput {
   /// finished (OutputFile), or a work file (CreateWorkFile, work_files.h).
   enum class Creation { kNamedFile, kWorkFile };
 
-  /// Creates `name` and writes its header for `guess` points. A file that
-  /// cannot be created ends the run (FailOpen).
-  CountedOutput(const std::string& name, Creation creation, long long guess, HeaderWriter header);
+  /// Creates `name` in the run of `space`, which must outlive it, and writes
+  /// its header for `guess` points. A file that cannot be created ends the
+  /// run (FailOpen).
+  CountedOutput(WorkSpace& space, const std::string& name, Creation creation, long long guess,
+                HeaderWriter header);
   CountedOutput(const CountedOutput&) = delete;
   CountedOutput& operator=(const CountedOutput&) = delete;
 
@@ -64,6 +66,7 @@ class CountedOutput {
   void Discard();
 
  private:
+  WorkSpace& space_;
   std::string name_;
   const long long guess_;
   const HeaderWriter header_;

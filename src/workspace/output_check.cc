@@ -27,12 +27,12 @@ void RefuseNumberedSource(const std::string& destination, int count, const std::
   }
 }
 
-bool OutputFilesExist(const std::string& name, int count, bool numbered) {
+bool OutputFilesExist(const WorkSpace& space, const std::string& name, int count, bool numbered) {
   if (!numbered) {
-    RefuseDestination(name);
+    RefuseDestination(space, name);
     return FileExists(name);
   }
-  for (int k = 1; k <= count; ++k) RefuseDestination(NumberedName(name, k));
+  for (int k = 1; k <= count; ++k) RefuseDestination(space, NumberedName(name, k));
   for (int k = 1; k <= count; ++k) {
     if (FileExists(NumberedName(name, k))) return true;
   }

@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include "workspace/work_space.h"
+
 namespace tracemill {
 
 /// True when something exists under the name, a link followed; the file is
@@ -21,9 +23,9 @@ std::string NumberedName(const std::string& name, int k);
 
 /// Unless `numbered`, FileExists(name); otherwise true when any numbered name
 /// 1..count exists (false when count is below 1). A name among them that is
-/// a work file or a link to a missing file is refused first, exit code 1
+/// a work file of `space` or a link to a missing file is refused first, exit code 1
 /// (RefuseDestination, output_file.h).
-bool OutputFilesExist(const std::string& name, int count, bool numbered);
+bool OutputFilesExist(const WorkSpace& space, const std::string& name, int count, bool numbered);
 
 /// Refuses numbered outputs 1..count of `destination` of which one is the
 /// file `source` (by whatever path), since writing it would lose what is

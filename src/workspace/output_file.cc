@@ -21,8 +21,8 @@ constexpr std::size_t kMaxNameInTemporary = 200;
 
 }  // namespace
 
-void RefuseDestination(const std::string& destination) {
-  if (IsWorkFile(destination)) {
+void RefuseDestination(const WorkSpace& space, const std::string& destination) {
+  if (IsWorkFile(space, destination)) {
     Fail(kExitInputError,
          Format("\nERROR: The output file is a work file of this program:>>>%s<<<\n",
                 destination));
@@ -33,8 +33,9 @@ void RefuseDestination(const std::string& destination) {
   }
 }
 
-OutputFile::OutputFile(std::string destination) : destination_(std::move(destination)) {
-  RefuseDestination(destination_);
+OutputFile::OutputFile(const WorkSpace& space, std::string destination)
+    : destination_(std::move(destination)), observer_(space.observer()) {
+  RefuseDestination(space, destination_);
   const EntryFacts facts = LookAt(destination_, true);
   const bool exists = IsPresent(facts.kind);
   if (exists && facts.kind != EntryKind::kRegular) {
@@ -113,6 +114,7 @@ void OutputFile::ReopenToOverwrite(ByteWriter& again) const {
 
 void OutputFile::ReopenToRead(ByteReader& in) const {
   if (path_.empty() || !tracemill::ReopenToRead(in, path_, id_)) FailOpen(destination_);
+  in.SetObserver(observer_);
 }
 
 bool HasRoomFor(const std::string& destination, std::uint64_t bytes) {

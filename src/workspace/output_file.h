@@ -34,14 +34,16 @@
 
 #include "io/byte_io.h"
 #include "workspace/created_file.h"
+#include "workspace/work_space.h"
 
 namespace tracemill {
 
 class OutputFile {
  public:
-  /// Opens the output for `destination`; throws FailOpen(destination) when
-  /// it cannot, and the refusals above (RefuseDestination).
-  explicit OutputFile(std::string destination);
+  /// Opens the output for `destination` in the run of `space`; throws
+  /// FailOpen(destination) when it cannot, and the refusals above
+  /// (RefuseDestination).
+  OutputFile(const WorkSpace& space, std::string destination);
   /// Unless placed: removes the temporary file. Never throws.
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
@@ -78,6 +80,7 @@ class OutputFile {
   void RemoveTemporary();
 
   const std::string destination_;
+  ReadObserver* const observer_;  // of the readers ReopenToRead opens
   ByteWriter out_;
   std::string target_;    // the file replaced: the destination, or where its links lead
   std::string path_;      // the file written: the temporary file, or the target
@@ -89,9 +92,9 @@ class OutputFile {
   int signal_slot_ = -1;
 };
 
-/// Returns unless `destination` is one of the work files or their lock, or
-/// a link to a missing file; then throws its refusal (above).
-void RefuseDestination(const std::string& destination);
+/// Returns unless `destination` is one of the work files of `space` or
+/// their lock, or a link to a missing file; then throws its refusal (above).
+void RefuseDestination(const WorkSpace& space, const std::string& destination);
 
 /// False only when the file system that an output for `destination` is
 /// written to (where its temporary file goes) is known to have fewer than

@@ -23,9 +23,9 @@ constexpr std::size_t kFirstLineBytes = 4 * (kLineLimit + 1);
 // True when the first line of the work file `copy_file`, read as the header
 // scan reads it (in the text form its first bytes show), holds only what a
 // text line holds. An empty file passes, for the header scan to refuse.
-bool StartsWithTextLine(const std::string& copy_file) {
+bool StartsWithTextLine(const WorkSpace& space, const std::string& copy_file) {
   ByteReader first;
-  OpenWorkFile(first, copy_file);
+  OpenWorkFile(space, first, copy_file);
   DetectTextForm(first);
   std::string line;
   bool binary = false;
@@ -36,10 +36,11 @@ bool StartsWithTextLine(const std::string& copy_file) {
 // Copies `in`, the source `name`, into the work file `copy_file`: the bytes
 // of its first line, which must be a text line, then the rest. A copy that
 // fails, or that a signal cuts short, is removed.
-void CopySource(ByteReader& in, const std::string& name, const std::string& copy_file) {
+void CopySource(WorkSpace& space, ByteReader& in, const std::string& name,
+                const std::string& copy_file) {
   ByteWriter copy;
-  CreateWorkFile(copy, copy_file);
-  const int signal_slot = RemoveOnSignal(WorkFilePath(copy_file));
+  CreateWorkFile(space, copy, copy_file);
+  const int signal_slot = RemoveOnSignal(WorkFilePath(space, copy_file));
   try {
     std::size_t copied = 0;
     for (std::size_t n; copied < kFirstLineBytes && (n = in.Available()) > 0; copied += n) {
@@ -47,14 +48,14 @@ void CopySource(ByteReader& in, const std::string& name, const std::string& copy
       in.Consume(n);
     }
     copy.Flush();
-    if (!StartsWithTextLine(copy_file)) {
+    if (!StartsWithTextLine(space, copy_file)) {
       Fail(kExitInputError, Format("\nERROR: Not a raw file:>>>%s<<<\n", name));
     }
     CopyRest(in, copy);
     copy.Close();
   } catch (...) {
     ForgetOnSignal(signal_slot);
-    RemoveWorkFile(copy_file);
+    RemoveWorkFile(space, copy_file);
     throw;
   }
   ForgetOnSignal(signal_slot);
@@ -62,12 +63,13 @@ void CopySource(ByteReader& in, const std::string& name, const std::string& copy
 
 }  // namespace
 
-SourceFile ReadableSource(const std::string& name, const std::string& copy_file) {
-  if (name != "-" && IsWorkFile(name)) {
+SourceFile ReadableSource(WorkSpace& space, const std::string& name, const std::string& copy_file) {
+  if (name != "-" && IsWorkFile(space, name)) {
     Fail(kExitInputError,
          Format("\nERROR: A work file can't be a source; rename it first:>>>%s<<<\n", name));
   }
   ByteReader in;
+  in.SetObserver(space.observer());
   if (name == "-") {
     in.Attach(StandardInput());
   } else {
@@ -82,18 +84,23 @@ SourceFile ReadableSource(const std::string& name, const std::string& copy_file)
     }
     if (!in.Open(name, "rb")) FailOpen(name, errno);
   }
-  CopySource(in, name, copy_file);
+  CopySource(space, in, name, copy_file);
   return SourceFile(name, copy_file);
 }
 
-bool OpenSource(ByteReader& in, const SourceFile& source, const char* mode) {
-  if (!source.copied) return in.Open(source.path, mode);
-  OpenWorkFile(in, source.path);
-  return true;
+bool OpenSource(const WorkSpace& space, ByteReader& in, const SourceFile& source,
+                const char* mode) {
+  if (source.copied) {
+    OpenWorkFile(space, in, source.path);
+    return true;
+  }
+  in.SetObserver(space.observer());
+  return in.Open(source.path, mode);
 }
 
-bool OpenRawSource(ByteReader& in, const SourceFile& source, const char* mode) {
-  if (!OpenSource(in, source, mode)) return false;
+bool OpenRawSource(const WorkSpace& space, ByteReader& in, const SourceFile& source,
+                   const char* mode) {
+  if (!OpenSource(space, in, source, mode)) return false;
   DetectTextForm(in);
   return true;
 }

@@ -32,6 +32,7 @@
 #include <utility>
 
 #include "io/byte_io.h"
+#include "workspace/work_space.h"
 
 namespace tracemill {
 
@@ -53,17 +54,19 @@ struct SourceFile {
 /// `copy_file`. Throws the refusals above, FailOpen when the source
 /// cannot be opened or the copy created, FailWrite when the copy cannot take
 /// what is written to it.
-SourceFile ReadableSource(const std::string& name, const std::string& copy_file);
+SourceFile ReadableSource(WorkSpace& space, const std::string& name, const std::string& copy_file);
 
 /// Opens the file `source` is read from (with `mode`): its copy as the run's
 /// work file (OpenWorkFile), else the file by name. False when it cannot be
 /// opened.
-bool OpenSource(ByteReader& in, const SourceFile& source, const char* mode = "rb");
+bool OpenSource(const WorkSpace& space, ByteReader& in, const SourceFile& source,
+                const char* mode = "rb");
 
 /// Opens the file a source raw file is read from (OpenSource) and detects
 /// its text form (DetectTextForm, io/text_form.h); false when it cannot be
 /// opened.
-bool OpenRawSource(ByteReader& in, const SourceFile& source, const char* mode);
+bool OpenRawSource(const WorkSpace& space, ByteReader& in, const SourceFile& source,
+                   const char* mode);
 
 }  // namespace tracemill
 

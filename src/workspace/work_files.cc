@@ -19,18 +19,20 @@ namespace {
 constexpr std::string_view kWorkPrefix = "tmp$x$y%z&_";
 constexpr std::string_view kWorkSuffix = ".tmp";
 
-std::string PathOf(const std::string& name) {
-  const WorkSpace* space = WorkSpace::Current();
-  return space != nullptr ? space->PathOf(name) : name;
+// The work space of a run; null outside a run.
+const WorkSpace* RunOf(const WorkSpace& space) { return space.in_run() ? &space : nullptr; }
+
+std::string PathOf(const WorkSpace& space, const std::string& name) {
+  return space.in_run() ? space.PathOf(name) : name;
 }
 
 // Fails the run for the work file at `path` that cannot be made, for the
 // system's reason `error`.
-[[noreturn]] void FailToMake(const std::string& path, int error) {
+[[noreturn]] void FailToMake(const WorkSpace& space, const std::string& path, int error) {
   try {
     FailOpen(path, error);
   } catch (RunError& failure) {
-    NoteWorkDirectory(failure);
+    NoteWorkDirectory(space, failure);
     throw;
   }
 }
@@ -42,8 +44,8 @@ std::string PathOf(const std::string& name) {
 
 // The record of the work file at `path`; fails the run when the current run
 // created none there. Null outside a run.
-const FileId* RecordOf(const std::string& path) {
-  const WorkSpace* space = WorkSpace::Current();
+const FileId* RecordOf(const WorkSpace& run, const std::string& path) {
+  const WorkSpace* space = RunOf(run);
   if (space == nullptr) return nullptr;
   const FileId* id = space->Created(path);
   if (id == nullptr) FailOpen(path);
@@ -72,42 +74,43 @@ bool IsWorkFileName(std::string_view file) {
 
 }  // namespace
 
-void CreateWorkFile(ByteWriter& out, const std::string& name) {
+void CreateWorkFile(WorkSpace& run, ByteWriter& out, const std::string& name) {
   out.Close();
-  WorkSpace* space = WorkSpace::Current();
+  WorkSpace* space = run.in_run() ? &run : nullptr;
   if (space != nullptr) space->Lock();
-  const std::string path = PathOf(name);
+  const std::string path = PathOf(run, name);
   // Another program may put something under the name again between the
   // removal and the creation; a few tries, then the run fails.
   for (int attempt = 0; attempt < 8; ++attempt) {
     const EntryKind kind = LookAt(path, false).kind;
     if (IsPresent(kind)) {
       if (kind == EntryKind::kDirectory) FailDirectoryAt(path);
-      if (!RemoveName(path) && errno != ENOENT) FailToMake(path, errno);
+      if (!RemoveName(path) && errno != ENOENT) FailToMake(run, path, errno);
     }
     FileId id;
     if (CreateExclusive(out, path, path, FileMode{}, &id)) {
       if (space != nullptr) space->Record(path, id);
       return;
     }
-    if (errno != EEXIST) FailToMake(path, errno);
+    if (errno != EEXIST) FailToMake(run, path, errno);
   }
   FailOpen(path);
 }
 
-void OpenWorkFile(ByteReader& in, const std::string& name) {
-  const std::string path = PathOf(name);
-  const FileId* id = RecordOf(path);
+void OpenWorkFile(const WorkSpace& space, ByteReader& in, const std::string& name) {
+  const std::string path = PathOf(space, name);
+  const FileId* id = RecordOf(space, path);
   if (id == nullptr) {
     if (!in.Open(path, "rb")) FailOpen(path, errno);
-    return;
+  } else if (!ReopenToRead(in, path, *id)) {
+    FailReopen(path, *id);
   }
-  if (!ReopenToRead(in, path, *id)) FailReopen(path, *id);
+  in.SetObserver(space.observer());
 }
 
-void ReopenWorkFile(ByteWriter& out, const std::string& name, bool append) {
-  const std::string path = PathOf(name);
-  const FileId* id = RecordOf(path);
+void ReopenWorkFile(const WorkSpace& space, ByteWriter& out, const std::string& name, bool append) {
+  const std::string path = PathOf(space, name);
+  const FileId* id = RecordOf(space, path);
   if (id == nullptr) {
     if (!out.Open(path, append ? "ab" : "r+b")) FailOpen(path, errno);
     return;
@@ -115,12 +118,12 @@ void ReopenWorkFile(ByteWriter& out, const std::string& name, bool append) {
   if (!ReopenToWrite(out, path, path, *id, append)) FailReopen(path, *id);
 }
 
-bool IsWorkFile(const std::string& name) {
+bool IsWorkFile(const WorkSpace& run, const std::string& name) {
   // The name and every link on its way count: a run makes its work files
   // anew under their names, so a link that has one is replaced by the work
   // file, and so is the file a link leads to that has one.
   const std::vector<std::string> chain = LinkChain(name);
-  const WorkSpace* space = WorkSpace::Current();
+  const WorkSpace* space = RunOf(run);
   const std::string directory =
       space != nullptr && !space->directory().empty() ? space->directory() : ".";
   for (const std::string& path : chain) {
@@ -129,11 +132,13 @@ bool IsWorkFile(const std::string& name) {
   return false;
 }
 
-std::string WorkFilePath(const std::string& name) { return PathOf(name); }
+std::string WorkFilePath(const WorkSpace& space, const std::string& name) {
+  return PathOf(space, name);
+}
 
-void RemoveWorkFile(const std::string& name) {
-  const std::string path = PathOf(name);
-  const WorkSpace* space = WorkSpace::Current();
+void RemoveWorkFile(const WorkSpace& run, const std::string& name) {
+  const std::string path = PathOf(run, name);
+  const WorkSpace* space = RunOf(run);
   const FileId* id = space != nullptr ? space->Created(path) : nullptr;
   FileId now;
   if (space != nullptr && (id == nullptr || !IdOfEntry(path, &now) || !(now == *id))) return;

@@ -9,8 +9,9 @@
 //           of the first and of the second source (workspace/source_file.h)
 //   _7   the plots that -pj joins, one after another under the first one's
 //        header, before they are taken in as one source
-// Every work file is opened through the functions below, with its name as
-// the constants give it (or a path of the caller's own).
+// Every work file is opened through the functions below, in the run's work
+// space (work_space.h), with its name as the constants give it (or a path of
+// the caller's own). A reader opened on one tells the work space's observer.
 //
 // A work file is made anew by each run: whatever stands under its name is
 // removed first (never written through: a link planted there leaves its
@@ -27,6 +28,7 @@
 #include <string>
 
 #include "io/byte_io.h"
+#include "workspace/work_space.h"
 
 namespace tracemill {
 
@@ -42,27 +44,27 @@ inline constexpr const char* kWorkFile7 = "tmp$x$y%z&_7.tmp";
 
 /// Creates the work file `name` anew and opens `out` on it, after taking the
 /// run's lock when this is its first work file.
-void CreateWorkFile(ByteWriter& out, const std::string& name);
+void CreateWorkFile(WorkSpace& space, ByteWriter& out, const std::string& name);
 
 /// Opens the work file `name` for reading.
-void OpenWorkFile(ByteReader& in, const std::string& name);
+void OpenWorkFile(const WorkSpace& space, ByteReader& in, const std::string& name);
 
 /// Opens the work file `name` for writing behind its end (`append`) or over
 /// its first bytes.
-void ReopenWorkFile(ByteWriter& out, const std::string& name, bool append);
+void ReopenWorkFile(const WorkSpace& space, ByteWriter& out, const std::string& name, bool append);
 
 /// Whether `name` denotes one of the work files of the work directory, or
 /// its lock, by whatever path: "tmp$x$y%z&_<digits>.tmp" or
 /// "tmp$x$y%z&.lock" there, whether it exists or not; so does a symbolic
 /// link that has such a name, or on whose way to its file one stands.
-bool IsWorkFile(const std::string& name);
+bool IsWorkFile(const WorkSpace& space, const std::string& name);
 
 /// Where the work file `name` lies (in the work directory).
-std::string WorkFilePath(const std::string& name);
+std::string WorkFilePath(const WorkSpace& space, const std::string& name);
 
 /// Removes the work file `name` when it is the file this run created there
 /// (outside a run: whatever file has the name). Never throws.
-void RemoveWorkFile(const std::string& name);
+void RemoveWorkFile(const WorkSpace& space, const std::string& name);
 
 }  // namespace tracemill
 

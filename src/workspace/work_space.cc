@@ -6,20 +6,11 @@
 
 namespace tracemill {
 
-namespace {
+WorkSpace::WorkSpace(std::string directory) : directory_(std::move(directory)) {}
 
-WorkSpace* current = nullptr;
+WorkSpace::WorkSpace(OutsideRun) : in_run_(false) {}
 
-}  // namespace
-
-WorkSpace::WorkSpace(std::string directory) : directory_(std::move(directory)) { current = this; }
-
-WorkSpace::~WorkSpace() {
-  lock_.Release();
-  if (current == this) current = nullptr;
-}
-
-WorkSpace* WorkSpace::Current() { return current; }
+WorkSpace::~WorkSpace() { lock_.Release(); }
 
 std::string WorkSpace::PathOf(std::string_view name) const {
   if (directory_.empty() || IsAbsolutePath(std::string(name))) return std::string(name);
@@ -34,7 +25,7 @@ void WorkSpace::Lock() {
   try {
     lock_.Acquire(PathOf(kLockFile));
   } catch (RunError& failure) {
-    NoteWorkDirectory(failure);
+    NoteWorkDirectory(*this, failure);
     throw;
   }
 }
@@ -44,8 +35,8 @@ const FileId* WorkSpace::Created(const std::string& path) const {
   return it == created_.end() ? nullptr : &it->second;
 }
 
-void NoteWorkDirectory(RunError& failure) {
-  if (current != nullptr && !current->directory().empty()) return;
+void NoteWorkDirectory(const WorkSpace& space, RunError& failure) {
+  if (space.in_run() && !space.directory().empty()) return;
   if (failure.note.empty() || failure.note.back() != '\n') return;
   failure.note.pop_back();
   failure.note += "; the work files go in the current directory, and ";

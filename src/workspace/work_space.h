@@ -10,10 +10,12 @@
 // device and inode, so that opening it again finds the file the run made
 // (work_files.h).
 //
-// One work space is current at a time: the dispatcher makes one for each
-// run, and the work-file openers find it with Current(). Code that runs
-// outside a run (a test of one function) finds none; its work files are
-// created as safely, in the current directory, but without lock or record.
+// The dispatcher makes one work space for each run and passes it to what
+// opens work files, sources and outputs; it also carries the run's observer
+// of what its readers read (io/byte_io.h), which every reader it opens is
+// given. Code that runs outside a run (a test of one function) has a work
+// space of OutsideRun: its work files are created as safely, in the current
+// directory, but without lock or record.
 #ifndef TRACEMILL_WORKSPACE_WORK_SPACE_H_
 #define TRACEMILL_WORKSPACE_WORK_SPACE_H_
 
@@ -21,6 +23,7 @@
 #include <string>
 #include <string_view>
 
+#include "io/byte_io.h"
 #include "io/run_error.h"
 #include "workspace/created_file.h"
 #include "workspace/run_lock.h"
@@ -32,16 +35,25 @@ inline constexpr const char* kLockFile = "tmp$x$y%z&.lock";
 
 class WorkSpace {
  public:
-  /// A work space in `directory` (empty: the current directory), current
-  /// from now on. REQUIRES: no other work space is current.
+  /// The work space of a run in `directory` (empty: the current directory).
   explicit WorkSpace(std::string directory);
-  /// Releases the lock; the work space is no longer current.
+  struct OutsideRun {};
+  /// The work space of code outside a run: the current directory, no lock,
+  /// no record.
+  explicit WorkSpace(OutsideRun);
+  /// Releases the lock.
   ~WorkSpace();
   WorkSpace(const WorkSpace&) = delete;
   WorkSpace& operator=(const WorkSpace&) = delete;
 
-  /// The current work space; null outside a run.
-  static WorkSpace* Current();
+  /// Whether this is a run's work space (with lock and record).
+  bool in_run() const { return in_run_; }
+
+  /// The observer of the readers opened for the run (null: none).
+  ReadObserver* observer() const { return observer_; }
+  /// Every reader opened for the run from now on tells `observer` (null:
+  /// no one); the caller keeps it alive until it sets another.
+  void set_observer(ReadObserver* observer) { observer_ = observer; }
 
   /// The directory as given; empty for the current directory.
   const std::string& directory() const { return directory_; }
@@ -62,16 +74,18 @@ class WorkSpace {
 
  private:
   const std::string directory_;
+  const bool in_run_ = true;
+  ReadObserver* observer_ = nullptr;
   RunLock lock_;
   std::map<std::string, FileId> created_;
 };
 
-/// For `failure`, a work file or the lock that cannot be made: when the work
-/// directory is the current one (no work space is current, or its directory
-/// is empty) and the failure has a note, the note's line goes on with
+/// For `failure`, a work file or the lock of `space` that cannot be made:
+/// when the work directory is the current one (outside a run, or an empty
+/// directory) and the failure has a note, the note's line goes on with
 /// "; the work files go in the current directory, and TRACEMILL_WORK_DIR
 /// names another one".
-void NoteWorkDirectory(RunError& failure);
+void NoteWorkDirectory(const WorkSpace& space, RunError& failure);
 
 }  // namespace tracemill
 

@@ -7,6 +7,7 @@
 
 #include "io/byte_io.h"
 #include "test_support.h"
+#include "workspace/source_file.h"
 
 namespace tracemill {
 namespace {
@@ -109,8 +110,9 @@ TEST_F(ProgressLineTest, NoLineNoErase) {
   EXPECT_EQ(Written(), "");
 }
 
-// The readers tell the observer what they read, refill by refill, while it
-// is set, and nothing afterwards.
+// The readers a work space opens tell its observer what they read, refill
+// by refill, while it is set (a reader opened again keeps it), and a reader
+// opened afterwards tells nothing.
 class Tally : public ReadObserver {
  public:
   void BytesRead(std::size_t bytes) override { total += bytes; ++calls; }
@@ -123,10 +125,11 @@ TEST(ReadObserver, ToldOfEveryByteRead) {
   const std::string content(3 * kIoBufferSize + 17, 'x');
   testing::WriteFile(dir.File("f"), content);
   Tally tally;
+  WorkSpace space{WorkSpace::OutsideRun{}};
   {
-    ObservedReads observed(&tally);
+    ObservedReads observed(space, &tally);
     ByteReader in;
-    ASSERT_TRUE(in.Open(dir.File("f")));
+    ASSERT_TRUE(OpenSource(space, in, dir.File("f")));
     while (in.Get() >= 0) {
     }
     ASSERT_TRUE(in.Open(dir.File("f")));
@@ -136,7 +139,7 @@ TEST(ReadObserver, ToldOfEveryByteRead) {
   EXPECT_EQ(tally.total, 2 * content.size());
   EXPECT_GE(tally.calls, 4);
   ByteReader after;
-  ASSERT_TRUE(after.Open(dir.File("f")));
+  ASSERT_TRUE(OpenSource(space, after, dir.File("f")));
   while (after.Get() >= 0) {
   }
   EXPECT_EQ(tally.total, 2 * content.size());

@@ -528,7 +528,8 @@ TEST(EqualizeCommand, FastestWayWritesThePlainBytes) {
     ++form;
     TempDir dir;
     WriteFile(dir.File("in.raw"), testing::RandomRawFile(spec, rng));
-    RawInput input = TakeRawInput(dir.File("in.raw"), dir.File("w1"), dir.File("w0"), "");
+    RawInput input = TakeRawInput(testing::OutsideRun(), dir.File("in.raw"),
+                                  {dir.File("w1"), dir.File("w0")}, "");
     RawFileInfo& info = input.info;
     const double lo = info.xAxisStart, hi = info.xAxisEnd;
     const double span = hi - lo;
@@ -552,9 +553,11 @@ TEST(EqualizeCommand, FastestWayWritesThePlainBytes) {
         for (const bool wide : {false, true}) {
           const RawFileInfo out_info = OutputRecord(info, DataForm::kBinary, wide);
           for (const PointPath path : {PointPath::kPlain, PointPath::kFastest}) {
-            EqualizeRawFile(input.workFile, dir.File(path == PointPath::kPlain ? "plain" : "fast"),
-                            range.stepnum, dir.File("w0"), info, out_info, input.sweeps, mode,
-                            path);
+            EqualizeRawFile(
+                testing::OutsideRun(),
+                {input.workFile, dir.File("w0"),
+                 dir.File(path == PointPath::kPlain ? "plain" : "fast"), range.stepnum, mode, path},
+                info, out_info, input.sweeps);
           }
           const std::string plain = ReadFile(dir.File("plain"));
           EXPECT_EQ(ReadFile(dir.File("fast")), plain) << "form " << form << " range "

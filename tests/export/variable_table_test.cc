@@ -117,13 +117,14 @@ TEST(VariablesTable, NamesFromTheWorkCopy) {
   RawFileInfo info;
   info.noVariables = 5;
   info.binary = 0;
-  std::vector<std::string> names = ReadVariableNames(dir.File("w"), info);
+  std::vector<std::string> names = ReadVariableNames(testing::OutsideRun(), dir.File("w"), info);
   EXPECT_EQ(names, (std::vector<std::string>{"frequency", "V(a)", "", "I(R1)", ""}));
   EXPECT_EQ(Build({"I(R1)", "4"}, names).varTable, (std::vector<std::int32_t>{3, 4}));
   // Lines without a word are no variable lines: they take no name.
   WriteFile(dir.File("w"), "Variables:\n\n 0 time time\n   \n 1 V(a) voltage\n\nValues:\n");
   info.noVariables = 2;
-  EXPECT_EQ(ReadVariableNames(dir.File("w"), info), (std::vector<std::string>{"time", "V(a)"}));
+  EXPECT_EQ(ReadVariableNames(testing::OutsideRun(), dir.File("w"), info),
+            (std::vector<std::string>{"time", "V(a)"}));
 }
 
 // Each refusal throws its message, exit code 1.

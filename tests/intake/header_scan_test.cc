@@ -30,7 +30,7 @@ Scan ScanText(const std::string& content, std::string_view ext, std::int64_t& na
   input.source = dir.File("in.raw");
   input.workFile = dir.File("work");
   input.nameChars = nameChars;
-  ReadRawHeader(input, {ext});
+  ReadRawHeader(testing::OutsideRun(), input, {ext});
   nameChars = input.nameChars;
   return {input.info, input.sweeps, ReadFile(dir.File("work"))};
 }
@@ -155,7 +155,8 @@ TEST(HeaderScan, RefusedSources) {
     RawInput input;
     input.source = source;
     input.workFile = c.work;
-    const RunError error = testing::ErrorOf([&] { ReadRawHeader(input, {}); });
+    const RunError error =
+        testing::ErrorOf([&] { ReadRawHeader(testing::OutsideRun(), input, {}); });
     EXPECT_EQ(error.exitCode, 1) << c.message;
     EXPECT_EQ(error.message, c.message);
   }
@@ -163,7 +164,7 @@ TEST(HeaderScan, RefusedSources) {
   RawInput input;
   input.source = source;
   input.workFile = work;
-  testing::ErrorOf([&] { ReadRawHeader(input, {}); });
+  testing::ErrorOf([&] { ReadRawHeader(testing::OutsideRun(), input, {}); });
   EXPECT_EQ(ReadFile(work), no_marker + "\nERROR 1: Not a vaild raw file\n");
 }
 

@@ -31,7 +31,7 @@ Taken Take(const std::string& source) {
   TempDir dir;
   Taken t;
   const std::string work1 = dir.File("tmp_1"), work0 = dir.File("tmp_0");
-  RawInput input = TakeRawInput(source, work1, work0, "");
+  RawInput input = TakeRawInput(testing::OutsideRun(), source, {work1, work0}, "");
   t.info = input.info;
   t.variants = input.variants;
   t.sweeps = input.sweeps;
@@ -134,12 +134,12 @@ TEST(NgspiceFiles, EachPlotIsTakenInAsIfTheFileHeldItAlone) {
       std::uint64_t offset = 0;
       for (int k = 0; k < count; ++k) {
         SCOPED_TRACE(k + 1);
-        const RawInput input =
-            TakeRawInput(dir.File("in.raw"), dir.File("w1"), dir.File("w0"), "_x", plot);
+        const RawInput input = TakeRawInput(testing::OutsideRun(), dir.File("in.raw"),
+                                            {dir.File("w1"), dir.File("w0")}, "_x", plot);
         const std::string work1 = ReadFile(dir.File("w1")), work0 = ReadFile(dir.File("w0"));
         WriteFile(dir.File("alone.raw"), cut[k]);
-        const RawInput alone =
-            TakeRawInput(dir.File("alone.raw"), dir.File("w1"), dir.File("w0"), "_x");
+        const RawInput alone = TakeRawInput(testing::OutsideRun(), dir.File("alone.raw"),
+                                            {dir.File("w1"), dir.File("w0")}, "_x");
         EXPECT_EQ(testing::RecordText(input.info), testing::RecordText(alone.info));
         EXPECT_EQ(input.sweeps, alone.sweeps);
         EXPECT_EQ(input.nameChars, alone.nameChars);

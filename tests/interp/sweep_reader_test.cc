@@ -93,7 +93,7 @@ TEST(SweepReader, ReadsEveryPointAsTheValueCodec) {
       if (!complex && info.flagSimType == kSimTransient) want.re[0] = std::fabs(want.re[0]);
     };
 
-    SweepReader reader(dir.File("w"), swept, sweeps);
+    SweepReader reader(testing::OutsideRun(), dir.File("w"), swept, sweeps);
     int faults = 0;
     auto fault = [&](const char* what, int k) {
       if (++faults <= 5) ADD_FAILURE() << what << ": vars " << n << " point " << k;
@@ -178,7 +178,7 @@ TEST(SweepReader, AdvanceGivesThePointsInTurn) {
       ASSERT_EQ(in.Read(skip.data(), skip.size()), skip.size());
       for (int k = 0; k < 100; ++k) ReadPoint(in, info, points[k], k);
     }
-    SweepReader reader(dir.File("w"), info, sweeps);
+    SweepReader reader(testing::OutsideRun(), dir.File("w"), info, sweeps);
     for (int s = 0; s < 4; ++s) {
       reader.StartSweep(s);
       int k = sweeps[s];
@@ -238,7 +238,7 @@ TEST(SweepReader, CurrentBytesAreTheEncodedPoint) {
     const testing::TakenInput r = testing::TakeInput(testing::RawHeader(spec) + data);
     TempDir dir;
     WriteFile(dir.File("w"), r.work1);
-    SweepReader reader(dir.File("w"), r.info, r.sweeps);
+    SweepReader reader(testing::OutsideRun(), dir.File("w"), r.info, r.sweeps);
     const BinaryPointForm form = MakeBinaryPointForm(r.info);
     std::string encoded(form.size, '\0');
     int points = 0;

@@ -36,7 +36,7 @@ TEST(TextForm, DetectedFromTheFirstBytes) {
     TempDir dir;
     WriteFile(dir.File("f"), c.start);
     ByteReader in;
-    ASSERT_TRUE(OpenRawSource(in, dir.File("f"), "rb"));
+    ASSERT_TRUE(OpenRawSource(testing::OutsideRun(), in, dir.File("f"), "rb"));
     EXPECT_EQ(in.text_form(), c.form) << c.start;
     EXPECT_EQ(in.Position(), c.position) << c.start;
     std::string line;

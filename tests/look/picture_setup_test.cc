@@ -28,13 +28,14 @@ const double kPi = 3.14159265358979323846;
 // read: taken in, then its cleaned copy sweep by sweep.
 WaveformPicture Draw(const std::string& path, const std::vector<int>& signals) {
   testing::TempDir dir;
-  const RawInput input = TakeRawInput(path, dir.File("w1"), dir.File("w0"), "");
+  const RawInput input =
+      TakeRawInput(testing::OutsideRun(), path, {dir.File("w1"), dir.File("w0")}, "");
   ByteReader in;
   EXPECT_TRUE(in.Open(input.workFile));
   RawHeader header;
   header.Parse(in);
   WaveformPicture picture(PictureSetupOf(header, input.info, signals, PlotSize{}));
-  SweepReader reader(input.workFile, input.info, input.sweeps);
+  SweepReader reader(testing::OutsideRun(), input.workFile, input.info, input.sweeps);
   std::vector<double> re(signals.size()), im(signals.size());
   for (int s = 0; s < input.info.noSweeps; ++s) {
     reader.StartSweep(s);

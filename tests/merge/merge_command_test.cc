@@ -386,13 +386,15 @@ TEST(MergeCommand, FastestWayWritesThePlainBytes) {
     TempDir dir;
     WriteFile(dir.File("a.raw"), testing::RandomRawFile(spec1, rng));
     WriteFile(dir.File("b.raw"), testing::RandomRawFile(spec2, rng));
-    const RawInput one = TakeRawInput(dir.File("a.raw"), dir.File("w1"), dir.File("w0"), "_1");
-    const RawInput two = TakeRawInput(dir.File("b.raw"), dir.File("w2"), dir.File("w0"), "_2");
+    const RawInput one = TakeRawInput(testing::OutsideRun(), dir.File("a.raw"),
+                                      {dir.File("w1"), dir.File("w0")}, "_1");
+    const RawInput two = TakeRawInput(testing::OutsideRun(), dir.File("b.raw"),
+                                      {dir.File("w2"), dir.File("w0")}, "_2");
     ASSERT_GE(two.info.noSweeps, one.info.noSweeps);
     RawFileInfo merged, nmerged;
-    WriteMergedHeader(one.workFile, two.workFile, dir.File("w12"), one.info, two.info, merged);
-    WriteNMergedHeader(one.workFile, two.workFile, dir.File("w12n"), one.info, two.info, nmerged,
-                       1);
+    WriteMergedHeader(testing::OutsideRun(), one, two, {"", dir.File("w12")}, merged);
+    WriteNMergedHeader(testing::OutsideRun(), one, two, {"", dir.File("w12n"), DataForm::kBinary},
+                       nmerged);
     for (const Interpolation mode :
          {Interpolation::kVector, Interpolation::kLinear, Interpolation::kTwoPoint}) {
       for (const bool wide : {false, true}) {
@@ -401,19 +403,19 @@ TEST(MergeCommand, FastestWayWritesThePlainBytes) {
           const std::string way = path == PointPath::kPlain ? "plain" : "fast";
           RawFileInfo m = merged;
           MergeRawFiles(
-              one, two,
+              testing::OutsideRun(), one, two,
               {dir.File("m." + way), dir.File("w12"), DataForm::kBinary, wide, mode, path},
               dir.File("scratch." + way), m);
           counts[path == PointPath::kPlain ? 0 : 1] = m.noPoints;
           NMergeRawFiles(
-              one, two,
+              testing::OutsideRun(), one, two,
               {dir.File("n." + way), dir.File("w12n"), DataForm::kBinary, wide, mode, path},
               nmerged);
         }
         const std::string at = "pair " + std::to_string(compared / 6) + " mode " +
                                std::to_string(InterpCode(mode)) + " wide " + std::to_string(wide);
         EXPECT_EQ(counts[1], counts[0]) << at;
-        EXPECT_EQ(CountMergedPoints(one, two), counts[0]) << at;
+        EXPECT_EQ(CountMergedPoints(testing::OutsideRun(), one, two), counts[0]) << at;
         EXPECT_GT(counts[0], std::max(one.info.noPoints, two.info.noPoints) - 1) << at;
         EXPECT_EQ(ReadFile(dir.File("m.fast")), ReadFile(dir.File("m.plain"))) << at;
         EXPECT_EQ(ReadFile(dir.File("n.fast")), ReadFile(dir.File("n.plain"))) << at;

@@ -144,8 +144,8 @@ TEST(MergeSources, FastestWayWritesThePlainBytes) {
         const std::uint64_t seed = rng();
         for (const PointPath path : {PointPath::kPlain, PointPath::kFastest}) {
           std::mt19937_64 walk(seed);  // the same walk both ways
-          SweepReader one(dir.File("one"), info1, sweeps1);
-          SweepReader two(dir.File("two"), info2, sweeps2);
+          SweepReader one(testing::OutsideRun(), dir.File("one"), info1, sweeps1);
+          SweepReader two(testing::OutsideRun(), dir.File("two"), info2, sweeps2);
           ByteWriter out;
           ASSERT_TRUE(out.Open(dir.File(path == PointPath::kPlain ? "plain" : "fast")));
           MergedPointWriter writer(out, one, two, output1, 1, mode, path);

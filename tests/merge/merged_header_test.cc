@@ -122,15 +122,20 @@ TEST(MergedHeader, BlankLinesAndAMissingVariablesLine) {
   x.noVariables = 1;
   x.noPoints = x.noPointsNew = 2;
   x.binary = 0;
-  const RawInput a1 = TakeRawInput(dir.File("a.raw"), dir.File("a1.work"), dir.File("w0"), "_1");
-  const RawInput a2 = TakeRawInput(dir.File("a.raw"), dir.File("a2.work"), dir.File("w0"), "_2");
+  RawInput x_input;
+  x_input.workFile = dir.File("x.work");
+  x_input.info = x;
+  const RawInput a1 = TakeRawInput(testing::OutsideRun(), dir.File("a.raw"),
+                                   {dir.File("a1.work"), dir.File("w0")}, "_1");
+  const RawInput a2 = TakeRawInput(testing::OutsideRun(), dir.File("a.raw"),
+                                   {dir.File("a2.work"), dir.File("w0")}, "_2");
   RawFileInfo merged;
-  WriteMergedHeader(dir.File("x.work"), a2.workFile, dir.File("w12"), x, a2.info, merged);
+  WriteMergedHeader(testing::OutsideRun(), x_input, a2, {"", dir.File("w12")}, merged);
   EXPECT_EQ(ReadFile(dir.File("w12")),
             "Title: x\nFlags: real forward\nNo. Variables: 2\nNo. Points: 4\nVariables:\n"
             "\n\n\t1\tV(a_2)\tvoltage\nValues:\n");
   // Both ways round: the header of a source 2 without it ends at its marker too.
-  WriteMergedHeader(a1.workFile, dir.File("x.work"), dir.File("w12"), a1.info, x, merged);
+  WriteMergedHeader(testing::OutsideRun(), a1, x_input, {"", dir.File("w12")}, merged);
   EXPECT_EQ(ReadFile(dir.File("w12")),
             "Title: a\nFlags: real forward\nNo. Variables: 2\nNo. Points: 4\nVariables:\n"
             "\n\t0\ttime\ttime\n\n\t1\tV(a_1)\tvoltage\nValues:\n");

@@ -23,7 +23,7 @@ std::vector<PlotFacts> Walk(const std::string& content) {
   TempDir dir;
   WriteFile(dir.File("in.raw"), content);
   ByteReader in;
-  EXPECT_TRUE(OpenRawSource(in, dir.File("in.raw"), "rb"));
+  EXPECT_TRUE(OpenRawSource(testing::OutsideRun(), in, dir.File("in.raw"), "rb"));
   PlotWalk walk(in, in.Position());
   std::vector<PlotFacts> plots;
   while (walk.Next()) {

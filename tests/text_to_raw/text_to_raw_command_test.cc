@@ -283,7 +283,8 @@ TEST(TextToRaw, InvalidSourcesAreRefused) {
     TextToRawOptions options;
     options.destination = c.output;
     options.form = DataForm::kAscii;
-    const RunError error = testing::ErrorOf([&] { TextToRaw(source, options, info); });
+    const RunError error =
+        testing::ErrorOf([&] { TextToRaw(testing::OutsideRun(), source, options, info); });
     EXPECT_EQ(error.exitCode, 1) << c.message;
     EXPECT_EQ(error.message, c.message);
     EXPECT_EQ(Exists(output), !c.written.empty()) << c.message;

@@ -59,7 +59,7 @@ TEST(CountedOutput, FinishesEachWay) {
     TempDir dir;
     const std::string name = dir.File("out");
     std::vector<long long> headers;  // the counts the header was written for
-    CountedOutput out(name, CountedOutput::Creation::kNamedFile, c.guess,
+    CountedOutput out(testing::OutsideRun(), name, CountedOutput::Creation::kNamedFile, c.guess,
                       [&](ByteWriter& to, long long count) {
                         headers.push_back(count);
                         to.Write(Header(count));
@@ -115,9 +115,8 @@ TEST(CountedOutput, TheFinishedFileReplacesTheOldOne) {
     WriteFile(name, old);
     chmod(name.c_str(), 0604);
     std::filesystem::create_hard_link(name, dir.File("link"));
-    CountedOutput out(name, creation, 5, [](ByteWriter& to, long long count) {
-      to.Write(Header(count));
-    });
+    CountedOutput out(testing::OutsideRun(), name, creation, 5,
+                      [](ByteWriter& to, long long count) { to.Write(Header(count)); });
     out.points().Write("abc");
     // Until it is finished, the old file stays under the name.
     EXPECT_EQ(ReadFile(name), creation == CountedOutput::Creation::kNamedFile ? old : "");

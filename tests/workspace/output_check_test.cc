@@ -21,14 +21,14 @@ TEST(OutputCheck, NumberedNames) {
 TEST(OutputCheck, ExistingOutputs) {
   TempDir dir;
   std::string out = dir.File("out.raw");
-  EXPECT_FALSE(OutputFilesExist(out, 3, false));
+  EXPECT_FALSE(OutputFilesExist(testing::OutsideRun(), out, 3, false));
   WriteFile(dir.File("out2.raw"), "x");
-  EXPECT_FALSE(OutputFilesExist(out, 3, false));
-  EXPECT_TRUE(OutputFilesExist(out, 3, true));
-  EXPECT_FALSE(OutputFilesExist(out, 1, true));
-  EXPECT_FALSE(OutputFilesExist(out, 0, true));
+  EXPECT_FALSE(OutputFilesExist(testing::OutsideRun(), out, 3, false));
+  EXPECT_TRUE(OutputFilesExist(testing::OutsideRun(), out, 3, true));
+  EXPECT_FALSE(OutputFilesExist(testing::OutsideRun(), out, 1, true));
+  EXPECT_FALSE(OutputFilesExist(testing::OutsideRun(), out, 0, true));
   WriteFile(out, "x");
-  EXPECT_TRUE(OutputFilesExist(out, 3, false));
+  EXPECT_TRUE(OutputFilesExist(testing::OutsideRun(), out, 3, false));
   EXPECT_TRUE(FileExists(out));
 }
 

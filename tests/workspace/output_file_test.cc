@@ -61,7 +61,7 @@ TEST(OutputFile, WrittenBesideThenPutInPlace) {
       WriteFile(name, "old output");
       chmod(name.c_str(), 0604);
     }
-    OutputFile out(name);
+    OutputFile out(testing::OutsideRun(), name);
     out.out().Write("new output");
     out.out().Flush();
     const std::vector<std::string> temporaries = Temporaries(dir.path());
@@ -89,7 +89,7 @@ TEST(OutputFile, AnOutputNotPlacedLeavesNothing) {
       const std::string name = dir.File("out.raw");
       if (existed) WriteFile(name, "old output");
       const RunError error = ErrorOf([&] {
-        OutputFile out(name);
+        OutputFile out(testing::OutsideRun(), name);
         out.out().Write(std::string(3 * kIoBufferSize, 'x'));
         if (discarded) {
           out.Discard();
@@ -116,7 +116,7 @@ TEST(OutputFile, ALinkIsWrittenThroughToItsTarget) {
   WriteFile(target, "old");
   const std::string link = links.File("out.raw");
   std::filesystem::create_symlink(target, link);
-  OutputFile out(link);
+  OutputFile out(testing::OutsideRun(), link);
   out.out().Write("through the link");
   out.out().Flush();
   EXPECT_TRUE(Temporaries(links.path()).empty());
@@ -137,11 +137,12 @@ TEST(OutputFile, ALinkToAMissingFileIsRefused) {
   std::filesystem::create_symlink(targets.File("none/new.raw"), links.File("deep.raw"));
   for (const char* name : {"out.raw", "chain.raw", "deep.raw"}) {
     const std::string link = links.File(name);
-    const RunError error = ErrorOf([&] { OutputFile out(link); });
+    const RunError error = ErrorOf([&] { OutputFile out(testing::OutsideRun(), link); });
     EXPECT_EQ(error.exitCode, 1);
     EXPECT_EQ(error.message, "\nERROR: The destination is a link to a missing file:>>>" + link +
                                  "<<<\n");
-    const RunError checked = ErrorOf([&] { OutputFilesExist(link, 1, false); });
+    const RunError checked =
+        ErrorOf([&] { OutputFilesExist(testing::OutsideRun(), link, 1, false); });
     EXPECT_EQ(checked.message, error.message);
   }
   EXPECT_TRUE(DirectoryEntries(targets.path()).empty());
@@ -158,7 +159,7 @@ TEST(OutputFile, AStreamIsWrittenDirectly) {
   const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
   {
-    OutputFile out(fifo);
+    OutputFile out(testing::OutsideRun(), fifo);
     out.out().Write("through the pipe");
     out.Place();
   }
@@ -168,7 +169,7 @@ TEST(OutputFile, AStreamIsWrittenDirectly) {
   close(reader);
   EXPECT_EQ(DirectoryEntries(dir.path()), std::vector<std::string>{"pipe"});
 
-  OutputFile null("/dev/null");
+  OutputFile null(testing::OutsideRun(), "/dev/null");
   null.RequireRoom(~std::uint64_t{0} / 2);  // a device is never refused
   null.out().Write("gone");
   null.Place();
@@ -179,7 +180,7 @@ TEST(OutputFile, AWorkFileIsRefused) {
   TempDir dir;
   WorkSpace space(dir.path());
   for (const std::string name : {"tmp$x$y%z&_1.tmp", "tmp$x$y%z&_12.tmp", "tmp$x$y%z&.lock"}) {
-    const RunError error = ErrorOf([&] { OutputFile out(dir.File(name)); });
+    const RunError error = ErrorOf([&] { OutputFile out(space, dir.File(name)); });
     EXPECT_EQ(error.exitCode, 1) << name;
     EXPECT_EQ(error.message, "\nERROR: The output file is a work file of this program:>>>" +
                                  dir.File(name) + "<<<\n");
@@ -197,7 +198,7 @@ TEST(OutputFile, AnOutputThatCannotFitIsRefused) {
   const std::uint64_t before = static_cast<std::uint64_t>(disk.f_bfree) * disk.f_frsize;
   const std::uint64_t too_much = std::uint64_t{1} << 62;
   const RunError error = ErrorOf([&] {
-    OutputFile out(name);
+    OutputFile out(testing::OutsideRun(), name);
     out.out().Write("header\n");
     out.RequireRoom(1000);  // fits
     out.RequireRoom(too_much);
@@ -222,11 +223,11 @@ TEST(OutputFile, TellsWhetherItReplacesAFile) {
   WriteFile(dir.File("a.txt"), "a");
   std::filesystem::create_hard_link(dir.File("a.txt"), dir.File("same.txt"));
   WriteFile(dir.File("b.txt"), "b");
-  OutputFile out(dir.File("a.txt"));
+  OutputFile out(testing::OutsideRun(), dir.File("a.txt"));
   EXPECT_TRUE(out.Replaces(dir.File("a.txt")));
   EXPECT_TRUE(out.Replaces(dir.File("same.txt")));
   EXPECT_FALSE(out.Replaces(dir.File("b.txt")));
-  OutputFile fresh(dir.File("new.txt"));
+  OutputFile fresh(testing::OutsideRun(), dir.File("new.txt"));
   EXPECT_FALSE(fresh.Replaces(dir.File("new.txt")));
 }
 

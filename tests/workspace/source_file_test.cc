@@ -32,7 +32,7 @@ TEST(SourceFile, FilesAndMissingNamesAreReadWhereTheyAre) {
   std::filesystem::create_symlink(dir.File("in.raw"), dir.File("link.raw"));
   for (const std::string& name : {dir.File("in.raw"), dir.File("link.raw"), dir.File("none.raw"),
                                  dir.File("none/in.raw")}) {
-    const SourceFile source = ReadableSource(name, dir.File("copy"));
+    const SourceFile source = ReadableSource(testing::OutsideRun(), name, dir.File("copy"));
     EXPECT_EQ(source.name, name);
     EXPECT_EQ(source.path, name);
   }
@@ -44,7 +44,8 @@ TEST(SourceFile, DirectoryIsRefused) {
   std::filesystem::create_directory(dir.File("sub"));
   std::filesystem::create_directory_symlink(dir.File("sub"), dir.File("link"));
   for (const std::string& name : {dir.File("sub"), dir.File("link"), dir.path() + "/"}) {
-    const RunError error = testing::ErrorOf([&] { ReadableSource(name, dir.File("copy")); });
+    const RunError error =
+        testing::ErrorOf([&] { ReadableSource(testing::OutsideRun(), name, dir.File("copy")); });
     EXPECT_EQ(error.exitCode, 1);
     EXPECT_EQ(error.message, "\nERROR: Couldn't open file:>>>" + name + "<<< (a directory)\n");
   }
@@ -59,13 +60,14 @@ TEST(SourceFile, FifoAndDeviceAreCopiedOnce) {
   for (int k = 0; k < 3 * (1 << 20) + 17; ++k) content += static_cast<char>(k * 7 % 256);
   {
     testing::FifoFeeder fifo(dir.File("fifo"), content);
-    const SourceFile source = ReadableSource(dir.File("fifo"), dir.File("copy"));
+    const SourceFile source =
+        ReadableSource(testing::OutsideRun(), dir.File("fifo"), dir.File("copy"));
     EXPECT_EQ(source.name, dir.File("fifo"));
     EXPECT_EQ(source.path, dir.File("copy"));
   }
   EXPECT_EQ(ReadFile(dir.File("copy")), content);
   // A character device: what it gives, here nothing.
-  const SourceFile null = ReadableSource("/dev/null", dir.File("copy"));
+  const SourceFile null = ReadableSource(testing::OutsideRun(), "/dev/null", dir.File("copy"));
   EXPECT_EQ(null.name, "/dev/null");
   EXPECT_EQ(null.path, dir.File("copy"));
   EXPECT_EQ(ReadFile(dir.File("copy")), "");

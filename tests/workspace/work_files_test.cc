@@ -20,16 +20,16 @@ using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
 
-void WriteWorkFile(const std::string& name, const std::string& text) {
+void WriteWorkFile(WorkSpace& space, const std::string& name, const std::string& text) {
   ByteWriter out;
-  CreateWorkFile(out, name);
+  CreateWorkFile(space, out, name);
   out.Write(text);
   out.Close();
 }
 
-std::string ReadWorkFile(const std::string& name) {
+std::string ReadWorkFile(const WorkSpace& space, const std::string& name) {
   ByteReader in;
-  OpenWorkFile(in, name);
+  OpenWorkFile(space, in, name);
   std::string text;
   for (int c; (c = in.Get()) >= 0;) text += static_cast<char>(c);
   return text;
@@ -49,14 +49,14 @@ TEST(WorkFiles, CreatedAnewWhateverStoodThere) {
     } else {
       std::filesystem::create_hard_link(victim, work);
     }
-    WriteWorkFile(work, "work");
+    WriteWorkFile(testing::OutsideRun(), work, "work");
     EXPECT_FALSE(std::filesystem::is_symlink(work));
     EXPECT_EQ(ReadFile(work), "work");
     EXPECT_EQ(ReadFile(victim), "the user's file");
     std::filesystem::remove(work);
   }
   std::filesystem::create_directory(work);
-  const RunError error = ErrorOf([&] { WriteWorkFile(work, "work"); });
+  const RunError error = ErrorOf([&] { WriteWorkFile(testing::OutsideRun(), work, "work"); });
   EXPECT_EQ(error.exitCode, 1);
   EXPECT_EQ(error.message,
             "\nERROR: A directory has the name of a work file:>>>" + work + "<<<\n");
@@ -72,19 +72,19 @@ TEST(WorkFiles, ARunWorksInItsDirectoryUnderItsLock) {
     EXPECT_EQ(space.PathOf(kWorkFile0), dir.File(kWorkFile0));
     EXPECT_EQ(space.PathOf("/abs/name"), "/abs/name");
     EXPECT_TRUE(DirectoryEntries(dir.path()).empty());
-    WriteWorkFile(kWorkFile0, "zero");
+    WriteWorkFile(space, kWorkFile0, "zero");
     EXPECT_EQ(DirectoryEntries(dir.path()),
               (std::vector<std::string>{kLockFile, kWorkFile0}));
-    EXPECT_EQ(ReadWorkFile(kWorkFile0), "zero");
+    EXPECT_EQ(ReadWorkFile(space, kWorkFile0), "zero");
     ByteWriter more;
-    ReopenWorkFile(more, kWorkFile0, /*append=*/true);
+    ReopenWorkFile(space, more, kWorkFile0, /*append=*/true);
     more.Write("+one");
     more.Close();
     ByteWriter over;
-    ReopenWorkFile(over, kWorkFile0, /*append=*/false);
+    ReopenWorkFile(space, over, kWorkFile0, /*append=*/false);
     over.Write("Z");
     over.Close();
-    EXPECT_EQ(ReadWorkFile(kWorkFile0), "Zero+one");
+    EXPECT_EQ(ReadWorkFile(space, kWorkFile0), "Zero+one");
   }
   EXPECT_EQ(DirectoryEntries(dir.path()), std::vector<std::string>{kWorkFile0});
   WorkSpace here("");
@@ -101,7 +101,7 @@ TEST(WorkFiles, OpenedAgainOnlyAsTheFileTheRunMade) {
       "\nERROR: A work file was replaced by another program:>>>" + path + "<<<\n";
   enum Change { kRenamedOver, kLink };
   for (const Change change : {kRenamedOver, kLink}) {
-    WriteWorkFile(kWorkFile1, "made by the run");
+    WriteWorkFile(space, kWorkFile1, "made by the run");
     WriteFile(dir.File("other"), "planted");
     if (change == kRenamedOver) {
       std::filesystem::rename(dir.File("other"), path);
@@ -109,17 +109,17 @@ TEST(WorkFiles, OpenedAgainOnlyAsTheFileTheRunMade) {
       std::filesystem::remove(path);
       std::filesystem::create_symlink(dir.File("other"), path);
     }
-    EXPECT_EQ(ErrorOf([] { ReadWorkFile(kWorkFile1); }).message, replaced) << change;
-    EXPECT_EQ(ErrorOf([] {
+    EXPECT_EQ(ErrorOf([&] { ReadWorkFile(space, kWorkFile1); }).message, replaced) << change;
+    EXPECT_EQ(ErrorOf([&] {
                 ByteWriter out;
-                ReopenWorkFile(out, kWorkFile1, true);
+                ReopenWorkFile(space, out, kWorkFile1, true);
               }).message,
               replaced)
         << change;
     std::filesystem::remove(path);
   }
   WriteFile(dir.File(kWorkFile2), "not made by this run");
-  const RunError error = ErrorOf([] { ReadWorkFile(kWorkFile2); });
+  const RunError error = ErrorOf([&] { ReadWorkFile(space, kWorkFile2); });
   EXPECT_EQ(error.exitCode, 1);
   EXPECT_EQ(error.message, "\nERROR: Couldn't open file:>>>" + dir.File(kWorkFile2) + "<<<\n");
 }
@@ -149,7 +149,7 @@ TEST(WorkFiles, KnowsTheNamesOfTheWorkDirectory) {
       {dir.File("tmp$x$y%z&_3.tmp"), true},    {other.File("data.raw"), false},
       {"tmp$x$y%z&_1.tmp", false},  // the current directory is not the work directory
   };
-  for (const auto& c : cases) EXPECT_EQ(IsWorkFile(c.name), c.work) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(IsWorkFile(space, c.name), c.work) << c.name;
 }
 
 }  // namespace
