@@ -170,6 +170,16 @@ int KeepTextPoints(ByteReader& src, ByteWriter& out, RawFileInfo& info, SweepTab
   return kept;
 }
 
+// Makes the work file `to` anew, holding the header of the work file `from`.
+void CopyWorkHeader(WorkSpace& space, const std::string& from, const std::string& to) {
+  ByteReader in;
+  OpenWorkFile(space, in, from);
+  ByteWriter out;
+  CreateWorkFile(space, out, to);
+  CopyHeader(in, out);
+  out.Close();
+}
+
 // Writes the header of `scratch_file` into `out` with its point count set
 // to `count`, and whatever follows the header line of the data marker.
 void WriteCountedHeader(const WorkSpace& space, const std::string& scratch_file, ByteWriter& out,
@@ -251,18 +261,11 @@ void CleanRawPoints(WorkSpace& space, RawInput& input, const CleanOptions& optio
     FailOpen(source.name);
   }
   SkipHeader(src, marker);
-  ByteWriter scratch;
-  CreateWorkFile(space, scratch, scratch_file);
-  {
-    ByteReader header;
-    OpenWorkFile(space, header, header_file);
-    CopyHeader(header, scratch);
-  }
+  CopyWorkHeader(space, header_file, scratch_file);
 
   // The kept points, sweep starts into the table, straight into the header
   // work file behind its header.
   sweeps.clear();
-  scratch.Close();
   const int kept = CleanInPlace(space, src, input, scratch_file, binary ? options.mirror : nullptr);
   info.noSweeps = static_cast<int>(sweeps.size());
   sweeps.push_back(kept);
@@ -270,14 +273,7 @@ void CleanRawPoints(WorkSpace& space, RawInput& input, const CleanOptions& optio
   info.noPointsNew = info.noPoints = kept;
 
   // The scratch file: the cleaned header alone.
-  {
-    ByteReader in;
-    OpenWorkFile(space, in, header_file);
-    ByteWriter out;
-    CreateWorkFile(space, out, scratch_file);
-    CopyHeader(in, out);
-    out.Close();
-  }
+  CopyWorkHeader(space, header_file, scratch_file);
 }
 
 }  // namespace tracemill

@@ -276,16 +276,13 @@ void MergeRawFiles(WorkSpace& space, const RawInput& source1, const RawInput& so
 }
 
 void RunMerge(WorkSpace& space, const MergeOptions& options) {
-  const MergeInputs inputs =
-      TakeMergeSources(space, options, "\n MERGING RAW FILES, CROSS INTERPOLATION\n");
-  const MergeOutput output{options.destination, kWorkFile12, options.form, options.wide,
-                           options.interpolation};
-  // The merged header and record; the count is the merge's to fix.
-  RawFileInfo merged;
-  WriteMergedHeader(space, inputs.one, inputs.two, output, merged);
-  CheckOutput(OutputFilesExist(space, options.destination, 1, false), options.overwrite);
-  if (!options.skipMerge) MergeRawFiles(space, inputs.one, inputs.two, output, kWorkFile0, merged);
-  FinishMerge(inputs, merged);
+  // The merged header's count is the merge's to fix.
+  RunMergeSteps(space, options,
+                {"\n MERGING RAW FILES, CROSS INTERPOLATION\n", WriteMergedHeader,
+                 [](WorkSpace& space, const MergeInputs& inputs, const MergeOutput& output,
+                    RawFileInfo& merged) {
+                   MergeRawFiles(space, inputs.one, inputs.two, output, kWorkFile0, merged);
+                 }});
 }
 
 }  // namespace tracemill

@@ -6,6 +6,7 @@
 #include "io/run_error.h"
 #include "numbers/format.h"
 #include "raw/header_copy.h"
+#include "workspace/output_check.h"
 #include "workspace/source_file.h"
 #include "workspace/work_files.h"
 
@@ -44,6 +45,17 @@ void FinishMerge(const MergeInputs& inputs, const RawFileInfo& merged) {
   WarnDataExtent(inputs.one);
   WarnDataExtent(inputs.two, "source 2: ");
   Print("\n OK\n");
+}
+
+void RunMergeSteps(WorkSpace& space, const MergeOptions& options, const MergeSteps& steps) {
+  const MergeInputs inputs = TakeMergeSources(space, options, steps.title);
+  const MergeOutput output{options.destination, kWorkFile12, options.form, options.wide,
+                           options.interpolation};
+  RawFileInfo merged;
+  steps.writeHeader(space, inputs.one, inputs.two, output, merged);
+  CheckOutput(OutputFilesExist(space, options.destination, 1, false), options.overwrite);
+  if (!options.skipMerge) steps.writeOutput(space, inputs, output, merged);
+  FinishMerge(inputs, merged);
 }
 
 void CopyMergedHeader(const WorkSpace& space, const std::string& mergedHeaderFile, ByteWriter& out,

@@ -61,6 +61,24 @@ void CheckMergeSources(const RawFileInfo& info1, const RawFileInfo& info2);
 /// Prints the sweeps and point counts of a merge, and "\n OK\n".
 void FinishMerge(const MergeInputs& inputs, const RawFileInfo& merged);
 
+struct MergeOutput;
+
+// What tells the merge and the n-merge apart: their title, how they write
+// the merged header and record, and how they write the output from them.
+struct MergeSteps {
+  std::string_view title;
+  void (*writeHeader)(WorkSpace& space, const RawInput& one, const RawInput& two,
+                      const MergeOutput& output, RawFileInfo& merged);
+  void (*writeOutput)(WorkSpace& space, const MergeInputs& inputs, const MergeOutput& output,
+                      RawFileInfo& merged);
+};
+
+/// The route of both: takes in the sources (TakeMergeSources), writes the
+/// merged header (work file _12), refuses an existing destination without
+/// o, writes the destination unless the letters skip it, and prints the
+/// counts (FinishMerge). Throws as those steps do.
+void RunMergeSteps(WorkSpace& space, const MergeOptions& options, const MergeSteps& steps);
+
 // Where a merge writes: the destination and the merged header it starts
 // with (work file _12), in the output's form (its binary real values in
 // double width with `wide`), by the interpolation asked for, the fastest

@@ -62,15 +62,12 @@ void NMergeRawFiles(WorkSpace& space, const RawInput& source1, const RawInput& s
 }
 
 void RunNMerge(WorkSpace& space, const MergeOptions& options) {
-  const MergeInputs inputs =
-      TakeMergeSources(space, options, "\n N-Merge RAW FILES, SINGLE INTREPOLATION\n");
-  const MergeOutput output{options.destination, kWorkFile12, options.form, options.wide,
-                           options.interpolation};
-  RawFileInfo merged;
-  WriteNMergedHeader(space, inputs.one, inputs.two, output, merged);
-  CheckOutput(OutputFilesExist(space, options.destination, 1, false), options.overwrite);
-  if (!options.skipMerge) NMergeRawFiles(space, inputs.one, inputs.two, output, merged);
-  FinishMerge(inputs, merged);
+  RunMergeSteps(space, options,
+                {"\n N-Merge RAW FILES, SINGLE INTREPOLATION\n", WriteNMergedHeader,
+                 [](WorkSpace& space, const MergeInputs& inputs, const MergeOutput& output,
+                    RawFileInfo& merged) {
+                   NMergeRawFiles(space, inputs.one, inputs.two, output, merged);
+                 }});
 }
 
 }  // namespace tracemill
