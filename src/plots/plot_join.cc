@@ -51,15 +51,26 @@ std::int32_t WalkJoin(ByteReader& in, std::uint64_t first, Joined joined, Skippe
   return walk.number();
 }
 
-// Appends the whole points of `plot`'s data section (read by `data`, a
-// reader of `source`) to `out` in `form`, text points numbered on from
-// `number`; returns the number after the last. Points of the same binary
-// layout go over as their bytes.
-int CopyJoinedPoints(ByteReader& data, const SourceFile& source, ByteWriter& out,
-                     const PlotFacts& plot, const RawFileInfo& form, Point& p, int number) {
+// Where the joined points go: read by `data`, a reader of `source`, written
+// to `out` in `form`, through the point `p`.
+struct JoinedPoints {
+  ByteReader& data;
+  const SourceFile& source;
+  ByteWriter& out;
+  const RawFileInfo& form;
+  Point& p;
+};
+
+// Appends the whole points of `plot`'s data section to the joined points,
+// text points numbered on from `number`; returns the number after the last.
+// Points of the same binary layout go over as their bytes.
+int CopyJoinedPoints(const JoinedPoints& to, const PlotFacts& plot, int number) {
+  ByteReader& data = to.data;
+  ByteWriter& out = to.out;
+  const RawFileInfo& form = to.form;
   const long long count = plot.dataPoints;
   if (count <= 0) return number;
-  if (!data.Seek(plot.points)) FailOpen(source.name);
+  if (!data.Seek(plot.points)) FailOpen(to.source.name);
   const BinaryPointForm binary_form = MakeBinaryPointForm(form);
   if (form.binary == 1 && plot.info.binary == 1 &&
       SameLayout(MakeBinaryPointForm(plot.info), binary_form)) {
@@ -69,10 +80,46 @@ int CopyJoinedPoints(ByteReader& data, const SourceFile& source, ByteWriter& out
   }
   const int binary = form.binary == 1 ? 1 : 0;
   for (long long k = 0; k < count; ++k) {
-    if (!ReadPointInStep(data, plot.info, p)) FailOutOfStep(source.name, k);
-    number = WritePoint(out, form, p, number, binary);
+    if (!ReadPointInStep(data, plot.info, to.p)) FailOutOfStep(to.source.name, k);
+    number = WritePoint(out, form, to.p, number, binary);
   }
   return number;
+}
+
+// Which plots join (the first, in `first`), the points they declare, and
+// whether a plot after the first holds values that singles would not keep.
+struct JoinPlan {
+  JoinCounts counts;
+  std::optional<PlotFacts> first;
+  bool holds_doubles = false;
+};
+
+// Walks the plots of `in` from `start` and prints a line for each one left
+// out; refuses joined plots of more points than a count holds.
+JoinPlan PlanJoin(ByteReader& in, std::uint64_t start, const SourceFile& source) {
+  JoinPlan plan;
+  JoinCounts& counts = plan.counts;
+  counts.plots = WalkJoin(
+      in, start,
+      [&](const PlotFacts& plot, std::int32_t number) {
+        if (!plan.first) {
+          plan.first = plot;
+        } else if (plot.info.binary != 1 || plot.info.flagValDouble == 1) {
+          plan.holds_doubles = true;
+        }
+        ++counts.joined;
+        counts.points += plot.dataPoints;
+        if (plot.dataPoints != plot.info.noPoints) {
+          counts.uneven.push_back({number, plot.dataPoints, plot.info.noPoints});
+        }
+      },
+      [&](int number, std::string_view why) { PrintF("  plot %ld skipped: %s.\n", number, why); });
+  if (plan.first && counts.points > std::numeric_limits<std::int32_t>::max()) {
+    Fail(kExitInputError,
+         Format("\nERROR: The plots to join hold more than 2147483647 points:>>>%s<<<\n",
+                source.name));
+  }
+  return plan;
 }
 
 }  // namespace
@@ -95,40 +142,17 @@ JoinCounts WriteJoinedPlots(WorkSpace& space, const SourceFile& source,
     FailOpen(source.name);
   }
   const std::uint64_t start = in.Position();
-
-  // Which plots join, the points they declare, and whether a plot after the
-  // first holds values that singles would not keep.
-  JoinCounts counts;
-  std::optional<PlotFacts> first;
-  bool holds_doubles = false;
-  counts.plots = WalkJoin(
-      in, start,
-      [&](const PlotFacts& plot, std::int32_t number) {
-        if (!first) {
-          first = plot;
-        } else if (plot.info.binary != 1 || plot.info.flagValDouble == 1) {
-          holds_doubles = true;
-        }
-        ++counts.joined;
-        counts.points += plot.dataPoints;
-        if (plot.dataPoints != plot.info.noPoints) {
-          counts.uneven.push_back({number, plot.dataPoints, plot.info.noPoints});
-        }
-      },
-      [&](int number, std::string_view why) { PrintF("  plot %ld skipped: %s.\n", number, why); });
+  const JoinPlan plan = PlanJoin(in, start, source);
+  const JoinCounts& counts = plan.counts;
+  const std::optional<PlotFacts>& first = plan.first;
   if (!first) return counts;  // the walk reads its first plot in any case
-  if (counts.points > std::numeric_limits<std::int32_t>::max()) {
-    Fail(kExitInputError,
-         Format("\nERROR: The plots to join hold more than 2147483647 points:>>>%s<<<\n",
-                source.name));
-  }
 
   // The form of the joined points: the first plot's, its real binary values
   // widened to doubles where a joined plot needs them and the header can say so.
   RawFileInfo form = first->info;
   const bool has_flags = first->header.FindKeyword("Flags:") != first->header.size();
   const bool widen = form.binary == 1 && !IsComplex(form) && form.flagValDouble != 1 &&
-                     has_flags && holds_doubles;
+                     has_flags && plan.holds_doubles;
   if (widen) form.flagValDouble = 1;
   HeaderEdits edits;
   edits.pointCount = counts.points;
@@ -139,12 +163,11 @@ JoinCounts WriteJoinedPlots(WorkSpace& space, const SourceFile& source,
   CreateWorkFile(space, out, joined_file);
   HeaderWriter(out).Write(first->header, edits);
   Point p(form.noVariables);
+  const JoinedPoints to{data, source, out, form, p};
   int number = 0;
   WalkJoin(
       in, start,
-      [&](const PlotFacts& plot, std::int32_t) {
-        number = CopyJoinedPoints(data, source, out, plot, form, p, number);
-      },
+      [&](const PlotFacts& plot, std::int32_t) { number = CopyJoinedPoints(to, plot, number); },
       [](int, std::string_view) {});
   out.Close();
   return counts;

@@ -91,13 +91,25 @@ struct TableCheck {
   long long shortRows = 0;   // rows with fewer numbers than a point needs
 };
 
-// Writes one copy of the table: noPoints rows read from `in`, which stands
-// right after the marker line. Returns the number of the last point
+// Where the copies of a table go: from the source `in` to `out`, as `info`
+// and the options say, through the point `p`.
+struct TableCopy {
+  ByteReader& in;
+  ByteWriter& out;
+  const RawFileInfo& info;
+  const TextToRawOptions& options;
+  Point& p;
+};
+
+// Writes one copy of the table: noPoints rows read from copy.in, which
+// stands right after the marker line. Returns the number of the last point
 // written. With `check`, the rows are checked as they are read, and the copy
 // stops at the end of the table or at a row of binary bytes.
-int WriteTableCopy(ByteReader& in, ByteWriter& out, const RawFileInfo& info,
-                   const TextToRawOptions& options, Point& p, int number, TableCheck* check) {
-  const int binaryOut = BinaryField(options.form);
+int WriteTableCopy(const TableCopy& copy, int number, TableCheck* check) {
+  ByteReader& in = copy.in;
+  const RawFileInfo& info = copy.info;
+  Point& p = copy.p;
+  const int binaryOut = BinaryField(copy.options.form);
   TableRowFacts facts;
   for (int k = 0; k < info.noPoints; ++k) {
     if (check != nullptr) {
@@ -112,8 +124,8 @@ int WriteTableCopy(ByteReader& in, ByteWriter& out, const RawFileInfo& info,
     } else {
       number = ReadTextPoint(in, info, p.re.data(), p.im.data(), number);
     }
-    if (options.zeroOffset) p.re[0] += info.offset;
-    WritePoint(out, info, p, number, binaryOut);
+    if (copy.options.zeroOffset) p.re[0] += info.offset;
+    WritePoint(copy.out, info, p, number, binaryOut);
   }
   return number;
 }
@@ -159,18 +171,17 @@ int ReadTextPoint(ByteReader& in, const RawFileInfo& info, double* re, double* i
   return previous + 1;
 }
 
-long long TextToRaw(WorkSpace& space, const SourceFile& textFile, const TextToRawOptions& options,
-                    RawFileInfo& info) {
-  const std::string& name = textFile.name;
-  ByteReader in;
-  if (!OpenSource(space, in, textFile)) FailOpen(name, errno);
-  OutputFile output(space, options.destination);
-  ByteWriter& out = output.out();
+namespace {
 
-  // The header, as the header scan reads it; noSweeps stays. Without a
-  // marker the run ends here, before any point is written.
+// Writes the header of the text file, open in `in`, to the output, as the
+// header scan reads it (noSweeps stays), and settles the record; refuses a
+// header without a marker, without variables or with too many, and counts
+// no table can hold. Nothing else is written before a refusal.
+void WriteTableHeader(ByteReader& in, OutputFile& output, const SourceFile& textFile,
+                      const TextToRawOptions& options, RawFileInfo& info) {
+  const std::string& name = textFile.name;
   ResetHeaderFields(info, /*keep_sweeps=*/true);
-  const bool valid = WriteTextHeader(in, out, info, options);
+  const bool valid = WriteTextHeader(in, output.out(), info, options);
   if (!valid) RefuseSource(output, textFile, kInvalidTextFile);
   // A point always has its x: a header without variables is refused, as the
   // raw file core refuses one. Flags naming neither real nor complex: real.
@@ -192,6 +203,14 @@ long long TextToRaw(WorkSpace& space, const SourceFile& textFile, const TextToRa
   if (TotalPoints(info) > INT32_MAX) {
     RefuseSource(output, textFile, "\nERROR: sweepNo * points must be < 2147483648\n");
   }
+}
+
+// Refuses an output larger than the free room of its disk: the least it
+// takes is the declared rows of every copy, but no more rows than the
+// table's bytes after `in`'s place can hold (each takes its line feed, but
+// for the last), so that a table too short for its count is refused as such.
+void RequireTableRoom(ByteReader& in, OutputFile& output, const TextToRawOptions& options,
+                      const RawFileInfo& info) {
   // The least the output takes: the declared rows of every copy, but no more
   // rows than the table's bytes can hold (each takes its line feed, but for
   // the last), so that a table too short for its count is refused as such.
@@ -203,14 +222,27 @@ long long TextToRaw(WorkSpace& space, const SourceFile& textFile, const TextToRa
   output.RequireRoom(static_cast<std::uint64_t>(std::max(rows, 0LL)) *
                      static_cast<std::uint64_t>(info.noSweeps) *
                      LeastPointSize(info, BinaryField(options.form)));
+}
+
+}  // namespace
+
+long long TextToRaw(WorkSpace& space, const SourceFile& textFile, const TextToRawOptions& options,
+                    RawFileInfo& info) {
+  const std::string& name = textFile.name;
+  ByteReader in;
+  if (!OpenSource(space, in, textFile)) FailOpen(name, errno);
+  OutputFile output(space, options.destination);
+  WriteTableHeader(in, output, textFile, options, info);
+  RequireTableRoom(in, output, options, info);
 
   // The first copy of the table, each row checked as it is read: binary
   // bytes mean a binary raw file, and a table of fewer rows than declared
   // cannot make its points. The further copies are the same rows, read
   // again from the source's marker on.
   Point p(info.noVariables);
+  const TableCopy copy{in, output.out(), info, options, p};
   TableCheck check;
-  int number = WriteTableCopy(in, out, info, options, p, -1, &check);
+  int number = WriteTableCopy(copy, -1, &check);
   if (check.binary) {
     RefuseTable(output, Format("\nERROR: The table holds binary data; -c converts binary raw "
                                "files:>>>%s<<<\n",
@@ -223,7 +255,7 @@ long long TextToRaw(WorkSpace& space, const SourceFile& textFile, const TextToRa
   for (int s = 2; s <= info.noSweeps && info.noPoints > 0; ++s) {
     if (!OpenSource(space, in, textFile)) FailOpen(name, errno);
     SkipHeader(in, "");
-    number = WriteTableCopy(in, out, info, options, p, number, nullptr);
+    number = WriteTableCopy(copy, number, nullptr);
     in.Close();
   }
   output.Place();
