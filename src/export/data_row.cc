@@ -1,7 +1,6 @@
 #include "export/data_row.h"
 
 #include <cmath>
-#include <utility>
 
 #include "raw/raw_file_info.h"
 
@@ -93,8 +92,8 @@ double TotalPhase(double phi, bool first_of_sweep, PhaseState& state) {
   return total;
 }
 
-DataRowWriter::DataRowWriter(RowShape shape, const ExportFormats& formats)
-    : shape_(std::move(shape)),
+DataRowWriter::DataRowWriter(const RowShape& shape, const ExportFormats& formats)
+    : shape_(shape),
       formats_(formats),
       wanted_(WantedFormsOf(shape_.formList)),
       indexed_(Indexed(shape_.formList)),

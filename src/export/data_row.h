@@ -27,6 +27,7 @@
 #define TRACEMILL_EXPORT_DATA_ROW_H_
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,7 +55,7 @@ double TotalPhase(double phi, bool first_of_sweep, PhaseState& state);
 struct RowShape {
   SweepLayout layout = SweepLayout::kSequence;
   std::string formList;
-  std::vector<std::int32_t> columns;  // entry n: the variable of column n
+  std::span<const std::int32_t> columns;  // entry n: the variable of column n
   int flagValType = 0;
 };
 
@@ -78,15 +79,16 @@ struct WantedForms {
 // Writes the rows of one export, keeping the phase state of each column.
 class DataRowWriter {
  public:
-  /// Rows of `shape`, their numbers in `formats`, which must outlive the writer.
-  DataRowWriter(RowShape shape, const ExportFormats& formats);
+  /// Rows of `shape`, their numbers in `formats`; both must outlive the
+  /// writer.
+  DataRowWriter(const RowShape& shape, const ExportFormats& formats);
 
   /// Writes the row of point `p` of sweep `s`, ended by "\n"; the total
   /// phase counts start again where `first_of_sweep`.
   void Write(ByteWriter& out, const Point& point, std::int32_t p, int s, bool first_of_sweep);
 
  private:
-  const RowShape shape_;
+  const RowShape& shape_;
   const ExportFormats& formats_;
   const WantedForms wanted_;
   const bool indexed_;

@@ -85,8 +85,8 @@ ExportPlan PlanExport(WorkSpace& space, const RawInput& input, const ExportOptio
   const bool indexed = !formList.empty() && formList[0] == 'i';
   if (info.flagSimType == kSimTransient) formList = indexed ? "i" : "";
   RowShape shape{options.layout, std::move(formList),
-                 std::vector<std::int32_t>(table.varTable.begin(),
-                                           table.varTable.begin() + table.noColumns),
+                 std::span<const std::int32_t>(table.varTable.data(),
+                                               static_cast<std::size_t>(table.noColumns)),
                  info.flagValType};
   // The fields of a row; transposed, those a later sweep adds once per sweep.
   const RowFields fields = DataRowFields(shape);

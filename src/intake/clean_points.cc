@@ -172,11 +172,13 @@ int KeepTextPoints(ByteReader& src, ByteWriter& out, RawFileInfo& info, SweepTab
 
 // Makes the work file `to` anew, holding the header of the work file `from`.
 void CopyWorkHeader(WorkSpace& space, const std::string& from, const std::string& to) {
-  ByteReader in;
-  OpenWorkFile(space, in, from);
   ByteWriter out;
   CreateWorkFile(space, out, to);
-  CopyHeader(in, out);
+  {
+    ByteReader in;
+    OpenWorkFile(space, in, from);
+    CopyHeader(in, out);
+  }
   out.Close();
 }
 

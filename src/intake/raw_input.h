@@ -17,7 +17,6 @@
 
 namespace tracemill {
 
-// What taking in one source produced.
 // The two work files of an intake: the cleaned raw file, and the scratch
 // file of the clean-up pass (which is left holding the cleaned header alone).
 struct IntakeFiles {
@@ -25,6 +24,7 @@ struct IntakeFiles {
   std::string scratchFile;
 };
 
+// What taking in one source produced.
 struct RawInput {
   SourceFile source;           // as named, and the file read
   std::string workFile;        // the cleaned raw file
@@ -36,8 +36,8 @@ struct RawInput {
 
 /// Scans `source` into files.workFile with `extension` put into the
 /// variable names, then cleans its points with files.scratchFile, in the
-/// run of `space`; throws a RunError when
-/// the source is refused or a file cannot be opened or written. `plot` is
+/// run of `space`; throws a RunError when the source is refused or a file
+/// cannot be opened or written. `plot` is
 /// where the header of the plot to take in starts: 0 for the file's first
 /// plot, else a further plot's place (SourcePlots::next). `mirror`, when
 /// given, is called between the two with the input as the header scan left

@@ -61,7 +61,18 @@ void CheckMergeSources(const RawFileInfo& info1, const RawFileInfo& info2);
 /// Prints the sweeps and point counts of a merge, and "\n OK\n".
 void FinishMerge(const MergeInputs& inputs, const RawFileInfo& merged);
 
-struct MergeOutput;
+// Where a merge writes: the destination and the merged header it starts
+// with (work file _12), in the output's form (its binary real values in
+// double width with `wide`), by the interpolation asked for, the fastest
+// way or the plain one.
+struct MergeOutput {
+  std::string file;
+  std::string headerFile;
+  DataForm form = DataForm::kBinary;
+  bool wide = false;
+  Interpolation interpolation = Interpolation::kVector;
+  PointPath path = PointPath::kFastest;
+};
 
 // What tells the merge and the n-merge apart: their title, how they write
 // the merged header and record, and how they write the output from them.
@@ -78,19 +89,6 @@ struct MergeSteps {
 /// o, writes the destination unless the letters skip it, and prints the
 /// counts (FinishMerge). Throws as those steps do.
 void RunMergeSteps(WorkSpace& space, const MergeOptions& options, const MergeSteps& steps);
-
-// Where a merge writes: the destination and the merged header it starts
-// with (work file _12), in the output's form (its binary real values in
-// double width with `wide`), by the interpolation asked for, the fastest
-// way or the plain one.
-struct MergeOutput {
-  std::string file;
-  std::string headerFile;
-  DataForm form = DataForm::kBinary;
-  bool wide = false;
-  Interpolation interpolation = Interpolation::kVector;
-  PointPath path = PointPath::kFastest;
-};
 
 // Copies the merged header file into `out`, up to and including its data
 // marker, with `edits`.

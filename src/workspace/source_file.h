@@ -57,8 +57,8 @@ struct SourceFile {
 SourceFile ReadableSource(WorkSpace& space, const std::string& name, const std::string& copy_file);
 
 /// Opens the file `source` is read from (with `mode`): its copy as the run's
-/// work file (OpenWorkFile), else the file by name. False when it cannot be
-/// opened.
+/// work file (OpenWorkFile), else the file by name; the reader tells the
+/// observer of `space`. False when it cannot be opened.
 bool OpenSource(const WorkSpace& space, ByteReader& in, const SourceFile& source,
                 const char* mode = "rb");
 

@@ -55,7 +55,8 @@ struct RowCase {
 std::string WriteRow(const RowCase& c, const Point& point) {
   TempDir dir;
   ExportFormats formats = CompileExportFormats("%.3f", c.delimiter, "");
-  DataRowWriter rows({c.layout, c.formList, c.columns, c.valType}, formats);
+  const RowShape shape{c.layout, c.formList, c.columns, c.valType};
+  DataRowWriter rows(shape, formats);
   {
     ByteWriter out;
     EXPECT_TRUE(out.Open(dir.File("row"), "w"));
