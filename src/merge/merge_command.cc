@@ -62,7 +62,8 @@ MergedCountBounds MergedPointBounds(const SweepTable& sweeps1, const SweepTable&
 // writes, in order, told to `points` (MergedPointWriter, or a counter);
 // x is compared in source 1's direction, falling when kReverse.
 template <bool kReverse, typename Points>
-void MergeSweepIn(SweepReader& one, SweepReader& two, int s, Points& points) {
+[[gnu::always_inline]] inline void MergeSweepIn(SweepReader& one, SweepReader& two, int s,
+                                                Points& points) {
   auto before = [](double u, double p) { return kReverse ? u > p : u < p; };
   auto at_or_before = [](double u, double p) { return kReverse ? u >= p : u <= p; };
   // The first point of each source's sweep.
@@ -122,14 +123,18 @@ void MergeSweepIn(SweepReader& one, SweepReader& two, int s, Points& points) {
   }
 }
 
+// Every sweep, x compared in one direction.
+template <bool kReverse, typename Points>
+void MergeSweepsIn(SweepReader& one, SweepReader& two, int noSweeps, Points& points) {
+  for (int s = 0; s < noSweeps; ++s) MergeSweepIn<kReverse>(one, two, s, points);
+}
+
 template <typename Points>
 void MergeSweeps(SweepReader& one, SweepReader& two, int noSweeps, bool reverse, Points& points) {
-  for (int s = 0; s < noSweeps; ++s) {
-    if (reverse) {
-      MergeSweepIn<true>(one, two, s, points);
-    } else {
-      MergeSweepIn<false>(one, two, s, points);
-    }
+  if (reverse) {
+    MergeSweepsIn<true>(one, two, noSweeps, points);
+  } else {
+    MergeSweepsIn<false>(one, two, noSweeps, points);
   }
 }
 
