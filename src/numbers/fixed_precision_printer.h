@@ -38,7 +38,7 @@ class FixedPrecisionPrinter {
   /// FormatDouble.
   explicit FixedPrecisionPrinter(const NumberSpec& spec);
 
-  /// The room Print needs: FormattedSize of the spec and a few bytes that
+  /// The room Print needs: FormattedSize of its NumberSpec and a few bytes that
   /// the digits' whole-word stores may overwrite past the field.
   std::size_t MaxSize() const { return max_size_; }
 
