@@ -13,9 +13,10 @@ struct ShellResult {
 };
 
 /// Runs `command` with /bin/sh -c, standard error joined to standard output.
+/// On Windows nothing runs: exit code -1, and `out` says why.
 ShellResult RunShell(const std::string& command);
 
-/// True when the shell finds the program `name`.
+/// True when the shell finds the program `name`; false on Windows.
 bool HaveCommand(const std::string& name);
 
 /// `text` quoted for the shell: in single quotes, a quote as '\''.

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,9 @@ class TempDir {
 
 void WriteFile(const std::string& path, const std::string& content);
 std::string ReadFile(const std::string& path);
+// The bytes a file holds after `text` is written to it in text mode: each
+// "\n" as "\r\n" on Windows, `text` itself elsewhere.
+std::string TextModeBytes(const std::string& text);
 bool Exists(const std::string& path);
 
 struct RunResult {
@@ -63,6 +67,8 @@ struct RunOptions {
 // A run of the program under test (build/tracemill, or the one
 // TRACEMILL_TEST_BIN names) in the directory `dir`, with `args` (not
 // counting the program name), started and not yet waited for.
+// On Windows the limits of RunOptions are refused (std::runtime_error): a
+// test that needs them skips there.
 class ToolRun {
  public:
   ToolRun(const std::string& dir, const std::vector<std::string>& args,
@@ -72,7 +78,8 @@ class ToolRun {
   ToolRun(const ToolRun&) = delete;
   ToolRun& operator=(const ToolRun&) = delete;
 
-  // Sends `signal_number` to the run.
+  // Sends `signal_number` to the run. Windows has no signals: the run is
+  // ended there as if the signal had killed it (exit code 128 + the signal).
   void Signal(int signal_number);
   // True once the run has ended (it is then waited for).
   bool Ended();
@@ -80,11 +87,8 @@ class ToolRun {
   RunResult Wait();
 
  private:
-  int pid_ = -1;
-  int status_ = 0;
-  bool ended_ = false;
-  std::FILE* out_ = nullptr;
-  std::FILE* err_ = nullptr;
+  struct Process;  // the system's hold on the running program
+  std::unique_ptr<Process> process_;
 };
 
 // Runs the program to its end (ToolRun); with `address_space` (bytes, not 0)
@@ -100,7 +104,8 @@ std::vector<std::string> DirectoryEntries(const std::string& dir);
 // A file system of `type` with `options` (mount(2) flags and data) mounted
 // on `dir` for the life of the object, in a mount namespace of the test
 // process's own, so that it never shows outside the process and its
-// children. mounted() is false where the process may not mount.
+// children. mounted() is false where the process may not mount, and on
+// Windows.
 class ScopedMount {
  public:
   ScopedMount(const std::string& dir, const char* type, unsigned long flags, const char* data);
@@ -119,7 +124,8 @@ RunResult RunToolFed(const std::string& dir, const std::vector<std::string>& arg
                      const std::string& input);
 
 // A FIFO at `path`, and a process that writes `content` into it once a
-// reader opens it; the process is stopped when the object goes.
+// reader opens it; the process is stopped when the object goes. Windows has
+// no FIFOs: there it throws std::runtime_error.
 class FifoFeeder {
  public:
   FifoFeeder(const std::string& path, const std::string& content);
@@ -130,6 +136,14 @@ class FifoFeeder {
  private:
   int pid_ = -1;
 };
+
+// Skips the test on Windows, saying why it cannot run there (`why`: what
+// the test needs that Windows, or wine, lacks).
+#ifdef _WIN32
+#define TRACEMILL_SKIP_ON_WINDOWS(why) GTEST_SKIP() << "not on Windows: " << (why)
+#else
+#define TRACEMILL_SKIP_ON_WINDOWS(why) static_cast<void>(0)
+#endif
 
 // The banner every run prints first.
 inline constexpr const char* kBanner = "\nTracemill.exe: Voltrix/Gridcad utility version 2.95a\n";

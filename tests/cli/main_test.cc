@@ -13,6 +13,7 @@ TEST(Main, OutOfMemoryEndsWithItsMessage) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the sanitizers map more than the limit";
 #endif
+  TRACEMILL_SKIP_ON_WINDOWS("no limit on the memory a process maps");
   testing::TempDir dir;
   // A million variables: a point takes 16 MB, more than the process may map
   // beyond what a run of a small file takes (about 12 MB).

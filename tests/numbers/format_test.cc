@@ -40,6 +40,18 @@ std::string Text(const DoubleFormat& f, int width) {
 }
 
 std::string Snprintf(const std::string& format, double v) {
+#ifdef _WIN32
+  // MinGW's printf drops the sign of a NaN, which C prints as for any
+  // negative number; a NaN is laid out as the infinity of its sign.
+  if (std::isnan(v)) {
+    std::string s = Snprintf(format, std::copysign(INFINITY, v));
+    for (const char* inf : {"inf", "INF"}) {
+      const std::size_t at = s.find(inf);
+      if (at != std::string::npos) s.replace(at, 3, inf[0] == 'i' ? "nan" : "NAN");
+    }
+    return s;
+  }
+#endif
   std::vector<char> buf(4096);
   const int n = std::snprintf(buf.data(), buf.size(), format.c_str(), v);
   return std::string(buf.data(), static_cast<std::size_t>(n));
@@ -324,8 +336,14 @@ TEST(FormatTest, IntegersMatchGlibc) {
     }
   }
   for (const char* f : long_formats) {
+    // A long is 32 bits on Windows, where the formatter's 'l' stays 64: the
+    // C library is asked with "ll" there.
+    std::string reference = f;
+#ifdef _WIN32
+    if (reference.find("ll") == std::string::npos) reference.insert(reference.find('l'), "l");
+#endif
     for (long long v : long_values) {
-      EXPECT_EQ(Format(f, v), Glibc(f, v)) << f << " of " << v;
+      EXPECT_EQ(Format(f, v), Glibc(reference.c_str(), v)) << f << " of " << v;
     }
   }
 }

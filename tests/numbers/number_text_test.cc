@@ -97,7 +97,10 @@ TEST(NumberTextTest, DoublesAsStrtodReadsThem) {
       "", " ", ".", "+", "-", "e5", "abc", "- 5", "+-5", "--5", "-+5", "+.e1",
       // words
       "inf", "-Infinity", "INFINITYx", "infinit", "iNf", "nan", "-nan", "NaN(123)", "nan()",
-      "nan(", "nan(a b)", "nan(_x1)",
+      "nan(", "nan(_x1)",
+#ifndef _WIN32
+      "nan(a b)",  // MinGW's strtod takes the blank in (NaNWithABlankEndsBeforeIt)
+#endif
       // hexadecimal floats
       "0x1.8p1", "-0X.8P-2", "0x", "0xg", "0x.", "0x.p1", "0x1p", "0x1p+", "0xA",
       "0x1.fffffffffffffp1023", "0x1.fffffffffffff8p1023", "0x1p1024", "-0x1p99999",
@@ -115,6 +118,17 @@ TEST(NumberTextTest, DoublesAsStrtodReadsThem) {
       "9007199254740993", "9007199254740993.0000000000000000000001",
   };
   for (const char* t : texts) EXPECT_EQ(CompareWithStrtod(t), "");
+}
+
+// The parentheses of a nan hold letters, digits and underscores alone: at a
+// blank the number is "nan", and the parenthesis is text after it.
+TEST(NumberTextTest, NaNWithABlankEndsBeforeIt) {
+  const std::string text = "nan(a b)";
+  double got = 0.0;
+  const char* end = ScanDouble(text.data(), text.data() + text.size(), &got);
+  ASSERT_NE(end, nullptr);
+  EXPECT_EQ(end - text.data(), 3);
+  EXPECT_TRUE(std::isnan(got));
 }
 
 TEST(NumberTextTest, HardTextsReadAsStrtodReadsThem) {
