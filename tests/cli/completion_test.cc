@@ -158,7 +158,11 @@ TEST_F(Completion, SignalsOfAUtf16Header) {
 // A source that is no regular file is not read: a FIFO would block, a
 // missing file gives nothing.
 TEST_F(Completion, SignalsOfNoRegularFileAreNone) {
+#ifdef _WIN32
+  GTEST_SKIP() << "not on Windows: no FIFOs";
+#else
   ASSERT_EQ(mkfifo(dir_.File("fifo").c_str(), 0600), 0);
+#endif
   for (const std::string source : {"fifo", "missing.raw", "-"}) {
     EXPECT_EQ(Offers(dir_.path(), {"tracemill", "-x", source, "o", "", "", "", ""}),
               std::vector<std::string>{})

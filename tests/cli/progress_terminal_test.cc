@@ -5,6 +5,13 @@
 // standard error that is a pipe, or TRACEMILL_PROGRESS=0, gets nothing.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+// Windows has no pseudo-terminal to give the program as its standard error.
+TEST(ProgressTerminal, NeedsAPseudoTerminal) {
+  GTEST_SKIP() << "not on Windows: no pseudo-terminal for the program's standard error";
+}
+#else
+
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -229,3 +236,5 @@ TEST(ProgressTerminalSmall, NothingForASmallFile) {
 
 }  // namespace
 }  // namespace tracemill
+
+#endif  // _WIN32
