@@ -1,12 +1,7 @@
-# The sources of one platform, and what the Windows build adds: the
-# program's manifest, static linking, GoogleTest from source when
-# cross-building, and the zip of the release.
-#
-# A source file for one platform only is named for it: "*_posix.cc" (or
-# "posix_*.cc") is built on every system but Windows, "*_win32.cc" (or
-# "win32_*.cc") on Windows alone. The choice is made at the end of the
-# configure over every target of the project, so a folder's glob may take
-# both kinds.
+# What the Windows build adds: the program's manifest, static linking,
+# GoogleTest from source when cross-building, and the zip of the release.
+# (Which sources a system builds, CMakeLists.txt's tracemill_system_sources
+# says.)
 #
 # Windows, cross-built (cmake/mingw-w64.cmake) or built natively with
 # MinGW-w64:
@@ -23,28 +18,6 @@
 # REQUIRES: included after TRACEMILL_VERSION and the options are set, before
 # the targets and the compile options are.
 
-if(WIN32)
-  set(TRACEMILL_OTHER_PLATFORM "posix")
-else()
-  set(TRACEMILL_OTHER_PLATFORM "win32")
-endif()
-
-function(tracemill_select_platform_sources)
-  set(other "/(${TRACEMILL_OTHER_PLATFORM}_[^/]*|[^/]*_${TRACEMILL_OTHER_PLATFORM})\\.cc$")
-  get_property(targets DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
-  foreach(target IN LISTS targets)
-    get_target_property(sources ${target} SOURCES)
-    if(sources)
-      list(FILTER sources EXCLUDE REGEX "${other}")
-      set_property(TARGET ${target} PROPERTY SOURCES ${sources})
-    endif()
-  endforeach()
-  if(WIN32)
-    tracemill_windows_targets()
-  endif()
-endfunction()
-cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tracemill_select_platform_sources)
-
 if(NOT WIN32)
   return()
 endif()
@@ -56,6 +29,7 @@ endif()
 
 # The manifest for the program and the tests; under wine, the paths the
 # tests are built with name the Linux file system through wine's drive Z:.
+# Called at the end of the configure, once the targets exist.
 function(tracemill_windows_targets)
   target_sources(tracemill PRIVATE ${CMAKE_SOURCE_DIR}/src/cli/tracemill.rc)
   if(TARGET tracemill_tests)
@@ -67,6 +41,7 @@ function(tracemill_windows_targets)
     endif()
   endif()
 endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tracemill_windows_targets)
 
 if(TRACEMILL_TESTS AND CMAKE_CROSSCOMPILING)
   set(TRACEMILL_GTEST_SOURCE /usr/src/googletest CACHE PATH

@@ -1,5 +1,5 @@
 // What the shell lines of the tests share; they are run by
-// shell_run_posix.cc (and, on Windows, not at all: shell_run_win32.cc).
+// posix_shell_run.cc (and, on Windows, not at all: win32_shell_run.cc).
 #include "shell_run.h"
 
 namespace tracemill::testing {

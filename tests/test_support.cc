@@ -1,5 +1,5 @@
 // Helpers shared by the tests; what uses the system is in
-// test_support_posix.cc and test_support_win32.cc.
+// posix_test_support.cc and win32_test_support.cc.
 #include "test_support.h"
 
 #include <algorithm>
@@ -46,6 +46,16 @@ std::string TextModeBytes(const std::string& text) {
 }
 
 bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+
+bool CanMakeSymlinks() {
+  static const bool can = [] {
+    TempDir dir;
+    std::error_code error;
+    std::filesystem::create_symlink(dir.File("target"), dir.File("link"), error);
+    return !error;
+  }();
+  return can;
+}
 
 RunResult RunTool(const std::string& dir, const std::vector<std::string>& args,
                   std::size_t address_space) {

@@ -50,6 +50,18 @@ std::string ReadFile(const std::string& path);
 std::string TextModeBytes(const std::string& text);
 bool Exists(const std::string& path);
 
+// Sets the environment variable `name` of this process to `value`, or
+// removes it for a null `value`.
+void SetEnvironment(const char* name, const char* value);
+
+// A device that takes every write and gives no byte: /dev/null, NUL on
+// Windows.
+#ifdef _WIN32
+inline constexpr const char* kNullDevice = "NUL";
+#else
+inline constexpr const char* kNullDevice = "/dev/null";
+#endif
+
 struct RunResult {
   int exit_code = -1;  // 128 + the signal for a run a signal ended
   std::string out;     // everything written to standard output
@@ -101,14 +113,14 @@ RunResult RunTool(const std::string& dir, const std::vector<std::string>& args,
 // The names of the entries of `dir`, sorted.
 std::vector<std::string> DirectoryEntries(const std::string& dir);
 
-// A file system of `type` with `options` (mount(2) flags and data) mounted
-// on `dir` for the life of the object, in a mount namespace of the test
+// A file system of `type` with `data` (mount(2)'s options), read-only when
+// `read_only`, mounted on `dir` for the life of the object, in a mount namespace of the test
 // process's own, so that it never shows outside the process and its
 // children. mounted() is false where the process may not mount, and on
 // Windows.
 class ScopedMount {
  public:
-  ScopedMount(const std::string& dir, const char* type, unsigned long flags, const char* data);
+  ScopedMount(const std::string& dir, const char* type, bool read_only, const char* data);
   ~ScopedMount();
   ScopedMount(const ScopedMount&) = delete;
   ScopedMount& operator=(const ScopedMount&) = delete;
@@ -144,6 +156,12 @@ class FifoFeeder {
 #else
 #define TRACEMILL_SKIP_ON_WINDOWS(why) static_cast<void>(0)
 #endif
+
+// True when this process can make symbolic links (wine makes none).
+bool CanMakeSymlinks();
+#define TRACEMILL_SKIP_WITHOUT_SYMLINKS()                                            \
+  if (!::tracemill::testing::CanMakeSymlinks())                                      \
+  GTEST_SKIP() << "no symbolic links can be made here (wine makes none)"
 
 // The banner every run prints first.
 inline constexpr const char* kBanner = "\nTracemill.exe: Voltrix/Gridcad utility version 2.95a\n";

@@ -42,8 +42,8 @@ bool IsSameFile(const std::string& a, const std::string& b);
 
 /// Gives `from` the name `to`, replacing in one step the file `to` names
 /// (the link itself, when `to` is one); false (errno set) when it cannot
-/// (on Windows also while another process holds `to` open without sharing
-/// its deletion). REQUIRES: both in one directory, or at least on one volume.
+/// (on Windows also while `to` is open, by this process or another).
+/// REQUIRES: both in one directory, or at least on one volume.
 bool RenameOver(const std::string& from, const std::string& to);
 
 /// Removes the name `path` (the link itself, when it is one); false (errno

@@ -2,8 +2,6 @@
 // stays as it was (absent, or the old file when o was given) and no cut file
 // takes its name; a temporary file is left only by a run killed outright.
 #include <gtest/gtest.h>
-#include <sys/mount.h>
-#include <sys/statvfs.h>
 
 #include <chrono>
 #include <csignal>
@@ -15,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/file_space.h"
 #include "raw_fixture.h"
 #include "test_support.h"
 
@@ -92,6 +91,7 @@ std::vector<std::string> WithOverwrite(std::vector<std::string> args) {
 // with the write error and code 1 (not by SIGXFSZ), the destination as it
 // was, no temporary file left.
 TEST(FailedRuns, AFileSizeLimitLeavesTheDestinationAsItWas) {
+  TRACEMILL_SKIP_ON_WINDOWS("Windows sets no limit on the size of a file a process writes");
   RunOptions limited;
   limited.file_size = 64 << 10;
   for (const CommandCase& c : LargeOutputs()) {
@@ -120,9 +120,18 @@ TEST(FailedRuns, AFileSizeLimitLeavesTheDestinationAsItWas) {
 // A run ended by a signal in the middle of a large output: the destination
 // is as it was; SIGTERM, SIGINT and SIGHUP remove the temporary file and the
 // lock, SIGKILL may leave them (the temporary file under its telling name);
-// a run without o then succeeds.
+// a run without o then succeeds. On Windows a run is only killed
+// (TerminateProcess, which nothing catches: SIGKILL's case); the tests send
+// no console events.
+#ifdef _WIN32
+constexpr int kKill = 9;
+constexpr int kSignals[] = {kKill};
+#else
+constexpr int kKill = SIGKILL;
+constexpr int kSignals[] = {SIGKILL, SIGTERM, SIGINT, SIGHUP};
+#endif
 TEST(FailedRuns, ASignalInTheMiddleLeavesTheDestinationAsItWas) {
-  for (const int signal_number : {SIGKILL, SIGTERM, SIGINT, SIGHUP}) {
+  for (const int signal_number : kSignals) {
     for (const bool old : {false, true}) {
       TempDir dir;
       WriteFile(dir.File("in.raw"), Transient(2000));
@@ -156,7 +165,7 @@ TEST(FailedRuns, ASignalInTheMiddleLeavesTheDestinationAsItWas) {
         EXPECT_FALSE(testing::Exists(dir.File("out.raw"))) << what;
       }
       const std::vector<std::string> left = Temporaries(dir.path());
-      if (signal_number == SIGKILL) {
+      if (signal_number == kKill) {
         for (const std::string& name : left) {
           EXPECT_TRUE(name.starts_with(".out.raw.tracemill-")) << name;
         }
@@ -209,7 +218,7 @@ TEST(FailedRuns, TheReasonGoesToStandardError) {
   // A directory that takes no file: read-only, and (for root, whom
   // permissions do not stop) immutable.
   TempDir ro;
-  ScopedMount mount(ro.path(), "tmpfs", MS_RDONLY, "size=64k");
+  ScopedMount mount(ro.path(), "tmpfs", true, "size=64k");
   if (mount.mounted()) {
     const auto r = RunTool(dir.path(), {"-c", "in.raw", ro.File("out.raw")});
     EXPECT_EQ(r.exit_code, 1);
@@ -264,7 +273,7 @@ std::uint64_t FreeInRefusal(const std::string& out, const std::string& head,
 // cannot hold them: here a tmpfs of 1 MiB.
 TEST(FailedRuns, AnOutputThatCannotFitTheDiskIsRefusedBeforeWriting) {
   TempDir dir, small_dir;
-  ScopedMount small(small_dir.path(), "tmpfs", 0, "size=1m");
+  ScopedMount small(small_dir.path(), "tmpfs", false, "size=1m");
   if (!small.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
   WriteFile(dir.File("in.raw"), Transient(2000));
   WriteFile(dir.File("t.txt"), Table(2000));
@@ -313,6 +322,7 @@ TEST(FailedRuns, AnOutputThatCannotFitTheDiskIsRefusedBeforeWriting) {
 // some 400 GB. (The test's file-size limit keeps a run that does not refuse
 // from filling the disk.)
 TEST(FailedRuns, AHugeEqualizeIsRefusedBeforeWriting) {
+  TRACEMILL_SKIP_ON_WINDOWS("Windows sets no limit on the size of a file a process writes");
   std::string source =
       "Title: t\nPlotname: Transient Analysis\nFlags: real\nNo. Variables: 100000\n"
       "No. Points: 1\nVariables:\n\t0\ttime\ttime\n";
@@ -326,9 +336,9 @@ TEST(FailedRuns, AHugeEqualizeIsRefusedBeforeWriting) {
   ASSERT_EQ(RunTool(dir.path(), {"-e", "in.raw", "two.raw", "2"}).exit_code, 0);
   const std::uint64_t header = SizeOf(dir.File("two.raw")) - 2 * point + 6;
   const std::uint64_t needs = header + 1000000 * point;
-  struct statvfs disk;
-  ASSERT_EQ(statvfs(dir.path().c_str(), &disk), 0);
-  if (static_cast<std::uint64_t>(disk.f_bfree) * disk.f_frsize >= needs) {
+  std::uint64_t free_room = 0;
+  ASSERT_TRUE(FreeRoomAt(dir.path(), &free_room));
+  if (free_room >= needs) {
     GTEST_SKIP() << "the disk has room for the output";
   }
   RunOptions limited;

@@ -45,6 +45,7 @@ void ExpectRefusal(const RunResult& r, const std::string& message, const std::st
 // refused before any is written, whichever way the source is named; the
 // source stays whole. A single output onto its own source stays allowed.
 TEST(RefusedRuns, PerSweepOutputsOntoTheirSource) {
+  TRACEMILL_SKIP_WITHOUT_SYMLINKS();
   const std::string source = Stepped(2);
   const std::vector<std::vector<std::string>> lines = {
       {"-cos", "s1.raw", "s.raw"},
@@ -71,6 +72,7 @@ TEST(RefusedRuns, PerSweepOutputsOntoTheirSource) {
 // A destination that is a link to a missing file is refused with or without
 // o, and nothing is made where the link leads.
 TEST(RefusedRuns, ADestinationLinkedToAMissingFile) {
+  TRACEMILL_SKIP_WITHOUT_SYMLINKS();
   const std::vector<std::vector<std::string>> lines = {
       {"-c", "in.raw", "d.raw"},
       {"-co", "in.raw", "d.raw"},
@@ -98,6 +100,7 @@ TEST(RefusedRuns, ADestinationLinkedToAMissingFile) {
 // link, in the current directory or the one TRACEMILL_WORK_DIR names; it
 // stays as it was.
 TEST(RefusedRuns, AWorkFileIsNoSource) {
+  TRACEMILL_SKIP_WITHOUT_SYMLINKS();
   TempDir dir, work;
   WriteFile(dir.File("in.raw"), Stepped(1));
   ASSERT_EQ(RunTool(dir.path(), {"-i", "in.raw"}).exit_code, 0);
@@ -137,6 +140,7 @@ TEST(RefusedRuns, AWorkFileIsNoSource) {
 // and the copy begun is removed: nothing is left in the directory. A pipe
 // whose header is in UTF-16 is read as before.
 TEST(RefusedRuns, DevicesAndPipesWithoutEnd) {
+  TRACEMILL_SKIP_ON_WINDOWS("Windows sets no limit on the size of a file a process writes");
   const std::vector<std::vector<std::string>> lines = {
       {"-i", "/dev/zero"},
       {"-c", "/dev/zero", "z.raw"},

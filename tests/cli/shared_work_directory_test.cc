@@ -4,8 +4,6 @@
 // output may take a work file's name.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/file_lock.h"
 #include "raw_fixture.h"
 #include "test_support.h"
 
@@ -103,6 +102,7 @@ std::vector<Command> EveryWorkFile() {
 // the user's: the file stays as it was, the results are those of a run in a
 // clean directory.
 TEST(SharedWorkDirectory, LinksPlantedAtTheWorkFilesAreNotWrittenThrough) {
+  TRACEMILL_SKIP_WITHOUT_SYMLINKS();
   const std::vector<std::pair<std::string, std::string>> sources = {
       {"in.raw", Stepped(2, 50, 1.0)}, {"in2.raw", Stepped(2, 40, 3.0)}};
   for (const Command& c : EveryWorkFile()) {
@@ -183,14 +183,14 @@ TEST(SharedWorkDirectory, ARunWaitsForTheLockAndSaysSo) {
   EXPECT_EQ(alone.exit_code, 0);
   EXPECT_EQ(alone.err, "");
 
-  const int held = open(dir.File(kLock).c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
-  ASSERT_GE(held, 0);
-  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  File held = OpenLockFile(dir.File(kLock));
+  ASSERT_TRUE(held.is_open());
+  ASSERT_EQ(TryLock(held), LockTry::kTaken);
   ToolRun run(dir.path(), {"-c", "in.raw", "out.raw"});
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   EXPECT_FALSE(run.Ended());
   EXPECT_FALSE(testing::Exists(dir.File("out.raw")));
-  close(held);
+  held.Close();
   const RunResult r = run.Wait();
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.err, kWaiting);
@@ -220,7 +220,7 @@ TEST(SharedWorkDirectory, TheWorkDirectoryCanBeElsewhere) {
   // A read-only current directory: the sources and the output named by
   // their paths.
   TempDir read_only;
-  ScopedMount mount(read_only.path(), "tmpfs", MS_RDONLY, "size=64k");
+  ScopedMount mount(read_only.path(), "tmpfs", true, "size=64k");
   if (!mount.mounted()) GTEST_SKIP() << "no read-only file system can be mounted here";
   const std::vector<std::string> args = {"-m", dir.File("in.raw"), dir.File("in2.raw"),
                                          dir.File("ro.raw"), "_1", "_2"};
@@ -287,6 +287,8 @@ TEST(SharedWorkDirectory, AWorkFileIsNoDestination) {
 // A FIFO as destination: the existence check does not open it (so it does
 // not wait for a reader), and with o it gets the output as a file would.
 TEST(SharedWorkDirectory, AFifoDestinationIsWrittenDirectly) {
+  TRACEMILL_SKIP_ON_WINDOWS("Windows has no FIFOs");
+#ifndef _WIN32
   TempDir dir;
   WriteFile(dir.File("in.raw"), Stepped(1, 100, 1.0));
   ASSERT_EQ(mkfifo(dir.File("pipe").c_str(), 0600), 0);
@@ -312,6 +314,7 @@ TEST(SharedWorkDirectory, AFifoDestinationIsWrittenDirectly) {
   EXPECT_EQ(DirectoryEntries(dir.path()),
             (std::vector<std::string>{"file.raw", "in.raw", "pipe", "tmp$x$y%z&_0.tmp",
                                       "tmp$x$y%z&_1.tmp"}));
+#endif
 }
 
 }  // namespace

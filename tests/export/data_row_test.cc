@@ -15,7 +15,6 @@ namespace {
 
 using testing::ReadFile;
 using testing::TempDir;
-using testing::TextModeBytes;
 
 const double kDegree = 4.0 * std::atan(1.0) / 180.0;
 
@@ -107,7 +106,7 @@ const std::vector<RowCase>& RowCases() {
 TEST(DataRow, Fields) {
   const Point point = TestPoint();
   for (const RowCase& c : RowCases()) {
-    EXPECT_EQ(WriteRow(c, point), TextModeBytes(c.row)) << c.formList << " " << c.delimiter;
+    EXPECT_EQ(WriteRow(c, point), c.row) << c.formList << " " << c.delimiter;
   }
 }
 

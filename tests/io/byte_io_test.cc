@@ -89,10 +89,16 @@ TEST(ByteWriter, ASinkTakesWhatAFileWould) {
   EXPECT_EQ(sunk.size(), want.size());
 }
 
-// Bytes of disk the file takes.
+// Bytes of disk the file takes; -1 where unknown (Windows takes no room
+// ahead).
 long long DiskBytes(const std::string& name) {
+#ifdef _WIN32
+  static_cast<void>(name);
+  return -1;
+#else
   struct stat st;
   return stat(name.c_str(), &st) == 0 ? static_cast<long long>(st.st_blocks) * 512 : -1;
+#endif
 }
 
 // Room taken for more than is written leaves the file's size and bytes as
@@ -177,7 +183,7 @@ TEST(ByteWriter, FailWithCopyWritesTheMessageLast) {
 // Where no room can be taken (a device), the hint changes nothing.
 TEST(ByteWriter, RoomOnADeviceChangesNothing) {
   ByteWriter out;
-  ASSERT_TRUE(out.Open("/dev/null", "wb"));
+  ASSERT_TRUE(out.Open(testing::kNullDevice, "wb"));
   out.Expect(1 << 20);
   out.Write("text");
   EXPECT_EQ(out.Written(), 4u);

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
+
+#include "test_support.h"
 
 namespace tracemill {
 namespace {
@@ -11,17 +12,17 @@ namespace {
 // A variable not set, set empty and set: only the first is absent.
 TEST(Environment, ValuesSetEmptyAndMissing) {
   constexpr const char* kName = "TRACEMILL_ENVIRONMENT_TEST";
-  unsetenv(kName);
+  testing::SetEnvironment(kName, nullptr);
   std::string value = "kept";
   EXPECT_FALSE(EnvironmentValue(kName, &value));
   EXPECT_EQ(value, "kept");
-  setenv(kName, "", 1);
+  testing::SetEnvironment(kName, "");
   EXPECT_TRUE(EnvironmentValue(kName, &value));
   EXPECT_EQ(value, "");
-  setenv(kName, "dir with blanks/\xc3\xa9", 1);
+  testing::SetEnvironment(kName, "dir with blanks/\xc3\xa9");
   EXPECT_TRUE(EnvironmentValue(kName, &value));
   EXPECT_EQ(value, "dir with blanks/\xc3\xa9");
-  unsetenv(kName);
+  testing::SetEnvironment(kName, nullptr);
 }
 
 }  // namespace

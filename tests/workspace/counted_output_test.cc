@@ -123,9 +123,11 @@ TEST(CountedOutput, TheFinishedFileReplacesTheOldOne) {
     out.Finish(7, [] { ADD_FAILURE() << "7 takes the place of 5"; });
     EXPECT_EQ(ReadFile(name), Header(7) + "abc");
     EXPECT_EQ(ReadFile(dir.File("link")), old);
+#ifndef _WIN32  // Windows keeps no permission bits
     struct stat st;
     ASSERT_EQ(stat(name.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, creation == CountedOutput::Creation::kNamedFile ? 0604u : 0644u);
+#endif
   }
   umask(umask_bits);
 }

@@ -3,13 +3,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/file_space.h"
 #include "test_support.h"
 #include "workspace/output_check.h"
 #include "workspace/work_space.h"
@@ -34,7 +34,7 @@ std::vector<std::string> Temporaries(const std::string& dir) {
   return found;
 }
 
-unsigned ModeOf(const std::string& path) {
+[[maybe_unused]] unsigned ModeOf(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 ? static_cast<unsigned>(st.st_mode & 07777) : 0u;
 }
@@ -75,7 +75,9 @@ TEST(OutputFile, WrittenBesideThenPutInPlace) {
     }
     out.Place();
     EXPECT_EQ(ReadFile(name), "new output");
+#ifndef _WIN32  // Windows keeps no permission bits
     EXPECT_EQ(ModeOf(name), existed ? 0604u : 0640u);
+#endif
     EXPECT_TRUE(Temporaries(dir.path()).empty());
   }
 }
@@ -111,6 +113,7 @@ TEST(OutputFile, AnOutputNotPlacedLeavesNothing) {
 // link leads to, whose directory takes the temporary file; the link stays.
 // A link to nothing makes its target.
 TEST(OutputFile, ALinkIsWrittenThroughToItsTarget) {
+  TRACEMILL_SKIP_WITHOUT_SYMLINKS();
   TempDir links, targets;
   const std::string target = targets.File("real.raw");
   WriteFile(target, "old");
@@ -131,6 +134,7 @@ TEST(OutputFile, ALinkIsWrittenThroughToItsTarget) {
 // A link to a missing file, directly or by a chain of links, is refused: no
 // file is made where it leads.
 TEST(OutputFile, ALinkToAMissingFileIsRefused) {
+  TRACEMILL_SKIP_WITHOUT_SYMLINKS();
   TempDir links, targets;
   std::filesystem::create_symlink(targets.File("new.raw"), links.File("out.raw"));
   std::filesystem::create_symlink(links.File("out.raw"), links.File("chain.raw"));
@@ -151,7 +155,9 @@ TEST(OutputFile, ALinkToAMissingFileIsRefused) {
 // What is no regular file is written directly: a FIFO gets the bytes as
 // they come, /dev/null takes them.
 TEST(OutputFile, AStreamIsWrittenDirectly) {
+  TRACEMILL_SKIP_ON_WINDOWS("Windows has no FIFOs");
   TempDir dir;
+#ifndef _WIN32  // Windows has no FIFOs
   const std::string fifo = dir.File("pipe");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   EXPECT_TRUE(IsStreamDestination(fifo));
@@ -168,8 +174,10 @@ TEST(OutputFile, AStreamIsWrittenDirectly) {
   EXPECT_EQ(std::string(got), "through the pipe");
   close(reader);
   EXPECT_EQ(DirectoryEntries(dir.path()), std::vector<std::string>{"pipe"});
+#endif
 
-  OutputFile null(testing::OutsideRun(), "/dev/null");
+  EXPECT_TRUE(IsStreamDestination(testing::kNullDevice));
+  OutputFile null(testing::OutsideRun(), testing::kNullDevice);
   null.RequireRoom(~std::uint64_t{0} / 2);  // a device is never refused
   null.out().Write("gone");
   null.Place();
@@ -193,9 +201,8 @@ TEST(OutputFile, AWorkFileIsRefused) {
 TEST(OutputFile, AnOutputThatCannotFitIsRefused) {
   TempDir dir;
   const std::string name = dir.File("out.raw");
-  struct statvfs disk;
-  ASSERT_EQ(statvfs(dir.path().c_str(), &disk), 0);
-  const std::uint64_t before = static_cast<std::uint64_t>(disk.f_bfree) * disk.f_frsize;
+  std::uint64_t before = 0;
+  ASSERT_TRUE(FreeRoomAt(dir.path(), &before));
   const std::uint64_t too_much = std::uint64_t{1} << 62;
   const RunError error = ErrorOf([&] {
     OutputFile out(testing::OutsideRun(), name);

@@ -1,8 +1,6 @@
 #include "workspace/run_lock.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -11,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/file_lock.h"
 #include "test_support.h"
 
 namespace tracemill {
@@ -28,11 +27,11 @@ long long MillisecondsSince(Clock::time_point start) {
 }
 
 // The lock of another run: the file at `path`, made and locked.
-int HoldLock(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CREAT, 0644);
-  EXPECT_GE(fd, 0);
-  EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
-  return fd;
+File HoldLock(const std::string& path) {
+  File file = OpenLockFile(path);
+  EXPECT_TRUE(file.is_open());
+  EXPECT_EQ(TryLock(file), LockTry::kTaken);
+  return file;
 }
 
 // What standard error receives while the object lives.
@@ -79,7 +78,11 @@ TEST(RunLock, TakenAtOnceAndItsFileRemovedAfter) {
   EXPECT_TRUE(testing::Exists(path));
   lock.Release();
   EXPECT_FALSE(lock.held());
+#ifdef _WIN32
+  EXPECT_TRUE(testing::Exists(path));  // on Windows the lock file stays
+#else
   EXPECT_FALSE(testing::Exists(path));
+#endif
   EXPECT_EQ(err.Text(), "");
 }
 
@@ -89,10 +92,10 @@ TEST(RunLock, WaitsForTheHolderWithANoteAfterASecond) {
   for (const int hold_ms : {300, 1600}) {
     TempDir dir;
     const std::string path = dir.File("lock");
-    const int other = HoldLock(path);
+    File other = HoldLock(path);
     std::thread holder([&] {
       std::this_thread::sleep_for(std::chrono::milliseconds(hold_ms));
-      close(other);
+      other.Close();
     });
     StderrCapture err;
     RunLock lock;
@@ -110,16 +113,16 @@ TEST(RunLock, WaitsForTheHolderWithANoteAfterASecond) {
 // the waiting run gets the old lock: that lock is of no use, and the waiting
 // run waits for the new file's.
 TEST(RunLock, ALockWhoseFileWasReplacedIsTakenAgain) {
+  TRACEMILL_SKIP_ON_WINDOWS("a lock file that a run holds cannot be removed there");
   TempDir dir;
   const std::string path = dir.File("lock");
-  const int first = HoldLock(path);
+  File first = HoldLock(path);
   std::thread others([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     std::filesystem::remove(path);
-    const int second = HoldLock(path);
-    close(first);
+    File second = HoldLock(path);
+    first.Close();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    close(second);
   });
   RunLock lock;
   const auto start = Clock::now();
@@ -129,10 +132,9 @@ TEST(RunLock, ALockWhoseFileWasReplacedIsTakenAgain) {
   EXPECT_GE(waited, 450);
   // The lock held is that of the file now under the name: another run
   // cannot take it.
-  const int probe = open(path.c_str(), O_RDONLY);
-  ASSERT_GE(probe, 0);
-  EXPECT_NE(flock(probe, LOCK_EX | LOCK_NB), 0);
-  close(probe);
+  File probe = OpenLockFile(path);
+  ASSERT_TRUE(probe.is_open());
+  EXPECT_EQ(TryLock(probe), LockTry::kBusy);
 }
 
 // A link planted under the name is removed, its target untouched; a
@@ -141,6 +143,7 @@ TEST(RunLock, WhatIsPlantedUnderTheNameIsNotUsed) {
   TempDir dir, elsewhere;
   const std::string path = dir.File("lock");
   WriteFile(elsewhere.File("victim"), "the user's file");
+#ifndef _WIN32  // wine makes no symbolic links
   std::filesystem::create_symlink(elsewhere.File("victim"), path);
   {
     RunLock lock;
@@ -148,6 +151,7 @@ TEST(RunLock, WhatIsPlantedUnderTheNameIsNotUsed) {
     EXPECT_FALSE(std::filesystem::is_symlink(path));
   }
   EXPECT_EQ(ReadFile(elsewhere.File("victim")), "the user's file");
+#endif
   std::filesystem::create_directory(path);
   RunLock lock;
   const RunError error = ErrorOf([&] { lock.Acquire(path); });

@@ -27,6 +27,7 @@ constexpr const char* kCopy1 = "tmp$x$y%z&_5.tmp";
 constexpr const char* kCopy2 = "tmp$x$y%z&_6.tmp";
 
 TEST(SourceFile, FilesAndMissingNamesAreReadWhereTheyAre) {
+  TRACEMILL_SKIP_WITHOUT_SYMLINKS();
   TempDir dir;
   WriteFile(dir.File("in.raw"), "data");
   std::filesystem::create_symlink(dir.File("in.raw"), dir.File("link.raw"));
@@ -40,6 +41,7 @@ TEST(SourceFile, FilesAndMissingNamesAreReadWhereTheyAre) {
 }
 
 TEST(SourceFile, DirectoryIsRefused) {
+  TRACEMILL_SKIP_WITHOUT_SYMLINKS();
   TempDir dir;
   std::filesystem::create_directory(dir.File("sub"));
   std::filesystem::create_directory_symlink(dir.File("sub"), dir.File("link"));
@@ -53,6 +55,7 @@ TEST(SourceFile, DirectoryIsRefused) {
 }
 
 TEST(SourceFile, FifoAndDeviceAreCopiedOnce) {
+  TRACEMILL_SKIP_ON_WINDOWS("Windows has no FIFOs");
   TempDir dir;
   // More than a buffer's worth, with every byte value, behind a first line
   // of text.
@@ -116,6 +119,11 @@ const std::string kTable =
 const std::vector<std::string> kWork = {"tmp$x$y%z&_1.tmp", "tmp$x$y%z&_0.tmp"};
 
 TEST(SourceFile, EveryCommandReadsAPipeAsItReadsAFile) {
+#ifdef _WIN32  // no /dev/stdin and no FIFOs there
+  const std::vector<std::string> givens = {"-"};
+#else
+  const std::vector<std::string> givens = {"-", "/dev/stdin", "fifo"};
+#endif
   const std::string stepped = SteppedFile();
   const std::vector<Line> lines = {
       {{"-i", "IN"}, kWork, kCopy1},
@@ -137,7 +145,7 @@ TEST(SourceFile, EveryCommandReadsAPipeAsItReadsAFile) {
     WriteFile(file_dir.File("file.raw"), stepped);
     const auto from_file = RunTool(file_dir.path(), With(line.args, "in.raw"));
     ASSERT_EQ(from_file.exit_code, 0) << line.args[0] << from_file.out;
-    for (const std::string given : {"-", "/dev/stdin", "fifo"}) {
+    for (const std::string& given : givens) {
       SCOPED_TRACE(line.args[0] + " " + given);
       TempDir dir;
       WriteFile(dir.File("file.raw"), stepped);

@@ -39,6 +39,7 @@ std::string ReadWorkFile(const WorkSpace& space, const std::string& name) {
 // through: a link's target and another hard link keep their bytes. A
 // directory under the name fails the run.
 TEST(WorkFiles, CreatedAnewWhateverStoodThere) {
+  TRACEMILL_SKIP_WITHOUT_SYMLINKS();
   TempDir dir, elsewhere;
   const std::string victim = elsewhere.File("victim");
   WriteFile(victim, "the user's file");
@@ -70,7 +71,12 @@ TEST(WorkFiles, ARunWorksInItsDirectoryUnderItsLock) {
   {
     WorkSpace space(dir.path());
     EXPECT_EQ(space.PathOf(kWorkFile0), dir.File(kWorkFile0));
+#ifdef _WIN32
+    EXPECT_EQ(space.PathOf("C:\\abs\\name"), "C:\\abs\\name");
+    EXPECT_EQ(space.PathOf("\\\\server\\name"), "\\\\server\\name");
+#else
     EXPECT_EQ(space.PathOf("/abs/name"), "/abs/name");
+#endif
     EXPECT_TRUE(DirectoryEntries(dir.path()).empty());
     WriteWorkFile(space, kWorkFile0, "zero");
     EXPECT_EQ(DirectoryEntries(dir.path()),
@@ -86,7 +92,11 @@ TEST(WorkFiles, ARunWorksInItsDirectoryUnderItsLock) {
     over.Close();
     EXPECT_EQ(ReadWorkFile(space, kWorkFile0), "Zero+one");
   }
+#ifdef _WIN32  // the lock file stays there
+  EXPECT_EQ(DirectoryEntries(dir.path()), (std::vector<std::string>{kLockFile, kWorkFile0}));
+#else
   EXPECT_EQ(DirectoryEntries(dir.path()), std::vector<std::string>{kWorkFile0});
+#endif
   WorkSpace here("");
   EXPECT_EQ(here.PathOf(kWorkFile0), kWorkFile0);
 }
@@ -94,6 +104,7 @@ TEST(WorkFiles, ARunWorksInItsDirectoryUnderItsLock) {
 // Opened again, a work file must be the one the run created: one put in its
 // place, a link included, fails the run; so does one the run never made.
 TEST(WorkFiles, OpenedAgainOnlyAsTheFileTheRunMade) {
+  TRACEMILL_SKIP_WITHOUT_SYMLINKS();
   TempDir dir;
   WorkSpace space(dir.path());
   const std::string path = dir.File(kWorkFile1);
@@ -127,6 +138,7 @@ TEST(WorkFiles, OpenedAgainOnlyAsTheFileTheRunMade) {
 // Work-file names: "tmp$x$y%z&_<digits>.tmp" and the lock, in the work
 // directory, by whatever path.
 TEST(WorkFiles, KnowsTheNamesOfTheWorkDirectory) {
+  TRACEMILL_SKIP_WITHOUT_SYMLINKS();
   TempDir dir, other;
   std::filesystem::create_directory(dir.File("sub"));
   std::filesystem::create_symlink(dir.File(kWorkFile2), other.File("link"));

@@ -17,6 +17,14 @@
 
 namespace tracemill::testing {
 
+void SetEnvironment(const char* name, const char* value) {
+  if (value == nullptr) {
+    unsetenv(name);
+  } else {
+    setenv(name, value, 1);
+  }
+}
+
 TempDir::TempDir() {
   std::string tmpl = (std::filesystem::temp_directory_path() / "tracemill-test-XXXXXX").string();
   std::vector<char> buf(tmpl.begin(), tmpl.end());
@@ -156,14 +164,14 @@ FifoFeeder::~FifoFeeder() {
   waitpid(pid_, &status, 0);
 }
 
-ScopedMount::ScopedMount(const std::string& dir, const char* type, unsigned long flags,
+ScopedMount::ScopedMount(const std::string& dir, const char* type, bool read_only,
                          const char* data)
     : dir_(dir) {
   // Once per process: a namespace of its own, whose mounts do not
   // propagate back.
   static const bool own_namespace =
       unshare(CLONE_NEWNS) == 0 && mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-  mounted_ = own_namespace && mount(type, dir.c_str(), type, flags, data) == 0;
+  mounted_ = own_namespace && mount(type, dir.c_str(), type, read_only ? MS_RDONLY : 0, data) == 0;
 }
 
 ScopedMount::~ScopedMount() {

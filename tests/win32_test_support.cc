@@ -96,6 +96,10 @@ std::string ReadAllFrom(HANDLE file) {
 
 }  // namespace
 
+void SetEnvironment(const char* name, const char* value) {
+  SetEnvironmentVariableW(Wide(name).c_str(), value == nullptr ? nullptr : Wide(value).c_str());
+}
+
 TempDir::TempDir() {
   std::random_device seed;
   std::mt19937_64 random(seed());
@@ -221,7 +225,7 @@ FifoFeeder::FifoFeeder(const std::string&, const std::string&) {
 
 FifoFeeder::~FifoFeeder() = default;
 
-ScopedMount::ScopedMount(const std::string& dir, const char*, unsigned long, const char*)
+ScopedMount::ScopedMount(const std::string& dir, const char*, bool, const char*)
     : dir_(dir) {}
 
 ScopedMount::~ScopedMount() = default;
