@@ -54,6 +54,14 @@ bool Exists(const std::string& path);
 // removes it for a null `value`.
 void SetEnvironment(const char* name, const char* value);
 
+// Whether the lock file of a work directory stays when the run ends: on
+// Windows it does (it cannot be removed while runs hold it open).
+#ifdef _WIN32
+inline constexpr bool kLockFileStays = true;
+#else
+inline constexpr bool kLockFileStays = false;
+#endif
+
 // A device that takes every write and gives no byte: /dev/null, NUL on
 // Windows.
 #ifdef _WIN32

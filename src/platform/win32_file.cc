@@ -145,10 +145,11 @@ File OpenToWrite(const std::string& path, WriteOpen how) {
                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
     const DWORD attributes = GetFileAttributesW(WideOf(path).c_str());
     errno = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0
                 ? EISDIR
-                : ErrnoOf(GetLastError());
+                : ErrnoOfName(error, path);
     return File();
   }
   File file(reinterpret_cast<std::intptr_t>(h), true);

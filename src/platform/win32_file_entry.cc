@@ -65,7 +65,7 @@ bool IsSameFile(const std::string& a, const std::string& b) {
 bool RenameOver(const std::string& from, const std::string& to) {
   return MoveFileExW(WideOf(from).c_str(), WideOf(to).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0 ||
-         FailedWith(false);
+         FailedOn(to, false);
 }
 
 bool RemoveName(const std::string& path) {
@@ -77,9 +77,9 @@ bool RemoveName(const std::string& path) {
   if (attributes != INVALID_FILE_ATTRIBUTES &&
       (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ==
           (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) {
-    return RemoveDirectoryW(wide.c_str()) != 0 || FailedWith(false);
+    return RemoveDirectoryW(wide.c_str()) != 0 || FailedOn(path, false);
   }
-  errno = ErrnoOf(error);
+  errno = ErrnoOfName(error, path);
   return false;
 }
 

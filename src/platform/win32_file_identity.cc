@@ -54,7 +54,7 @@ File CreateExclusive(const std::string& path, FileMode /*mode*/, FileId* id) {
                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
                                nullptr);
-  if (h == INVALID_HANDLE_VALUE) return FailedWith(File());
+  if (h == INVALID_HANDLE_VALUE) return FailedOn(path, File());
   if (!IdOfHandle(h, id)) {
     const int error = errno;
     CloseHandle(h);

@@ -27,7 +27,7 @@ File OpenLockFile(const std::string& path) {
   const HANDLE h = CreateFileW(WideOf(path).c_str(), GENERIC_READ,
                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return FailedWith(File());
+  if (h == INVALID_HANDLE_VALUE) return FailedOn(path, File());
   File file(reinterpret_cast<std::intptr_t>(h), true);
   BY_HANDLE_FILE_INFORMATION info;
   if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info) ||

@@ -75,11 +75,22 @@ int ErrnoOf(DWORD error) {
   }
 }
 
+int ErrnoOfName(DWORD error, const std::string& path) {
+  const int code = ErrnoOf(error);
+  if (code != ENOENT) return code;
+  std::size_t part = 0;
+  for (wchar_t c : WideOf(path)) {
+    part = c == L'/' || c == L'\\' ? 0 : part + 1;
+    if (part > 255) return ENAMETOOLONG;
+  }
+  return code;
+}
+
 HANDLE OpenExisting(const std::string& path, DWORD access, DWORD flags) {
   const HANDLE h =
       CreateFileW(WideOf(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                   nullptr, OPEN_EXISTING, flags, nullptr);
-  if (h == INVALID_HANDLE_VALUE) errno = ErrnoOf(GetLastError());
+  if (h == INVALID_HANDLE_VALUE) errno = ErrnoOfName(GetLastError(), path);
   return h;
 }
 

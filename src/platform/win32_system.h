@@ -21,11 +21,23 @@ std::string Utf8Of(const wchar_t* wide, std::size_t n);
 /// EACCES, ENOSPC, ...; EIO for one without a like).
 int ErrnoOf(DWORD error);
 
+/// ErrnoOf(error) for a call on the name `path`: a name that is not found
+/// because a part of it is longer than a file system takes (255 UTF-16
+/// units) is ENAMETOOLONG.
+int ErrnoOfName(DWORD error, const std::string& path);
+
 /// Sets errno from GetLastError(); returns `result`, for a failing call's
 /// value.
 template <typename T>
 T FailedWith(T result) {
   errno = ErrnoOf(GetLastError());
+  return result;
+}
+
+/// The same for a call on the name `path` (ErrnoOfName).
+template <typename T>
+T FailedOn(const std::string& path, T result) {
+  errno = ErrnoOfName(GetLastError(), path);
   return result;
 }
 

@@ -120,6 +120,7 @@ std::vector<std::string> ExampleLines() {
 // Every example runs as it stands, with exit status 0, on the files it names:
 // the examples and two ngspice files of several plots.
 TEST(ManPage, ExamplesRun) {
+  TRACEMILL_SKIP_ON_WINDOWS("the examples are lines of a POSIX shell");
   testing::TempDir dir;
   const std::string source = TRACEMILL_SOURCE_DIR;
   std::string setup = "cd " + testing::ShellQuoted(dir.path()) + " && mkdir bin && ln -s " +

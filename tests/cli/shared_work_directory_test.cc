@@ -170,7 +170,7 @@ TEST(SharedWorkDirectory, RunsStartedTogetherGiveTheResultsOfSoloRuns) {
     const Outcome solo = SoloRun({sources[i]}, commands[i].args, commands[i].outputs);
     ExpectSame(got, solo, commands[i].args[1]);
   }
-  EXPECT_FALSE(testing::Exists(dir.File(kLock)));
+  EXPECT_EQ(testing::Exists(dir.File(kLock)), testing::kLockFileStays);
 }
 
 // A run that finds the lock taken waits, says so once after a second on
@@ -214,6 +214,7 @@ TEST(SharedWorkDirectory, TheWorkDirectoryCanBeElsewhere) {
   EXPECT_EQ(DirectoryEntries(dir.path()),
             (std::vector<std::string>{"ascii.raw", "in.raw", "in2.raw", "out.raw", "out.txt"}));
   std::vector<std::string> work_names = kWorkNames;
+  if (testing::kLockFileStays) work_names.push_back(kLock);
   std::sort(work_names.begin(), work_names.end());
   EXPECT_EQ(DirectoryEntries(work.path()), work_names);
 

@@ -95,7 +95,9 @@ TEST(OutputFile, AnOutputNotPlacedLeavesNothing) {
         out.out().Write(std::string(3 * kIoBufferSize, 'x'));
         if (discarded) {
           out.Discard();
+#ifndef _WIN32  // there the name of a removed open file goes once it is closed
           EXPECT_TRUE(Temporaries(dir.path()).empty());
+#endif
         }
         Fail(kExitInputError, "failed");
       });
