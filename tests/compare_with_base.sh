@@ -24,6 +24,10 @@
 #                                 when runs differ, to look into them)
 #   TRACEMILL_COMPARE_SHOW        differing cases to describe (default 40; the
 #                                 summary counts them all)
+#   TRACEMILL_COMPARE_LEFT_ALONE  a file name that the new build's runs may
+#                                 leave beside their files, left out of the
+#                                 comparison (the Windows program's lock file,
+#                                 tests/compare_windows.sh)
 #
 # Exit code: 0 when every run agrees, 1 when any differs, 2 when the builds or
 # the set-up fail.
@@ -397,6 +401,7 @@ run_case() {
       echo "$rc" >"../$side.rc"
     )
   done
+  [[ -z ${TRACEMILL_COMPARE_LEFT_ALONE:-} ]] || rm -f "$dir/new/$TRACEMILL_COMPARE_LEFT_ALONE"
   local -a found=()
   local what
   for what in out err rc; do

@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# Holds the Windows program to the Linux program: every case of
+# tests/compare_with_base.sh (every command form on every sample file and on
+# ngspice's files) run by the Linux build of this checkout's last commit and
+# by the cross-built tracemill.exe under wine, compared byte for byte.
+#
+#   tests/compare_windows.sh [WIN_BUILD]      (default build-win)
+#
+# Two differences are allowed, and only these:
+# - the lock file "tmp$x$y%z&.lock", which stays on Windows;
+# - numbers computed through the maths library (sin, cos, atan2, log10,
+#   whose MinGW versions differ from glibc's by one or two units in the last
+#   place of a double): the outputs of vector interpolation (-e, -m and -n
+#   without l) and of export (-x, its d, p and q forms). There the files and
+#   standard output must be the same text with numbers that agree within two
+#   units of their last printed digit, or within 1e-15 of each other; in a
+#   binary raw file (compared as the Linux program's -ca text of it) within
+#   two units in the last place of a single (2.5e-7 of the value). Exit
+#   codes and standard error must be the same.
+#
+# Needs python3 for the comparison with tolerance. Exit code 0 when all
+# agree, 1 when a case differs beyond that, 2 when the set-up fails.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+win_build=$(cd "${1:-$root/build-win}" && pwd)
+[[ -x $win_build/tracemill.exe ]] || { echo "no tracemill.exe in $win_build" >&2; exit 2; }
+command -v python3 >/dev/null || { echo "compare_windows: python3 is needed" >&2; exit 2; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tracemill-windows.XXXXXX")
+trap 'status=$?; if [[ $status == 0 ]]; then rm -rf "$work"; else echo "kept: $work" >&2; fi' EXIT
+mkdir -p "$work/bin" "$work/tmp"
+# The Windows program as "tracemill", run in the build's wine prefix.
+cat >"$work/bin/tracemill" <<EOF
+#!/bin/sh
+WINEPREFIX='$win_build/wine' exec '$root/cmake/wine-run' '$win_build/tracemill.exe' "\$@"
+EOF
+chmod +x "$work/bin/tracemill"
+
+rc=0
+TMPDIR=$work/tmp TRACEMILL_COMPARE_BUILD=$work/bin TRACEMILL_COMPARE_KEEP=1 \
+  TRACEMILL_COMPARE_SHOW=0 TRACEMILL_COMPARE_LEFT_ALONE='tmp$x$y%z&.lock' \
+  bash "$root/tests/compare_with_base.sh" HEAD >"$work/compare.log" 2>&1 || rc=$?
+sed -n '/^base:/,/^differences:/p' "$work/compare.log"
+if [[ $rc == 2 ]]; then
+  cat "$work/compare.log" >&2
+  exit 2
+fi
+scratch=$(find "$work/tmp" -maxdepth 1 -name 'tracemill-compare.*' | head -n 1)
+[[ $rc == 0 ]] && exit 0
+
+python3 - "$scratch" <<'PYTHON'
+import os, re, subprocess, sys, tempfile
+
+scratch = sys.argv[1]
+linux = os.path.join(scratch, "bin", "base", "tracemill")
+cases = {}
+with open(os.path.join(scratch, "cases.list"), "rb") as f:
+    for line in f:
+        fields = line.rstrip(b"\n").split(b"\x1f")[:-1]
+        cases[fields[0].decode()] = [x.decode("utf-8", "replace") for x in fields[3:]]
+
+NUMBER = re.compile(rb"([-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?)")
+
+def unit(token):
+    mantissa, _, exponent = token.lower().partition(b"e")
+    digits = len(mantissa.partition(b".")[2])
+    return 10.0 ** ((int(exponent) if exponent else 0) - digits)
+
+def close(a, b, single):
+    x, y = float(a), float(b)
+    if abs(x - y) <= 1e-15 or abs(x - y) <= 2 * max(unit(a), unit(b)) * 1.0001:
+        return True
+    return single and abs(x - y) <= 2.5e-7 * max(abs(x), abs(y))
+
+def same_text(a, b, single=False):
+    pa, pb = NUMBER.split(a), NUMBER.split(b)
+    if len(pa) != len(pb):
+        return False
+    for i, (x, y) in enumerate(zip(pa, pb)):
+        if x == y:
+            continue
+        if i % 2 == 0 or not close(x, y, single):
+            return False
+    return True
+
+def as_text(path):
+    with tempfile.TemporaryDirectory() as d:
+        subprocess.run([linux, "-ca", os.path.abspath(path), "t.raw"], cwd=d,
+                       stdout=subprocess.DEVNULL, check=True)
+        with open(os.path.join(d, "t.raw"), "rb") as f:
+            return f.read()
+
+def agrees(a_path, b_path):
+    with open(a_path, "rb") as f:
+        a = f.read()
+    with open(b_path, "rb") as f:
+        b = f.read()
+    if a == b:
+        return True
+    if b"Binary:\n" in a and b"Binary:\n" in b:
+        return same_text(as_text(a_path), as_text(b_path), single=True)
+    return same_text(a, b)
+
+def with_tolerance(args):
+    letters = args[0] if args else ""
+    return letters.startswith("-x") or (letters[:2] in ("-e", "-m", "-n") and "l" not in letters)
+
+within, beyond = 0, []
+for case in sorted(os.listdir(os.path.join(scratch, "cases")), key=int):
+    d = os.path.join(scratch, "cases", case)
+    if not os.path.exists(os.path.join(d, "report")):
+        continue
+    args = cases[case]
+    ok = with_tolerance(args)
+    for what in ("rc", "err"):
+        ok = ok and open(os.path.join(d, "base." + what), "rb").read() == \
+            open(os.path.join(d, "new." + what), "rb").read()
+    names = sorted(os.listdir(os.path.join(d, "base")))
+    ok = ok and names == sorted(os.listdir(os.path.join(d, "new")))
+    ok = ok and agrees(os.path.join(d, "base.out"), os.path.join(d, "new.out"))
+    for name in names:
+        ok = ok and agrees(os.path.join(d, "base", name), os.path.join(d, "new", name))
+    if ok:
+        within += 1
+    else:
+        beyond.append(open(os.path.join(d, "report")).read())
+print("within the tolerance of the maths library: %d; beyond it: %d" % (within, len(beyond)))
+for report in beyond[:40]:
+    sys.stdout.write(report)
+sys.exit(1 if beyond else 0)
+PYTHON
