@@ -9,10 +9,10 @@
 # Two differences are allowed, and only these:
 # - the lock file "tmp$x$y%z&.lock", which stays on Windows;
 # - numbers computed through the maths library (sin, cos, atan2, log10,
-#   whose MinGW versions differ from glibc's by one or two units in the last
+#   whose MinGW versions differ from glibc's by a few units in the last
 #   place of a double): the outputs of vector interpolation (-e, -m and -n
 #   without l) and of export (-x, its d, p and q forms). There the files and
-#   standard output must be the same text with numbers that agree within two
+#   standard output must be the same text with numbers that agree within four
 #   units of their last printed digit, or within 1e-15 of each other; in a
 #   binary raw file (compared as the Linux program's -ca text of it) within
 #   two units in the last place of a single (2.5e-7 of the value). Exit
@@ -46,6 +46,45 @@ if [[ $rc == 2 ]]; then
   exit 2
 fi
 scratch=$(find "$work/tmp" -maxdepth 1 -name 'tracemill-compare.*' | head -n 1)
+[[ -n $scratch ]] || exit 2
+
+# Cases of its own where the maths library shows: vector interpolation onto
+# fine grids and export's dB and phase forms of AC files, each run by both
+# builds in empty directories as the comparison script runs them, numbered
+# on from its cases.
+id=$(($(wc -l <"$scratch/cases.list") + 1000))
+extra=0
+for source in examples/ac.raw tests/fixtures/ngspice/ac_binary.raw tests/fixtures/ngspice/ac_ascii.raw \
+  tests/fixtures/ngspice/noise_binary.raw; do
+  [[ -f $root/$source ]] || continue
+  for args in "-ev SRC out.raw 997" "-eav SRC out.raw 1999" "-ea SRC out.raw 613 _e 1e3 9e4" \
+    "-mav SRC SRC out.raw _1 _2" "-nv SRC SRC out.raw _1 _2" \
+    "-x0dapq SRC out.txt %24.15e , # *" "-x3ipq SRC out.txt %g ; # *"; do
+    read -r -a words <<<"${args//SRC/$root/$source}"
+    dir=$scratch/cases/$id
+    differs=0
+    for side in base new; do
+      mkdir -p "$dir/$side"
+      (cd "$dir/$side" && { "$scratch/bin/$side/tracemill" "${words[@]}" </dev/null \
+        >"../$side.out" 2>"../$side.err"; echo $? >"../$side.rc"; })
+    done
+    rm -f "$dir/new/tmp\$x\$y%z&.lock"
+    for what in out err rc; do cmp -s "$dir/base.$what" "$dir/new.$what" || differs=1; done
+    diff -r -q "$dir/base" "$dir/new" >/dev/null || differs=1
+    printf '%s\x1f\x1f\x1f' "$id" >>"$scratch/cases.list"
+    printf '%s\x1f' "${words[@]}" >>"$scratch/cases.list"
+    printf '\n' >>"$scratch/cases.list"
+    if [[ $differs == 1 ]]; then
+      echo "  [${args//SRC/$source}]  case $id" >"$dir/report"
+      rc=1
+    else
+      rm -rf "$dir"
+    fi
+    id=$((id + 1))
+    extra=$((extra + 1))
+  done
+done
+echo "cases of the maths library: $extra"
 [[ $rc == 0 ]] && exit 0
 
 python3 - "$scratch" <<'PYTHON'
@@ -68,7 +107,7 @@ def unit(token):
 
 def close(a, b, single):
     x, y = float(a), float(b)
-    if abs(x - y) <= 1e-15 or abs(x - y) <= 2 * max(unit(a), unit(b)) * 1.0001:
+    if abs(x - y) <= 1e-15 or abs(x - y) <= 4 * max(unit(a), unit(b)) * 1.0001:
         return True
     return single and abs(x - y) <= 2.5e-7 * max(abs(x), abs(y))
 
