@@ -45,8 +45,9 @@ TEST(LookCommand, NgspiceAcFileIsDrawnAsABodePairOnALogAxis) {
   }
   EXPECT_EQ(Count(svg, ">v(out)<"), 2);  // the legend of each panel
   // The work files that -i leaves, and the picture.
-  EXPECT_EQ(testing::DirectoryEntries(dir.path()),
-            (std::vector<std::string>{"ac.svg", "tmp$x$y%z&_0.tmp", "tmp$x$y%z&_1.tmp"}));
+  std::vector<std::string> left = {"ac.svg", "tmp$x$y%z&_0.tmp", "tmp$x$y%z&_1.tmp"};
+  if (testing::kLockFileStays) left.insert(left.begin() + 1, "tmp$x$y%z&.lock");
+  EXPECT_EQ(testing::DirectoryEntries(dir.path()), left);
   testing::ExpectWellFormedAndDrawn(svg);
 }
 
