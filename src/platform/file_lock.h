@@ -1,7 +1,9 @@
 // An advisory lock on a whole file, held by an open handle until it is
 // closed: here flock (so two opens in one process exclude each other too),
 // on Windows LockFileEx. Other programs that do not ask for the lock are not
-// kept out.
+// kept out. On Windows the lock file is opened without sharing its
+// deletion, so it cannot be removed while a holder or a waiter has it open:
+// there the lock file stays, and every run locks that one file.
 #ifndef TRACEMILL_PLATFORM_FILE_LOCK_H_
 #define TRACEMILL_PLATFORM_FILE_LOCK_H_
 

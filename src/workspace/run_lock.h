@@ -5,7 +5,7 @@
 // it says so on standard error, once: "waiting for another run in this
 // directory". The run that holds the lock removes the lock file when it lets
 // go, and so does a signal that ends it (platform/signal_cleanup.h), so none stays
-// behind. A run that was waiting on a file thus removed
+// behind (on Windows the removal fails and the file stays, platform/file_lock.h). A run that was waiting on a file thus removed
 // (or replaced) finds a different file under the name once it has the lock,
 // and tries again with that one: no two runs ever hold the locks of two
 // different files at once. A link or another kind of file planted under the
