@@ -166,9 +166,16 @@ ToolRun::ToolRun(const std::string& dir, const std::vector<std::string>& args,
   startup.hStdError = p.err;
   std::wstring environment = EnvironmentBlock(options.env);
   const std::wstring where = Wide(dir);
-  const bool started = CreateProcessW(prog.c_str(), line.data(), nullptr, nullptr, TRUE,
-                                      CREATE_UNICODE_ENVIRONMENT, environment.data(),
-                                      where.c_str(), &startup, &p.info);
+  // Wine, busy, now and then fails a start with an internal error (1359):
+  // a few more tries.
+  bool started = false;
+  for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+    started = CreateProcessW(prog.c_str(), line.data(), nullptr, nullptr, TRUE,
+                             CREATE_UNICODE_ENVIRONMENT, environment.data(), where.c_str(),
+                             &startup, &p.info) != 0;
+    if (!started && GetLastError() != ERROR_INTERNAL_ERROR) break;
+    if (!started) Sleep(50);
+  }
   CloseHandle(in_read);
   if (!started) {
     if (in_write != INVALID_HANDLE_VALUE) CloseHandle(in_write);

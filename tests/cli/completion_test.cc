@@ -54,6 +54,7 @@ std::set<std::string> SetOf(const std::vector<std::string>& v) { return {v.begin
 class Completion : public ::testing::Test {
  protected:
   void SetUp() override {
+    TRACEMILL_SKIP_ON_WINDOWS("the completion is a bash script, and Windows has no POSIX shell");
     if (!testing::HaveCommand("bash")) GTEST_SKIP() << "bash is not installed";
   }
   testing::TempDir dir_;

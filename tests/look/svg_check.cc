@@ -8,6 +8,7 @@
 namespace tracemill::testing {
 
 void ExpectWellFormedAndDrawn(const std::string& svg) {
+  TRACEMILL_SKIP_ON_WINDOWS("the picture's checkers are Linux programs");
   if (!HaveCommand("xmllint") || !HaveCommand("rsvg-convert")) {
     GTEST_SKIP() << "xmllint (libxml2-utils) or rsvg-convert (librsvg2-bin) is not installed";
   }
