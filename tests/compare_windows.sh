@@ -29,10 +29,18 @@ command -v python3 >/dev/null || { echo "compare_windows: python3 is needed" >&2
 work=$(mktemp -d "${TMPDIR:-/tmp}/tracemill-windows.XXXXXX")
 trap 'status=$?; if [[ $status == 0 ]]; then rm -rf "$work"; else echo "kept: $work" >&2; fi' EXIT
 mkdir -p "$work/bin" "$work/tmp"
-# The Windows program as "tracemill", run in the build's wine prefix.
+# The Windows program as "tracemill", run in the build's wine prefix. Every
+# run of the program writes to standard output (a file here); a run that
+# failed with nothing there never started (wine, busy, now and then fails a
+# start) and is tried again.
 cat >"$work/bin/tracemill" <<EOF
 #!/bin/sh
-WINEPREFIX='$win_build/wine' exec '$root/cmake/wine-run' '$win_build/tracemill.exe' "\$@"
+for try in 1 2 3; do
+  WINEPREFIX='$win_build/wine' '$root/cmake/wine-run' '$win_build/tracemill.exe' "\$@" && exit 0
+  code=\$?
+  [ -s /dev/stdout ] && exit \$code
+done
+exit \$code
 EOF
 chmod +x "$work/bin/tracemill"
 
