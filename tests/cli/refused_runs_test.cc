@@ -144,7 +144,8 @@ TEST(RefusedRuns, DevicesAndPipesWithoutEnd) {
   const std::vector<std::vector<std::string>> lines = {
       {"-i", "/dev/zero"},
       {"-c", "/dev/zero", "z.raw"},
-      {"-e", "/dev/urandom", "z.raw", "5"},
+      // Not /dev/urandom: its first line is text about once in 30 reads.
+      {"-e", "/dev/zero", "z.raw", "5"},
       {"-t", "/dev/zero", "z.raw"},
       {"-n", "in.raw", "/dev/zero", "z.raw", "", ""},
   };
