@@ -9,6 +9,7 @@
 #include "numbers/format.h"
 #include "platform/file_entry.h"
 #include "platform/signal_cleanup.h"
+#include "raw/header_keywords.h"
 #include "workspace/work_files.h"
 
 namespace tracemill {
@@ -20,21 +21,30 @@ namespace {
 // that it drops).
 constexpr std::size_t kFirstLineBytes = 4 * (kLineLimit + 1);
 
-// True when the first line of the work file `copy_file`, read as the header
-// scan reads it (in the text form its first bytes show), holds only what a
-// text line holds. An empty file passes, for the header scan to refuse.
-bool StartsWithTextLine(const WorkSpace& space, const std::string& copy_file) {
+// True when the header lines at the start of the work file `copy_file`,
+// read as the header scan reads them (in the text form its first bytes
+// show), hold only what a text line holds: the first line, and every
+// further line ended within the copy up to the data marker, behind which
+// binary data may follow. A random device's first line alone is text about
+// once in thirty reads; its first kilobytes hardly ever. An empty file
+// passes, for the header scan to refuse.
+bool StartsWithTextHeader(const WorkSpace& space, const std::string& copy_file) {
   ByteReader first;
   OpenWorkFile(space, first, copy_file);
   DetectTextForm(first);
   std::string line;
-  bool binary = false;
-  ReadLineLimited(first, line, kLineLimit, &binary);
-  return !binary;
+  for (bool first_line = true;; first_line = false) {
+    bool binary = false;
+    const bool ended = ReadLineLimited(first, line, kLineLimit, &binary);
+    // A line cut by the copy's end is judged only as the first.
+    if (binary && (first_line || !ended)) return false;
+    if (ended || IsDataMarker(FirstWord(line))) return true;
+  }
 }
 
 // Copies `in`, the source `name`, into the work file `copy_file`: the bytes
-// of its first line, which must be a text line, then the rest. A copy that
+// of its first lines, which must be text lines up to the data marker, then
+// the rest. A copy that
 // fails, or that a signal cuts short, is removed.
 void CopySource(WorkSpace& space, ByteReader& in, const std::string& name,
                 const std::string& copy_file) {
@@ -48,7 +58,7 @@ void CopySource(WorkSpace& space, ByteReader& in, const std::string& name,
       in.Consume(n);
     }
     copy.Flush();
-    if (!StartsWithTextLine(space, copy_file)) {
+    if (!StartsWithTextHeader(space, copy_file)) {
       Fail(kExitInputError, Format("\nERROR: Not a raw file:>>>%s<<<\n", name));
     }
     CopyRest(in, copy);

@@ -144,8 +144,7 @@ TEST(RefusedRuns, DevicesAndPipesWithoutEnd) {
   const std::vector<std::vector<std::string>> lines = {
       {"-i", "/dev/zero"},
       {"-c", "/dev/zero", "z.raw"},
-      // Not /dev/urandom: its first line is text about once in 30 reads.
-      {"-e", "/dev/zero", "z.raw", "5"},
+      {"-e", "/dev/urandom", "z.raw", "5"},
       {"-t", "/dev/zero", "z.raw"},
       {"-n", "in.raw", "/dev/zero", "z.raw", "", ""},
   };
@@ -180,6 +179,19 @@ TEST(RefusedRuns, DevicesAndPipesWithoutEnd) {
     const RunResult r = RunTool(dir.path(), {"-i", "-"}, limited);
     ExpectRefusal(r, "\nERROR: Couldn't write file:>>>tmp$x$y%z&_5.tmp<<<\n", "a long pipe");
     EXPECT_TRUE(DirectoryEntries(dir.path()).empty());
+  }
+
+  // A text first line does not make a pipe a raw file: its header lines
+  // up to the marker are text, the binary points behind it are not looked at.
+  {
+    TempDir dir;
+    const std::string noise = "Title: t\nDate: d\n" + std::string("\x01\x02\x00\xff\n", 5) +
+                              std::string(1 << 20, 'x');
+    const RunResult r = testing::RunToolFed(dir.path(), {"-i", "-"}, noise);
+    ExpectRefusal(r, "\nERROR: Not a raw file:>>>-<<<\n", "text, then binary bytes");
+    EXPECT_TRUE(DirectoryEntries(dir.path()).empty());
+    const RunResult binary = testing::RunToolFed(dir.path(), {"-c", "-", "out.raw"}, Stepped(1));
+    EXPECT_EQ(binary.exit_code, 0) << binary.out;
   }
 
   TempDir dir;

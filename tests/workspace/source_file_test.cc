@@ -57,9 +57,9 @@ TEST(SourceFile, DirectoryIsRefused) {
 TEST(SourceFile, FifoAndDeviceAreCopiedOnce) {
   TRACEMILL_SKIP_ON_WINDOWS("Windows has no FIFOs");
   TempDir dir;
-  // More than a buffer's worth, with every byte value, behind a first line
-  // of text.
-  std::string content = "Title: every byte value\n";
+  // More than a buffer's worth, with every byte value, behind header lines
+  // of text up to the data marker.
+  std::string content = "Title: every byte value\nBinary:\n";
   for (int k = 0; k < 3 * (1 << 20) + 17; ++k) content += static_cast<char>(k * 7 % 256);
   {
     testing::FifoFeeder fifo(dir.File("fifo"), content);
