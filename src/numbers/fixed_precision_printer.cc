@@ -1,8 +1,10 @@
-// The digits: the decimal exponent from the binary one and one comparison,
-// one 64 x 128-bit product per value, then the digits eight at a time in the
-// lanes of one word, and the field laid out in whole words. The sign goes
-// to a place fixed in advance wherever it can, so that a column of values
-// of either sign costs no mispredicted branch.
+// The digits (fixed_precision_digits.h): the decimal exponent from the
+// binary one and one comparison, one 64 x 64-bit product per value where it
+// decides the rounding (else the whole 64 x 128-bit one, here), then the
+// digits eight at a time in the lanes of one word or of a vector, and the
+// field laid out in whole words. The sign goes to a place fixed in advance
+// wherever it can, so that a column of values of either sign costs no
+// mispredicted branch.
 #include "numbers/fixed_precision_printer.h"
 
 #include <algorithm>
@@ -12,14 +14,15 @@
 #include <cstring>
 
 #include "numbers/decimal_digits.h"
+#include "numbers/fixed_precision_digits.h"
 #include "numbers/little_endian.h"
 #include "numbers/powers_of_ten.h"
 
 namespace tracemill {
 
-namespace {
+using namespace fixed_precision_internal;
 
-using U128 = unsigned __int128;
+namespace {
 
 constexpr int kMaxExpPrecision = 16;
 constexpr int kMaxGeneralPrecision = 17;
@@ -28,66 +31,10 @@ constexpr int kDefaultPrecision = 6;
 // The bytes past a field that the digits' whole-word stores may overwrite.
 constexpr std::size_t kSlack = 8;
 
-// T is 10^k exactly for k up to kExactMax: 5^55 < 2^128.
-constexpr int kExactMax = 55;
 // For k down to -kExactSideMax, (2 N + 1) * 5^-k fits 128 bits (5^27 < 2^63).
 constexpr int kExactSideMax = 27;
 
-// |v| = m * 2^q, m in [2^52, 2^53): subnormals shifted up to 53 bits.
-struct Binary {
-  std::uint64_t m;
-  int q;
-};
 
-Binary Decompose(double magnitude) {  // REQUIRES: finite, > 0
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(magnitude);
-  const int biased = static_cast<int>(bits >> 52);
-  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-  if (biased != 0) return {fraction | (std::uint64_t{1} << 52), biased - 1075};
-  const int shift = std::countl_zero(fraction) - 11;
-  return {fraction << shift, -1074 - shift};
-}
-
-// floor(log10(2^b)), for |b| below 1650.
-constexpr int Log10Pow2(int b) { return (b * 78913) >> 18; }
-
-// The decimal exponent of m * 2^q exactly: with b = q + 52 (m normalized),
-// 10^e <= 2^b for e = Log10Pow2(b), and the exponent is e + 1 exactly where
-// m is at least the step of the binade b, the least m with m * 2^(b - 52) >=
-// 10^(e + 1) (2^53 where the binade holds no such m). From the table of
-// powers of ten: 10^j = (T + f) * 2^s with f in [0, 1), zero only where T is
-// exact, so that m = ceil((T + f) / 2^d) with d = b - 52 - s.
-constexpr int kBinaryMin = -1074, kBinaryMax = 1023;
-
-struct ExponentSteps {
-  std::uint64_t least_m[kBinaryMax - kBinaryMin + 1];
-};
-
-constexpr ExponentSteps MakeExponentSteps() {
-  ExponentSteps steps{};
-  for (int b = kBinaryMin; b <= kBinaryMax; ++b) {
-    const int j = Log10Pow2(b) + 1;
-    std::uint64_t least = std::uint64_t{1} << 53;
-    if (j <= kPowerOfTenMax) {
-      const PowerOfTen& p = PowerOfTenCut(j);
-      const U128 t = (static_cast<U128>(p.high) << 64) | p.low;
-      const int d = b - 52 - p.exponent;  // 72 to 75: 10^j lies in (2^b, 2^(b + 4))
-      const U128 low_bits = t & ((U128{1} << d) - 1);
-      const bool exact = j >= 0 && j <= kExactMax;
-      const U128 m = (t >> d) + ((low_bits != 0 || !exact) ? 1 : 0);
-      if (m < (U128{1} << 53)) least = static_cast<std::uint64_t>(m);
-    }
-    steps.least_m[b - kBinaryMin] = least;
-  }
-  return steps;
-}
-
-constexpr ExponentSteps kExponentSteps = MakeExponentSteps();
-
-int DecimalExponent(Binary v) {
-  const int b = v.q + 52;
-  return Log10Pow2(b) + (v.m >= kExponentSteps.least_m[b - kBinaryMin] ? 1 : 0);
-}
 
 // 5^j for j in [0, kExactSideMax].
 std::uint64_t Pow5(int j) {
@@ -112,17 +59,15 @@ int CompareScaled(std::uint64_t m, int c, U128 r) {
   return m > s ? 1 : (m == s ? 0 : -1);
 }
 
-// round(m * 2^q * 10^k), ties to even, into *n; false where it is 2^62 or
-// more, or where the rounding cannot be decided here.
-//
-// With m shifted up to 64 bits (m' = m * 2^11), F = m' * T has 191 or 192
-// bits, f2 f1 f0 from the top, and the value is F / 2^(128 + d): the integer
-// part is f2 >> d and the fraction the d low bits of f2 (`rest`), then f1
-// and f0. For values of at least 1, d is below 64. The exact F is below
-// m' * T + m', less than one unit of f1 more.
-bool RoundScaled(Binary v, int k, std::uint64_t* n) {
+
+}  // namespace
+
+namespace fixed_precision_internal {
+
+bool RoundScaledWhole(Binary v, int k, std::uint64_t* n) {
   const PowerOfTen& p = PowerOfTenCut(k);
   const std::uint64_t m = v.m << 11;
+  const int d = -(v.q - 11 + p.exponent) - 128;
   const U128 lo = static_cast<U128>(m) * p.low;
   const U128 hi = static_cast<U128>(m) * p.high;
   const std::uint64_t f0 = static_cast<std::uint64_t>(lo);
@@ -130,7 +75,6 @@ bool RoundScaled(Binary v, int k, std::uint64_t* n) {
   const std::uint64_t f1 = static_cast<std::uint64_t>(mid);
   const std::uint64_t f2 =
       static_cast<std::uint64_t>(hi >> 64) + static_cast<std::uint64_t>(mid >> 64);
-  const int d = -(v.q - 11 + p.exponent) - 128;
   std::uint64_t whole, rest, half;
   if (d >= 2 && d < 64) {
     whole = f2 >> d;
@@ -173,26 +117,10 @@ bool RoundScaled(Binary v, int k, std::uint64_t* n) {
   return true;
 }
 
-// The digits of "%.Pe" as N in [10^P, 10^(P+1)) and the decimal exponent;
-// 0 and 0 for zero. False where RoundScaled is.
-bool ExpDigits(double magnitude, int precision, std::uint64_t* n, int* exponent) {
-  if (magnitude == 0.0) {
-    *n = 0;
-    *exponent = 0;
-    return true;
-  }
-  const Binary v = Decompose(magnitude);
-  int e = DecimalExponent(v);
-  std::uint64_t digits = 0;
-  if (!RoundScaled(v, precision - e, &digits)) return false;
-  if (digits == kPowersOfTenU64[precision + 1]) {  // rounded up to the next power
-    digits = kPowersOfTenU64[precision];
-    ++e;
-  }
-  *n = digits;
-  *exponent = e;
-  return true;
-}
+}  // namespace fixed_precision_internal
+
+namespace {
+
 
 // Writes the `count` (1 to 20) digits of n < 10^count, zeros in front,
 // from `out` on, in whole words of eight: up to 7 bytes after the digits are
@@ -220,63 +148,6 @@ int DigitCount(std::uint64_t n) {  // at least 1
   return count;
 }
 
-// Writes n bytes of `c`: up to 16 in two overlapping words, more by memset.
-void Fill(char* out, char c, std::size_t n) {
-  const std::uint64_t word = 0x0101010101010101ULL * static_cast<unsigned char>(c);
-  if (n >= 8 && n <= 16) {
-    std::memcpy(out, &word, 8);
-    std::memcpy(out + n - 8, &word, 8);
-  } else if (n < 8) {
-    for (std::size_t i = 0; i < n; ++i) out[i] = c;
-  } else {
-    std::memset(out, c, n);
-  }
-}
-
-// The same where the 7 bytes after the run are written afterwards or are
-// free: a short run as one word.
-void FillOver(char* out, char c, std::size_t n) {
-  if (n <= 8) {
-    const std::uint64_t word = 0x0101010101010101ULL * static_cast<unsigned char>(c);
-    std::memcpy(out, &word, 8);
-  } else {
-    Fill(out, c, n);
-  }
-}
-
-// The exponents "e+XXX" of -kExponentMax to kExponentMax (a double's are
-// -324 to 308), as the bytes of words, "e" first.
-constexpr int kExponentMax = 330;
-
-struct ExponentTexts {
-  std::uint64_t words[2 * kExponentMax + 1];
-};
-
-constexpr ExponentTexts MakeExponentTexts() {
-  ExponentTexts t{};
-  for (int e = -kExponentMax; e <= kExponentMax; ++e) {
-    const int x = e < 0 ? -e : e;
-    const std::uint64_t bytes[5] = {'e', static_cast<std::uint64_t>(e < 0 ? '-' : '+'),
-                                    static_cast<std::uint64_t>('0' + x / 100),
-                                    static_cast<std::uint64_t>('0' + x / 10 % 10),
-                                    static_cast<std::uint64_t>('0' + x % 10)};
-    std::uint64_t w = 0;
-    for (int i = 0; i < 5; ++i) w |= bytes[i] << (8 * i);
-    t.words[e + kExponentMax] = w;
-  }
-  return t;
-}
-
-constexpr ExponentTexts kExponentTexts = MakeExponentTexts();
-
-// "e+XXX" ("E+XXX" for `upper`), as one word: up to 3 bytes after it are
-// overwritten. Returns the end.
-char* WriteExponent(char* out, int e, bool upper) {
-  // 'e' ^ 0x20 is 'E'.
-  const std::uint64_t word = kExponentTexts.words[e + kExponentMax] ^ (upper ? 0x20 : 0);
-  StoreLittle(out, word);
-  return out + 5;
-}
 
 // "d.ddd" (or "d" without a point) of the `count` digits of n; returns the
 // end. Up to 7 bytes after it are overwritten.
@@ -339,6 +210,9 @@ FixedPrecisionPrinter::FixedPrecisionPrinter(const NumberSpec& spec)
       case 'e':
       case 'E':
         style_ = Style::kExp;
+        exp_field_ = !spec.left && !spec.zero && precision_ >= 1 &&
+                     precision_ + 1 <= 16 && width_ > exp_len_;
+        field_start_ = exp_field_ ? width_ - exp_len_ : 0;
         break;
       case 'f':
       case 'F':
@@ -352,12 +226,17 @@ FixedPrecisionPrinter::FixedPrecisionPrinter(const NumberSpec& spec)
   }
 }
 
-std::size_t FixedPrecisionPrinter::Print(char* out, double value) const {
+
+std::size_t FixedPrecisionPrinter::PrintOther(char* out, double value) const {
   const std::size_t n = TryPrint(out, value);
   return n != 0 ? n : FormatDouble(out, value, spec_);
 }
 
 std::size_t FixedPrecisionPrinter::TryPrint(char* out, double value) const {
+  if (exp_field_) {
+    const std::size_t n = PrintExpField(out, value);
+    if (n != 0) return n;
+  }
   if (style_ == Style::kOther) return 0;
   if (!std::isfinite(value)) return PrintNonFinite(out, value);
   return PrintFinite(out, value);

@@ -23,7 +23,9 @@
 #define TRACEMILL_NUMBERS_FIXED_PRECISION_PRINTER_H_
 
 #include <cstddef>
+#include <cstdint>
 
+#include "numbers/fixed_precision_digits.h"
 #include "numbers/format.h"
 
 namespace tracemill {
@@ -45,7 +47,13 @@ class FixedPrecisionPrinter {
   /// Writes the field of `value` at `out` and returns its length: the bytes
   /// FormatDouble writes (and may overwrite up to MaxSize() bytes).
   /// REQUIRES: `out` has room for MaxSize() bytes.
-  std::size_t Print(char* out, double value) const;
+  std::size_t Print(char* out, double value) const {
+    if (exp_field_) {
+      const std::size_t n = PrintExpField(out, value);
+      if (n != 0) return n;
+    }
+    return PrintOther(out, value);
+  }
 
   /// The same, but returns 0 and leaves the value to the caller where the
   /// printer does not make the digits itself (a spec it does not serve, a %f
@@ -57,6 +65,20 @@ class FixedPrecisionPrinter {
 
   std::size_t PrintFinite(char* out, double value) const;
   std::size_t PrintNonFinite(char* out, double value) const;
+  // The field of a finite value where `exp_field_` holds, inline with the
+  // bulk formats' precisions fixed; 0 where the digits are not decided here
+  // (and for values not finite).
+  std::size_t PrintExpField(char* out, double value) const {
+    using fixed_precision_internal::PrintExpFieldOf;
+    const char positive = plus_sign_ ? plus_sign_ : ' ';
+    switch (precision_) {
+      case 15: return PrintExpFieldOf<15>(out, value, 15, field_start_, positive, upper_);
+      case 6: return PrintExpFieldOf<6>(out, value, 6, field_start_, positive, upper_);
+      default: return PrintExpFieldOf<0>(out, value, precision_, field_start_, positive, upper_);
+    }
+  }
+  // Print where PrintExpField does not print.
+  std::size_t PrintOther(char* out, double value) const;
   // The field of a body of `len` bytes: writes the padding before it and the
   // sign, and returns where the body goes.
   char* OpenField(char* out, char sign, std::size_t len) const;
@@ -75,6 +97,10 @@ class FixedPrecisionPrinter {
   std::size_t width_;
   std::size_t exp_len_;  // the length of an e-style body, "d.ddde+XXX"
   std::size_t max_size_;
+  // e-style with a width beyond the body, blank-padded on the left: every
+  // finite value's field is `width_` bytes, its body from `field_start_` on.
+  bool exp_field_ = false;
+  std::size_t field_start_ = 0;
 };
 
 }  // namespace tracemill

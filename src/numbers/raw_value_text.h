@@ -50,6 +50,17 @@ namespace tracemill {
 
 constexpr std::size_t kRawFieldSize = 24;
 
+// Writes the "%24.15e" field of `value` at `out` (the bytes of
+// FormatRawValue, numbers/format.h, by the fixed-precision printer) and
+// returns its length. REQUIRES: `out` has room for kMaxRawValueRoom bytes.
+constexpr std::size_t kMaxRawValueRoom = 40;
+std::size_t PrintRawValue(char* out, double value);
+
+class FixedPrecisionPrinter;
+/// The printer PrintRawValue prints with (its MaxSize() is at most
+/// kMaxRawValueRoom).
+const FixedPrecisionPrinter& RawValuePrinter();
+
 // A field's sign, its 16 digits as one integer, its exponent.
 struct RawField {
   bool negative = false;

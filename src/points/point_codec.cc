@@ -9,6 +9,7 @@
 
 #include "io/line_reader.h"
 #include "io/run_error.h"
+#include "numbers/fixed_precision_printer.h"
 #include "numbers/format.h"
 #include "numbers/little_endian.h"
 #include "numbers/number_text.h"
@@ -294,7 +295,7 @@ void SettleField(char* p) {
   if (p[2] != '1' || std::memcmp(p + 3, ".000000000000000e", 17) != 0) return;
   RawField field;
   if (!DecodeRawField(p, &field) || RawFieldIsStable(field, p)) return;
-  FormatRawValue(p, RawFieldValue(field, p));
+  PrintRawValue(p, RawFieldValue(field, p));
 }
 
 // Values `first` to noVariables - 1 of a point in text form, a reserved
@@ -302,13 +303,14 @@ void SettleField(char* p) {
 // value: the fast path of WritePoint and WritePointValues, the same bytes as
 // a WriteValue per value ("index\tx", then "\tv" or "\tre,im" per line).
 constexpr int kTextValuesPerStretch = 256;
-constexpr std::size_t kTextValueRoom = 2 * 32 + 3;  // two numbers, tab, comma, newline
+constexpr std::size_t kTextValueRoom = 2 * kMaxRawValueRoom + 3;  // two numbers, tab, comma, newline
 
 // With `settle`, each field goes through SettleField.
 void WriteTextValues(ByteWriter& out, const RawFileInfo& info, long long index, const double* re,
                      const double* im, int first, bool settle = false) {
   const int n = info.noVariables;
   const bool complex = IsComplex(info);
+  const FixedPrecisionPrinter& printer = RawValuePrinter();
   for (int i = first; i < n;) {
     const int stop = std::min(n, i + kTextValuesPerStretch);
     char* const start = out.Reserve(32 + kTextValueRoom * static_cast<std::size_t>(stop - i));
@@ -316,12 +318,12 @@ void WriteTextValues(ByteWriter& out, const RawFileInfo& info, long long index, 
     for (; i < stop; ++i) {
       if (i == 0) p += FormatInt(p, index, kIndexSpec);
       *p++ = '\t';
-      const std::size_t re_size = FormatRawValue(p, re[i]);
+      const std::size_t re_size = printer.Print(p, re[i]);
       if (settle && re_size == kRawFieldSize) SettleField(p);
       p += re_size;
       if (complex) {
         *p++ = ',';
-        const std::size_t im_size = FormatRawValue(p, im[i]);
+        const std::size_t im_size = printer.Print(p, im[i]);
         if (settle && im_size == kRawFieldSize) SettleField(p);
         p += im_size;
       }
@@ -353,16 +355,16 @@ void WriteValue(ByteWriter& out, const RawFileInfo& info, long long index, doubl
     out.Commit(BinaryNumberSize(number));
     return;
   }
-  char* start = out.Reserve(32 + 2 * 32);
+  char* start = out.Reserve(32 + kTextValueRoom);
   char* p = start;
   bool is_x = kind == ValueKind::kRealX || kind == ValueKind::kComplexX;
   bool complex = kind == ValueKind::kComplexX || kind == ValueKind::kComplexVariable;
   if (is_x) p += FormatInt(p, index, kIndexSpec);
   *p++ = '\t';
-  p += FormatRawValue(p, re);
+  p += PrintRawValue(p, re);
   if (complex) {
     *p++ = ',';
-    p += FormatRawValue(p, im);
+    p += PrintRawValue(p, im);
   }
   *p++ = '\n';
   out.Commit(p - start);

@@ -12,6 +12,9 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
+
+#include "numbers/fixed_precision_printer.h"
 
 namespace tracemill {
 namespace {
@@ -124,6 +127,34 @@ TEST(RawValueText, FieldByWordsAndByVector) {
 // Printed doubles are stable, but for a value printed with the 16 digits
 // 1000000000000000 whose neighbour nearer to that power of ten prints
 // otherwise.
+// The printer of raw values against glibc, on random bit patterns (NaNs and
+// infinities among them), floats widened, and powers of ten with their
+// neighbours; within the room it promises.
+TEST(RawValueText, PrintsAsGlibc) {
+  EXPECT_LE(RawValuePrinter().MaxSize(), kMaxRawValueRoom);
+  std::vector<double> values = {0.0, -0.0, INFINITY, -INFINITY, NAN, -NAN, 5e-324, 1.7976931348623157e308};
+  std::mt19937_64 rng(29);
+  for (int i = 0; i < 200000; ++i) {
+    const std::uint64_t bits = rng();
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    values.push_back(v);
+    float f;
+    const std::uint32_t low = static_cast<std::uint32_t>(bits);
+    std::memcpy(&f, &low, sizeof f);
+    values.push_back(f);
+  }
+  for (int k = -323; k <= 308; ++k) {
+    const double p = std::pow(10.0, k);
+    values.insert(values.end(), {p, std::nextafter(p, 0.0), std::nextafter(p, INFINITY)});
+  }
+  for (double v : values) {
+    char out[kMaxRawValueRoom];
+    const std::size_t n = PrintRawValue(out, v);
+    ASSERT_EQ(std::string(out, n), GlibcField(v)) << v;
+  }
+}
+
 TEST(RawValueText, PrintedDoublesAreStable) {
   std::mt19937_64 rng(7);
   int unstable = 0;
