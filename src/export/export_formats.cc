@@ -1,6 +1,8 @@
 #include "export/export_formats.h"
 
+#include <optional>
 #include <span>
+#include <utility>
 
 #include "io/run_error.h"
 
@@ -24,25 +26,19 @@ std::string LiteralFormat(std::string_view name, const std::string& text) {
 }
 
 ValueFormat ParseValueFormat(const std::string& text) {
-  static constexpr ArgClass kOneFloating[] = {ArgClass::kFloating};
-  CompiledFormat compiled;
   std::string why;
-  if (!CompileFormat(text, kOneFloating, &compiled, &why)) {
-    // A format without any conversion prints its text for every value.
-    std::string ignored;
-    if (!CompileFormat(text, std::span<const ArgClass>(), &compiled, &ignored)) {
-      Refuse("varfmt", text, why);
-    }
+  if (std::optional<NumberFormat> number = NumberFormat::Compile(text, &why)) {
+    return ValueFormat(std::move(*number));
   }
-  ValueFormat format;
-  for (const CompiledFormat::Piece& piece : compiled.pieces) {
-    (format.has_conversion ? format.suffix : format.prefix) += piece.literal;
-    if (piece.has_conversion) {
-      format.has_conversion = true;
-      format.spec = piece.spec;
-    }
+  // A format without any conversion prints its text for every value.
+  CompiledFormat compiled;
+  std::string ignored;
+  if (!CompileFormat(text, std::span<const ArgClass>(), &compiled, &ignored)) {
+    Refuse("varfmt", text, why);
   }
-  return format;
+  std::string literal;
+  for (const CompiledFormat::Piece& piece : compiled.pieces) literal += piece.literal;
+  return ValueFormat(std::move(literal));
 }
 
 }  // namespace
@@ -60,12 +56,7 @@ ExportFormats CompileExportFormats(const std::string& varfmt, const std::string&
 }
 
 void WriteNumber(ByteWriter& out, const ValueFormat& format, double value) {
-  out.Write(format.prefix);
-  if (format.has_conversion) {
-    char* p = out.Reserve(FormattedSize(format.spec));
-    out.Commit(FormatDouble(p, value, format.spec));
-  }
-  out.Write(format.suffix);
+  out.Commit(format.Print(out.Reserve(format.MaxSize()), value));
 }
 
 void WriteInteger(ByteWriter& out, const NumberSpec& spec, long long value) {

@@ -30,6 +30,11 @@ class NumberFormat {
   explicit NumberFormat(const NumberSpec& spec, std::string prefix = {}, std::string suffix = {});
 
   const NumberSpec& spec() const { return spec_; }
+  /// The literal texts around the number, and the printer of the number
+  /// alone, for a writer that joins them with text of its own.
+  const std::string& prefix() const { return prefix_; }
+  const std::string& suffix() const { return suffix_; }
+  const FixedPrecisionPrinter& printer() const { return printer_; }
 
   /// The most bytes Print writes.
   std::size_t MaxSize() const { return prefix_.size() + printer_.MaxSize() + suffix_.size(); }
