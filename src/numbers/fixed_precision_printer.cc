@@ -28,8 +28,13 @@ constexpr int kMaxExpPrecision = 16;
 constexpr int kMaxGeneralPrecision = 17;
 constexpr int kMaxFixedPrecision = 17;
 constexpr int kDefaultPrecision = 6;
-// The bytes past a field that the digits' whole-word stores may overwrite.
+// The bytes past a field that the digits' whole-word stores may overwrite,
+// and the least room of every field, which the widest of those stores needs
+// (16 bytes from the body and 8 past its end).
 constexpr std::size_t kSlack = 8;
+constexpr std::size_t kLeastRoom = 32;
+// The most significant digits of %g written in whole words.
+constexpr int kMaxGeneralWordsPrecision = 15;
 
 // For k down to -kExactSideMax, (2 N + 1) * 5^-k fits 128 bits (5^27 < 2^63).
 constexpr int kExactSideMax = 27;
@@ -176,6 +181,53 @@ char* TrimZeros(char* end) {
   return end;
 }
 
+// The body of a %g value without '#' of p (at most 15) significant digits
+// n and exponent x, in whole words: fixed where -4 <= x < p, trailing zeros
+// and a bare point dropped, else d.ddd (trimmed) and the exponent. Returns
+// its end, or null where the fixed form with its zeros in front would pass
+// 16 bytes. Up to 16 bytes from `body` and 8 past the end are overwritten.
+char* WriteGeneralBody(char* body, std::uint64_t n, int p, int x, bool upper) {
+  const DigitText text = MakeDigitText(n, p);
+  const U128 digits = (static_cast<U128>(text.high) << 64) | text.low;
+  constexpr std::uint64_t kZeros = 0x3030303030303030ULL;
+  const U128 zeros = ((static_cast<U128>(kZeros) << 64) | kZeros) >> (8 * (16 - p));
+  // The place of the last digit that is not 0 (0 for the value zero).
+  const U128 nonzero = digits ^ zeros;
+  const std::uint64_t top = static_cast<std::uint64_t>(nonzero >> 64);
+  const std::uint64_t bottom = static_cast<std::uint64_t>(nonzero);
+  const int last = top != 0      ? (127 - std::countl_zero(top)) / 8
+                   : bottom != 0 ? (63 - std::countl_zero(bottom)) / 8
+                                 : 0;
+  auto store = [body](U128 w) {
+    StoreLittle(body, static_cast<std::uint64_t>(w));
+    StoreLittle(body + 8, static_cast<std::uint64_t>(w >> 64));
+  };
+  if (x >= 0 && x < p) {
+    const int whole = x + 1;
+    if (last < whole) {
+      store(digits);
+      return body + whole;
+    }
+    const U128 front = (U128{1} << (8 * whole)) - 1;
+    store((digits & front) | (static_cast<U128>('.') << (8 * whole)) | ((digits & ~front) << 8));
+    return body + last + 2;
+  }
+  if (x < 0 && x >= -4) {
+    // "0." and -x - 1 zeros before the digits.
+    const int lead = 1 - x;
+    if (lead + p > 16) return nullptr;
+    const U128 zero_point = 0x303030302E30ULL & ((std::uint64_t{1} << (8 * lead)) - 1);
+    store(zero_point | (digits << (8 * lead)));
+    return body + lead + last + 1;
+  }
+  if (last == 0) {
+    store(digits);
+    return WriteExponent(body + 1, x, upper);
+  }
+  store((digits & 0xFF) | (static_cast<U128>('.') << 8) | ((digits >> 8) << 16));
+  return WriteExponent(body + last + 2, x, upper);
+}
+
 }  // namespace
 
 bool FixedPrecisionPrinter::Serves(const NumberSpec& spec) {
@@ -204,7 +256,7 @@ FixedPrecisionPrinter::FixedPrecisionPrinter(const NumberSpec& spec)
       width_(spec.width > 0 ? static_cast<std::size_t>(spec.width) : 0),
       exp_len_(1 + (precision_ > 0 || spec.alternate ? 1 : 0) +
                static_cast<std::size_t>(precision_) + 5),
-      max_size_(FormattedSize(spec) + kSlack) {
+      max_size_(std::max(FormattedSize(spec) + kSlack, kLeastRoom)) {
   if (Serves(spec)) {
     switch (spec.conversion) {
       case 'e':
@@ -221,6 +273,7 @@ FixedPrecisionPrinter::FixedPrecisionPrinter(const NumberSpec& spec)
       default:
         style_ = Style::kGeneral;
         if (precision_ == 0) precision_ = 1;
+        general_words_ = !spec.alternate && precision_ <= kMaxGeneralWordsPrecision;
         break;
     }
   }
@@ -228,6 +281,21 @@ FixedPrecisionPrinter::FixedPrecisionPrinter(const NumberSpec& spec)
 
 
 std::size_t FixedPrecisionPrinter::PrintOther(char* out, double value) const {
+  if (general_words_ && std::isfinite(value)) {
+    // %g in whole words, without the calls of the general way.
+    std::uint64_t n;
+    int x;
+    if (ExpDigits(std::fabs(value), precision_ - 1, &n, &x)) {
+      const char sign = std::signbit(value) ? '-' : plus_sign_;
+      const std::size_t head = sign ? 1 : 0;
+      out[0] = sign;
+      char* const end = WriteGeneralBody(out + head, n, precision_, x, upper_);
+      if (end != nullptr) {
+        const std::size_t len = static_cast<std::size_t>(end - out);
+        return width_ <= len ? len : PadAfter(out, head, len - head, true);
+      }
+    }
+  }
   const std::size_t n = TryPrint(out, value);
   return n != 0 ? n : FormatDouble(out, value, spec_);
 }
@@ -329,6 +397,10 @@ std::size_t FixedPrecisionPrinter::PrintFinite(char* out, double value) const {
   out[0] = sign;
   char* const body = out + head;
   char* end;
+  if (general_words_) {
+    end = WriteGeneralBody(body, n, p, x, upper_);
+    if (end != nullptr) return PadAfter(out, head, static_cast<std::size_t>(end - body), true);
+  }
   if (x >= -4 && x < p) {
     if (x >= 0) {
       end = WriteWithPoint(body, n, p, x + 1);

@@ -101,6 +101,8 @@ class FixedPrecisionPrinter {
   // finite value's field is `width_` bytes, its body from `field_start_` on.
   bool exp_field_ = false;
   std::size_t field_start_ = 0;
+  // g-style without '#' of at most 15 digits: the body made in whole words.
+  bool general_words_ = false;
 };
 
 }  // namespace tracemill
