@@ -9,6 +9,7 @@
 
 #include "io/line_reader.h"
 #include "io/run_error.h"
+#include "numbers/decimal_digits.h"
 #include "numbers/fixed_precision_printer.h"
 #include "numbers/format.h"
 #include "numbers/little_endian.h"
@@ -38,6 +39,18 @@ void ReadPadded(ByteReader& in, char* dst, std::size_t n) {
 // ---- text ----
 
 const NumberSpec kIndexSpec{'d', false, false, false, false, false, 0, -1};
+
+// The text of a point index ("%ld") at `p`, a word of digits for one below
+// 10^8; returns its length. Up to 8 bytes are overwritten.
+std::size_t WriteIndex(char* p, long long index) {
+  if (index < 0 || index >= static_cast<long long>(kPowersOfTenU64[8])) {
+    return FormatInt(p, index, kIndexSpec);
+  }
+  int count = 1;
+  while (count < 8 && static_cast<std::uint64_t>(index) >= kPowersOfTenU64[count]) ++count;
+  StoreLittle(p, EightDigitsWord(static_cast<std::uint32_t>(index)) >> (8 * (8 - count)));
+  return static_cast<std::size_t>(count);
+}
 
 bool IsBlankLine(const std::string& line) {
   return line.find_first_not_of(' ') == std::string::npos;
@@ -316,7 +329,7 @@ void WriteTextValues(ByteWriter& out, const RawFileInfo& info, long long index, 
     char* const start = out.Reserve(32 + kTextValueRoom * static_cast<std::size_t>(stop - i));
     char* p = start;
     for (; i < stop; ++i) {
-      if (i == 0) p += FormatInt(p, index, kIndexSpec);
+      if (i == 0) p += WriteIndex(p, index);
       *p++ = '\t';
       const std::size_t re_size = printer.Print(p, re[i]);
       if (settle && re_size == kRawFieldSize) SettleField(p);
@@ -359,7 +372,7 @@ void WriteValue(ByteWriter& out, const RawFileInfo& info, long long index, doubl
   char* p = start;
   bool is_x = kind == ValueKind::kRealX || kind == ValueKind::kComplexX;
   bool complex = kind == ValueKind::kComplexX || kind == ValueKind::kComplexVariable;
-  if (is_x) p += FormatInt(p, index, kIndexSpec);
+  if (is_x) p += WriteIndex(p, index);
   *p++ = '\t';
   p += PrintRawValue(p, re);
   if (complex) {
