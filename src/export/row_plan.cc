@@ -17,7 +17,7 @@ std::size_t RoundToPiece(std::size_t n) { return (n + kPiece - 1) / kPiece * kPi
 
 }  // namespace
 
-RowPlan::RowPlan(std::string_view formList, const std::vector<std::int32_t>& columns,
+RowPlan::RowPlan(std::string_view formList, std::span<const std::int32_t> columns,
                  int flagValType, bool continuation, const ExportFormats& formats) {
   const NumberFormat* number = formats.value.number();
   if (number != nullptr) printer_ = &number->printer();

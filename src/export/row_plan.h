@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,7 +64,7 @@ class RowPlan {
   /// leading 'i' at most) and value type `flagValType`; with
   /// `continuation`, of the part a later sweep of the transposed layout
   /// adds. `formats` must outlive the plan.
-  RowPlan(std::string_view formList, const std::vector<std::int32_t>& columns, int flagValType,
+  RowPlan(std::string_view formList, std::span<const std::int32_t> columns, int flagValType,
           bool continuation, const ExportFormats& formats);
 
   const std::vector<Field>& fields() const { return fields_; }

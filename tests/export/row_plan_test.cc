@@ -27,7 +27,8 @@ std::string Row(RowPlan& plan, std::int32_t index, const std::vector<double>& va
 // the index column ("%8d") beside them up to and past eight digits.
 TEST(RowPlan, RepeatedValuesAndTheIndexPrintAsPrintf) {
   const ExportFormats formats = CompileExportFormats("<%.9g>", ";", "");
-  RowPlan plan("i", {0, 1, 2, 3}, kValReal, false, formats);
+  const std::vector<std::int32_t> columns = {0, 1, 2, 3};
+  RowPlan plan("i", columns, kValReal, false, formats);
   const double nan = std::nan("");
   const std::vector<std::vector<double>> rows = {
       {0.5, 1.25, 0.0, nan},  {0.5, 1.25, -0.0, nan},  {0.5, 2.5, -0.0, 3.0},
@@ -48,9 +49,10 @@ TEST(RowPlan, RepeatedValuesAndTheIndexPrintAsPrintf) {
 // text for every value.
 TEST(RowPlan, ContinuationAndLiteralFormats) {
   const ExportFormats formats = CompileExportFormats("x%%", ", ", "");
-  RowPlan plan("i", {0, 1, 2}, kValReal, true, formats);
+  const std::vector<std::int32_t> columns = {0, 1, 2};
+  RowPlan plan("i", columns, kValReal, true, formats);
   EXPECT_EQ(Row(plan, 3, {1.0, 2.0, 3.0}), ", x%, x%\n");
-  RowPlan whole("i", {0, 1, 2}, kValReal, false, formats);
+  RowPlan whole("i", columns, kValReal, false, formats);
   EXPECT_EQ(Row(whole, 3, {1.0, 2.0, 3.0}), "       3, x%, x%, x%\n");
 }
 
