@@ -10,17 +10,6 @@ namespace {
 
 const double kPi = 4.0 * std::atan(1.0);
 
-constexpr NumberSpec kIndexFormat{'d', false, false, false, false, false, 8, -1, 0};
-
-// The data forms of one complex value; only those the data-form list asks
-// for are computed (the others stay 0).
-struct ComplexForms {
-  double magnitude = 0.0;
-  double decibels = 0.0;
-  double quadrantDegrees = 0.0;
-  double totalDegrees = 0.0;
-};
-
 WantedForms WantedFormsOf(std::string_view formList) {
   WantedForms w;
   for (char letter : formList) {
@@ -94,53 +83,45 @@ double TotalPhase(double phi, bool first_of_sweep, PhaseState& state) {
 
 DataRowWriter::DataRowWriter(const RowShape& shape, const ExportFormats& formats)
     : shape_(shape),
-      formats_(formats),
       wanted_(WantedFormsOf(shape_.formList)),
-      indexed_(Indexed(shape_.formList)),
-      phase_(shape_.columns.size()) {}
+      whole_(shape_.formList, shape_.columns, shape_.flagValType, false, formats),
+      continued_(shape_.formList, shape_.columns, shape_.flagValType, true, formats),
+      phase_(shape_.columns.size()),
+      forms_(shape_.columns.size()) {
+  if (shape_.flagValType == kValComplex) {
+    for (std::size_t n = 0; n < shape_.columns.size(); ++n) {
+      if (shape_.columns[n] != 0) complex_columns_.push_back(n);
+    }
+  }
+}
 
 void DataRowWriter::Write(ByteWriter& out, const Point& point, std::int32_t p, int s,
                           bool first_of_sweep) {
-  const bool continuation = shape_.layout == SweepLayout::kTransposed && s > 0;
-  const bool indexed = indexed_;
-  const std::string_view formList = shape_.formList;
-  const ExportFormats& formats = formats_;
-
-  // The index column.
-  if (indexed && !continuation) WriteInteger(out, kIndexFormat, p);
-
-  // The columns. A continuation always follows fields of earlier sweeps,
-  // so every field it writes gets its delimiter.
-  for (std::size_t n = 0; n < shape_.columns.size(); ++n) {
+  for (std::size_t n : complex_columns_) {
     const std::int32_t v = shape_.columns[n];
-    if (shape_.flagValType != kValComplex || v == 0) {
-      // One field: the real value.
-      const bool writes_value = !(continuation && v == 0);
-      if (n > 0 || (indexed && !continuation) || (continuation && writes_value)) {
-        out.Write(formats.delimAsFormat);
-      }
-      if (writes_value) WriteNumber(out, formats.value, point.re[v]);
-      continue;
-    }
-    // A complex signal: one field per data-form letter.
-    const ComplexForms f = FormsOf(point.re[v], point.im[v], first_of_sweep, phase_[n], wanted_);
-    for (std::size_t j = 0; j < formList.size(); ++j) {
-      const char letter = formList[j];
-      if (letter == 'i') continue;
-      if (n > 0 || j > 0 || continuation) out.Write(formats.delimAsText);
-      switch (letter) {
-        case 'a': WriteNumber(out, formats.value, f.magnitude); break;
-        case 'c': WriteNumber(out, formats.value, point.im[v]); break;
-        case 'd': WriteNumber(out, formats.value, f.decibels); break;
-        case 'p': WriteNumber(out, formats.value, f.totalDegrees); break;
-        case 'q': WriteNumber(out, formats.value, f.quadrantDegrees); break;
-        case 'r': WriteNumber(out, formats.value, point.re[v]); break;
-        default: break;  // no field, only its delimiter
-      }
-    }
+    forms_[n] = FormsOf(point.re[v], point.im[v], first_of_sweep, phase_[n], wanted_);
   }
-
-  out.Put('\n');
+  RowPlan& plan = shape_.layout == SweepLayout::kTransposed && s > 0 ? continued_ : whole_;
+  char* const row = out.Reserve(plan.MaxSize());
+  if (complex_columns_.empty()) {
+    // Real values only: no form to choose.
+    out.Commit(plan.Write(row, p, [&](const RowPlan::Field& field) {
+      return point.re[field.variable];
+    }));
+    return;
+  }
+  auto value_of = [&](const RowPlan::Field& field) {
+    const ComplexForms& f = forms_[static_cast<std::size_t>(field.column)];
+    switch (field.source) {
+      case RowPlan::Source::kImaginary: return point.im[field.variable];
+      case RowPlan::Source::kMagnitude: return f.magnitude;
+      case RowPlan::Source::kDecibels: return f.decibels;
+      case RowPlan::Source::kTotalPhase: return f.totalDegrees;
+      case RowPlan::Source::kQuadrantPhase: return f.quadrantDegrees;
+      default: return point.re[field.variable];
+    }
+  };
+  out.Commit(plan.Write(row, p, value_of));
 }
 
 }  // namespace tracemill

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "export/export_formats.h"
+#include "export/row_plan.h"
 #include "export/sweep_layout.h"
 #include "io/byte_io.h"
 #include "points/point_codec.h"
@@ -76,7 +77,18 @@ struct WantedForms {
   bool total = false;      // p
 };
 
-// Writes the rows of one export, keeping the phase state of each column.
+// The data forms of one complex value; only those the data-form list asks
+// for are computed (the others stay 0).
+struct ComplexForms {
+  double magnitude = 0.0;
+  double decibels = 0.0;
+  double quadrantDegrees = 0.0;
+  double totalDegrees = 0.0;
+};
+
+// Writes the rows of one export, each built in place in the output's buffer
+// by the plan of its fields (row_plan.h), keeping the phase state of each
+// column.
 class DataRowWriter {
  public:
   /// Rows of `shape`, their numbers in `formats`; both must outlive the
@@ -89,10 +101,12 @@ class DataRowWriter {
 
  private:
   const RowShape& shape_;
-  const ExportFormats& formats_;
   const WantedForms wanted_;
-  const bool indexed_;
-  std::vector<PhaseState> phase_;  // one per column
+  RowPlan whole_;      // a row as the first sweep writes it
+  RowPlan continued_;  // the part a later sweep of the transposed layout adds
+  std::vector<std::size_t> complex_columns_;  // the columns of complex signals
+  std::vector<PhaseState> phase_;             // one per column
+  std::vector<ComplexForms> forms_;           // one per column, of the current point
 };
 
 }  // namespace tracemill

@@ -55,10 +55,6 @@ ExportFormats CompileExportFormats(const std::string& varfmt, const std::string&
   return formats;
 }
 
-void WriteNumber(ByteWriter& out, const ValueFormat& format, double value) {
-  out.Commit(format.Print(out.Reserve(format.MaxSize()), value));
-}
-
 void WriteInteger(ByteWriter& out, const NumberSpec& spec, long long value) {
   char* p = out.Reserve(FormattedSize(spec));
   out.Commit(FormatInt(p, value, spec));

@@ -73,9 +73,6 @@ struct ExportFormats {
 ExportFormats CompileExportFormats(const std::string& varfmt, const std::string& delimfmt,
                                    const std::string& infofmt);
 
-// Writes one value with a value format.
-void WriteNumber(ByteWriter& out, const ValueFormat& format, double value);
-
 // Writes one integer with an integer spec.
 void WriteInteger(ByteWriter& out, const NumberSpec& spec, long long value);
 

@@ -90,12 +90,12 @@ RowPlan::RowPlan(std::string_view formList, std::span<const std::int32_t> column
   // Room: every text and number with a piece to spare; a slot per field
   // for its kept text.
   const std::size_t number_room = printer_ != nullptr ? printer_->MaxSize() : 0;
-  const std::size_t slot = RoundToPiece(number_room);
+  const std::size_t slot = RoundToPiece(number_room) + 2 * kPiece;
   max_size_ = tail_size_ + kPiece;
   for (std::size_t i = 0; i < fields_.size(); ++i) {
     Field& field = fields_[i];
     max_size_ += field.lead_size + kPiece;
-    max_size_ += (field.source == Source::kIndex ? kIndexRoom : number_room) + kPiece;
+    max_size_ += (field.source == Source::kIndex ? kIndexRoom : number_room) + 2 * kPiece;
     field.kept_at = i * slot;
   }
   kept_.assign(fields_.size() * slot, '\0');

@@ -15,8 +15,10 @@
 // line.
 //
 // A value equal, bit for bit, to the last one printed in its field prints as
-// the same text: once a field has met such a repeat, its text is kept and
-// copied where the value repeats again, in place of printing it anew.
+// the same text: where a field has met such a repeat lately (within the last
+// kKeepFor values printed), its text is kept and copied where the value
+// repeats again, in place of printing it anew; a field whose values seldom
+// repeat soon stops keeping its text.
 #ifndef TRACEMILL_EXPORT_ROW_PLAN_H_
 #define TRACEMILL_EXPORT_ROW_PLAN_H_
 
@@ -53,9 +55,10 @@ class RowPlan {
     std::int32_t variable = 0;  // kReal, kImaginary: the variable
     std::int32_t column = 0;    // the complex forms: the column
     std::size_t lead_at = 0, lead_size = 0;  // the text before the number
-    // The last value printed here, and its text where the field keeps it.
+    // The last value printed here, and its text where the field keeps it
+    // (`keep`: the values still to print before it stops keeping).
     std::uint64_t last_bits = 0;
-    bool keeps = false;
+    int keep = 0;
     std::size_t kept_at = 0, kept_size = 0;
   };
 
@@ -79,13 +82,29 @@ class RowPlan {
   std::size_t Write(char* out, std::int32_t index, ValueOf value_of);
 
  private:
-  // The text at `at` of `size` bytes, copied to `out` in whole 16-byte
-  // pieces (the pool and the room hold the bytes past it); returns the end.
+  // The `size` bytes at `from` copied to `out`, a short text as one 16-byte
+  // piece (the pool and the room hold the bytes past it); returns the end.
   char* PutText(char* out, const char* from, std::size_t size) const {
-    for (std::size_t i = 0; i < size; i += 16) std::memcpy(out + i, from + i, 16);
+    if (size <= 16) {
+      std::memcpy(out, from, 16);
+    } else {
+      std::memcpy(out, from, size);
+    }
+    return out + size;
+  }
+  // The same for texts of up to 32 bytes, where both sides hold 32.
+  static char* CopyNumberText(char* out, const char* from, std::size_t size) {
+    if (size <= 32) {
+      std::memcpy(out, from, 16);
+      std::memcpy(out + 16, from + 16, 16);
+    } else {
+      std::memcpy(out, from, size);
+    }
     return out + size;
   }
   char* PrintNumber(char* out, Field& field, double value);
+
+  static constexpr int kKeepFor = 16;
   static std::size_t PrintIndex(char* out, std::int32_t index);
 
   std::vector<Field> fields_;
@@ -101,14 +120,18 @@ class RowPlan {
 inline char* RowPlan::PrintNumber(char* out, Field& field, double value) {
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
   char* const kept = kept_.data() + field.kept_at;
-  if (bits == field.last_bits && field.kept_size != 0) {
-    return PutText(out, kept, field.kept_size);
+  if (bits == field.last_bits) {
+    field.keep = kKeepFor;
+    if (field.kept_size != 0) return CopyNumberText(out, kept, field.kept_size);
+  } else if (field.keep > 0) {
+    --field.keep;
   }
   const std::size_t size = printer_->Print(out, value);
-  if (bits == field.last_bits || field.keeps) {
-    field.keeps = true;
-    std::memcpy(kept, out, size);
+  if (field.keep > 0) {
+    CopyNumberText(kept, out, size);
     field.kept_size = size;
+  } else {
+    field.kept_size = 0;
   }
   field.last_bits = bits;
   return out + size;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "c_reference.h"
 #include "raw_fixture.h"
@@ -18,13 +19,8 @@ using testing::TempDir;
 using testing::WriteFile;
 
 std::string Printed(const ExportFormats& formats, double value) {
-  TempDir dir;
-  {
-    ByteWriter out;
-    EXPECT_TRUE(out.Open(dir.File("v"), "w"));
-    WriteNumber(out, formats.value, value);
-  }
-  return ReadFile(dir.File("v"));
+  std::vector<char> out(formats.value.MaxSize());
+  return std::string(out.data(), formats.value.Print(out.data(), value));
 }
 
 // Valid formats print what the C library prints; the values are chosen with
