@@ -86,6 +86,10 @@ inline constexpr ExponentSteps kExponentSteps = MakeExponentSteps();
   return Log10Pow2(b) + (v.m >= kExponentSteps.least_m[b - kBinaryMin] ? 1 : 0);
 }
 
+// RoundScaled by the whole product, where the first try does not decide
+// (fixed_precision_printer.cc).
+bool RoundScaledWhole(Binary v, int k, std::uint64_t* n);
+
 // round(m * 2^q * 10^k), ties to even, into *n; false where it is 2^62 or
 // more, or where the rounding cannot be decided here.
 //
@@ -94,9 +98,6 @@ inline constexpr ExponentSteps kExponentSteps = MakeExponentSteps();
 // part is f2 >> d and the fraction the d low bits of f2 (`rest`), then f1
 // and f0. For values of at least 1, d is below 64. The exact F is below
 // m' * T + m', less than one unit of f1 more.
-// The whole product, where the first try does not decide.
-bool RoundScaledWhole(Binary v, int k, std::uint64_t* n);
-
 [[gnu::always_inline]] inline bool RoundScaled(Binary v, int k, std::uint64_t* n) {
   const PowerOfTen& p = PowerOfTenCut(k);
   const std::uint64_t m = v.m << 11;
@@ -118,7 +119,8 @@ bool RoundScaledWhole(Binary v, int k, std::uint64_t* n);
 
 // The digits of "%.Pe" as N in [10^P, 10^(P+1)) and the decimal exponent;
 // 0 and 0 for zero. False where RoundScaled is.
-[[gnu::always_inline]] inline bool ExpDigits(double magnitude, int precision, std::uint64_t* n, int* exponent) {
+[[gnu::always_inline]] inline bool ExpDigits(double magnitude, int precision, std::uint64_t* n,
+                                             int* exponent) {
   if (magnitude == 0.0) {
     *n = 0;
     *exponent = 0;
@@ -183,9 +185,9 @@ struct DigitText {
 }
 #else
 [[gnu::always_inline]] inline DigitText MakeDigitText(std::uint64_t n, int count) {
-  const U128 all = (static_cast<U128>(EightDigitsWord(static_cast<std::uint32_t>(n % kPowersOfTenU64[8])))
-                    << 64) |
-                   EightDigitsWord(static_cast<std::uint32_t>(n / kPowersOfTenU64[8]));
+  const std::uint64_t high = n / kPowersOfTenU64[8], low = n % kPowersOfTenU64[8];
+  const U128 all = (static_cast<U128>(EightDigitsWord(static_cast<std::uint32_t>(low))) << 64) |
+                   EightDigitsWord(static_cast<std::uint32_t>(high));
   const U128 digits_only = all >> (8 * (16 - count));
   return {static_cast<std::uint64_t>(digits_only), static_cast<std::uint64_t>(digits_only >> 64)};
 }

@@ -316,7 +316,8 @@ void SettleField(char* p) {
 // value: the fast path of WritePoint and WritePointValues, the same bytes as
 // a WriteValue per value ("index\tx", then "\tv" or "\tre,im" per line).
 constexpr int kTextValuesPerStretch = 256;
-constexpr std::size_t kTextValueRoom = 2 * kMaxRawValueRoom + 3;  // two numbers, tab, comma, newline
+// Two numbers, a tab, a comma and a line feed.
+constexpr std::size_t kTextValueRoom = 2 * kMaxRawValueRoom + 3;
 
 // With `settle`, each field goes through SettleField.
 void WriteTextValues(ByteWriter& out, const RawFileInfo& info, long long index, const double* re,

@@ -132,7 +132,8 @@ TEST(RawValueText, FieldByWordsAndByVector) {
 // neighbours; within the room it promises.
 TEST(RawValueText, PrintsAsGlibc) {
   EXPECT_LE(RawValuePrinter().MaxSize(), kMaxRawValueRoom);
-  std::vector<double> values = {0.0, -0.0, INFINITY, -INFINITY, NAN, -NAN, 5e-324, 1.7976931348623157e308};
+  std::vector<double> values = {0.0,  -0.0,   INFINITY, -INFINITY,
+                                NAN,  -NAN,   5e-324,   1.7976931348623157e308};
   std::mt19937_64 rng(29);
   for (int i = 0; i < 200000; ++i) {
     const std::uint64_t bits = rng();
