@@ -28,10 +28,12 @@ constexpr int kMaxExpPrecision = 16;
 constexpr int kMaxGeneralPrecision = 17;
 constexpr int kMaxFixedPrecision = 17;
 constexpr int kDefaultPrecision = 6;
-// The bytes past a field that the digits' whole-word stores may overwrite,
-// and the least room of every field, which the widest of those stores needs
-// (16 bytes from the body and 8 past its end).
-constexpr std::size_t kSlack = 8;
+// The bytes past a field that the digits' whole-word and vector stores may
+// overwrite (an e field's 16 digit bytes from its second byte on pass a body
+// of 1 + 1 + P + 5 bytes by 10 - P), and the least room of every field,
+// which the %g body's stores need (16 bytes from the body and 8 past its
+// end).
+constexpr std::size_t kSlack = 16;
 constexpr std::size_t kLeastRoom = 32;
 // The most significant digits of %g written in whole words.
 constexpr int kMaxGeneralWordsPrecision = 15;

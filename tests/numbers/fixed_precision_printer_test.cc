@@ -194,7 +194,7 @@ const char* const kSpreadFormats[] = {
     "%-15.2f", "%015.6F", "%.17f",     "% f",    "%g",       "%G",      "%.0g",     "%#g",
     "%#.3g",   "%.17g",   "%.16g",     "%+g",    "% 010.4g", "%-12.5G", "%.1g",     "%#.1g",
     "%.2G",    "%#.17G",  "%-+30.12g", "%05.1f", "%le",      "%12Lg",   "%8.1e",    "%+14.6E",
-    "% 18.9e", "%#10.2e", "%23.15e",   "%40.15e", "%30.16e"};
+    "% 18.9e", "%#10.2e", "%23.15e",   "%40.15e", "%30.16e", "%28.1e",   "%31.2E"};
 
 TEST(FixedPrecisionPrinterTest, EqualsTheFormatterOnHardValues) {
   const std::vector<double> values = HandPicked();
