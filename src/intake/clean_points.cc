@@ -94,12 +94,12 @@ int KeepBinaryPoints(ByteReader& src, ByteWriter& out, RawFileInfo& info, SweepT
   const BinaryPointForm form = MakeBinaryPointForm(info);
   const std::size_t size = form.size;
   Point p(info.noVariables);
-  double previous = -1.1e100;
+  double previous = kBeforeFirstX;
   int kept = 0;
   // A point that is kept but not as its bytes.
   auto keep_decoded = [&] {
     previous = p.re[0];
-    if (previous == info.xAxisStart) sweeps.push_back(kept);
+    if (StartsSweep(info, previous)) sweeps.push_back(kept);
     WriteBinaryPoint(out, form, p.re.data(), p.im.data());
     ++kept;
   };
@@ -148,7 +148,7 @@ int KeepBinaryPoints(ByteReader& src, ByteWriter& out, RawFileInfo& info, SweepT
 int KeepTextPoints(ByteReader& src, ByteWriter& out, RawFileInfo& info, SweepTable& sweeps,
                    const std::string& name) {
   Point p(info.noVariables);
-  double previous = -1.1e100;
+  double previous = kBeforeFirstX;
   int kept = 0;
   StableTextPoint stable;
   for (int k = 0; k < info.noPoints; ++k) {
@@ -158,7 +158,7 @@ int KeepTextPoints(ByteReader& src, ByteWriter& out, RawFileInfo& info, SweepTab
     const double x = as_bytes ? stable.x : p.re[0];
     if (KeepPoint(info, x, previous)) {
       previous = x;
-      if (x == info.xAxisStart) sweeps.push_back(kept);
+      if (StartsSweep(info, x)) sweeps.push_back(kept);
       if (as_bytes) {
         WriteStableTextPoint(out, src.Data(), stable, kept++);
       } else {

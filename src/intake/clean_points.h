@@ -42,6 +42,13 @@ void CleanRawPoints(WorkSpace& space, RawInput& input, const CleanOptions& optio
 // x `previous` (-1.1e100 before the first point).
 bool KeepPoint(const RawFileInfo& info, double x, double previous);
 
+/// The x a kept point is compared with before the first kept point.
+constexpr double kBeforeFirstX = -1.1e100;
+
+/// Whether a kept point with x `x` starts a sweep: x is the first x of the
+/// plot (info.xAxisStart, as the header scan found it).
+inline bool StartsSweep(const RawFileInfo& info, double x) { return x == info.xAxisStart; }
+
 }  // namespace tracemill
 
 #endif  // TRACEMILL_INTAKE_CLEAN_POINTS_H_

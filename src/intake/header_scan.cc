@@ -1,6 +1,8 @@
 #include "intake/header_scan.h"
 
 #include <cerrno>
+#include <optional>
+#include <utility>
 
 #include "io/byte_io.h"
 #include "io/text_form.h"
@@ -29,10 +31,11 @@ struct HeaderLines {
 };
 
 // Reads the header lines of `in` up to and including the data marker into
-// `info` and writes each into `copy`: the names but the x axis's extended,
-// and with `add_double_flag` every "Flags:" line with the word "double".
+// `info` and, when `copy` writes, into it: the names but the x axis's
+// extended, and with `add_double_flag` every "Flags:" line with the word
+// "double".
 // Every variable name, as written, adds its length and one to `nameChars`.
-HeaderLines ScanHeaderLines(ByteReader& in, ByteWriter& copy, RawFileInfo& info,
+HeaderLines ScanHeaderLines(ByteReader& in, ByteWriter* copy, RawFileInfo& info,
                             std::string_view extension, std::int64_t& nameChars,
                             bool add_double_flag) {
   HeaderLines scan;
@@ -41,11 +44,12 @@ HeaderLines ScanHeaderLines(ByteReader& in, ByteWriter& copy, RawFileInfo& info,
   edits.extension = extension;
   edits.doubleFlag = add_double_flag;
   HeaderParser parser(in, kHeaderLineLimit);
-  HeaderWriter writer(copy);
+  std::optional<HeaderWriter> writer;
+  if (copy != nullptr) writer.emplace(*copy);
   while (parser.Next()) {
     const HeaderLine& line = parser.line();
     ApplyHeaderFields(line, info);
-    writer.Write(line, edits);
+    if (writer) writer->Write(line, edits);
     if (line.kind == HeaderLineKind::kKeyword && line.word == "Flags:") {
       scan.flags_seen = true;
     } else if (line.kind == HeaderLineKind::kVariable) {
@@ -77,11 +81,14 @@ SourcePlots FindFurtherPlots(ByteReader& in, const RawFileInfo& info, std::uint6
 }
 
 // Refuses a header that the scan `scan` found without its marker, without
-// variables, with too many or with another number listed than declared.
-void RefuseBadHeader(const HeaderLines& scan, ByteWriter& copy, const RawFileInfo& info,
+// variables, with too many or with another number listed than declared;
+// the refusal of a missing marker is written into `copy` too, when given.
+void RefuseBadHeader(const HeaderLines& scan, ByteWriter* copy, const RawFileInfo& info,
                      const std::string& name) {
   if (scan.end != HeaderEnd::kMarker) {
-    FailWithCopy(copy, kExitInputError, "\nERROR 1: Not a vaild raw file\n");
+    std::string message = "\nERROR 1: Not a vaild raw file\n";
+    if (copy != nullptr) FailWithCopy(*copy, kExitInputError, std::move(message));
+    Fail(kExitInputError, std::move(message));
   }
   if (info.noVariables < 1) {
     Fail(kExitInputError, Format("\nERROR: The raw file declares no variables:>>>%s<<<\n", name));
@@ -102,22 +109,13 @@ void RefuseBadHeader(const HeaderLines& scan, ByteWriter& copy, const RawFileInf
 // file's first, in the text form its first bytes show).
 class PlotSource {
  public:
-  PlotSource(const WorkSpace& space, const SourceFile& source, std::uint64_t plot)
-      : source_(source), plot_(plot) {
+  PlotSource(const WorkSpace& space, const SourceFile& source, std::uint64_t plot) {
     if (!OpenRawSource(space, in_, source, "rb")) FailOpen(source.name, errno);
-    if (plot != 0) ToHeader();
+    if (plot != 0 && !in_.Seek(plot)) FailOpen(source.name);
   }
   ByteReader& in() { return in_; }
-  /// Moves back to the plot's header.
-  void ToHeader() {
-    const bool there = plot_ == 0 ? in_.Seek(0) : in_.Seek(plot_);
-    if (!there) FailOpen(source_.name);
-    if (plot_ == 0) DetectTextForm(in_);
-  }
 
  private:
-  const SourceFile& source_;
-  const std::uint64_t plot_;
   ByteReader in_;
 };
 
@@ -137,39 +135,48 @@ DataExtent MeasurePoints(ByteReader& in, std::uint64_t data_start, RawInput& inp
 
 }  // namespace
 
+PlotHeader ScanPlotHeader(ByteReader& in, std::uint64_t start, const std::string& name,
+                          RawFileInfo& info, const HeaderCopy& copy) {
+  // Header lines into the record and the copy.
+  PlotHeader header;
+  HeaderLines scan = ScanHeaderLines(in, copy.out, info, copy.extension, header.nameChars, false);
+  if (scan.end == HeaderEnd::kMarker) SettleValueType(info);
+  RefuseBadHeader(scan, copy.out, info, name);
+
+  // Binary real data in double width without the "double" flag: the header
+  // is read once more, so that the copy's "Flags:" line says "double" and
+  // the record reads doubles.
+  header.dataStart = in.Position();
+  header.doubleWidthDetected = scan.flags_seen && ReadsAsDoubleWidth(info, in, header.dataStart);
+  if (header.doubleWidthDetected) {
+    header.nameChars = 0;
+    if (!in.Seek(start)) FailOpen(name);
+    if (start == 0) DetectTextForm(in);
+    if (copy.restart) copy.restart();
+    ScanHeaderLines(in, copy.out, info, copy.extension, header.nameChars, true);
+    SettleValueType(info);
+  } else if (!in.Seek(header.dataStart)) {
+    FailOpen(name);
+  }
+  return header;
+}
+
 void ReadRawHeader(WorkSpace& space, RawInput& input, const HeaderScanOptions& options) {
   const SourceFile& source = input.source;
-  const std::string_view extension = options.extension;
   RawFileInfo& info = input.info;
   PlotSource plot_source(space, source, options.plot);
   ByteReader& in = plot_source.in();
   ByteWriter copy;
   CreateWorkFile(space, copy, input.workFile);
+  const PlotHeader header = ScanPlotHeader(
+      in, options.plot, source.name, info,
+      {&copy, [&] { CreateWorkFile(space, copy, input.workFile); }, options.extension});
+  input.nameChars += header.nameChars;
 
-  // Header lines into the record and the work copy.
-  const std::int64_t names_before = input.nameChars;
-  HeaderLines scan = ScanHeaderLines(in, copy, info, extension, input.nameChars, false);
-  if (scan.end == HeaderEnd::kMarker) SettleValueType(info);
-  RefuseBadHeader(scan, copy, info, source.name);
-
-  // Binary real data in double width without the "double" flag: the header
-  // is read once more, so that the work copy's "Flags:" line says "double"
-  // and the record reads doubles.
-  const std::uint64_t data_start = in.Position();
-  const bool double_width = scan.flags_seen && ReadsAsDoubleWidth(info, in, data_start);
-  if (double_width) {
-    input.nameChars = names_before;
-    plot_source.ToHeader();
-    CreateWorkFile(space, copy, input.workFile);
-    ScanHeaderLines(in, copy, info, extension, input.nameChars, true);
-    SettleValueType(info);
-  } else if (!in.Seek(data_start)) {
-    FailOpen(source.name);
-  }
-  const DataExtent extent = MeasurePoints(in, data_start, input);
+  const DataExtent extent = MeasurePoints(in, header.dataStart, input);
   copy.Close();
   if (options.variants) {
-    input.variants.doubleWidthDetected = double_width;
+    input.variants.doubleWidthDetected = header.doubleWidthDetected;
     input.variants.utf16Header = in.text_form() == TextForm::kUtf16Le;
     input.variants.dataPoints = extent.points;
     input.variants.plots = FindFurtherPlots(in, info, extent.end, options.plot == 0);

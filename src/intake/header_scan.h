@@ -17,13 +17,43 @@
 #define TRACEMILL_INTAKE_HEADER_SCAN_H_
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "intake/raw_input.h"
+#include "io/byte_io.h"
+#include "raw/raw_file_info.h"
 #include "workspace/work_space.h"
 
 namespace tracemill {
+
+/// Where the scan of one plot's header writes its copy of the header lines.
+struct HeaderCopy {
+  ByteWriter* out = nullptr;     ///< null: no copy is written
+  std::function<void()> restart;  ///< empties `out` before the header is read again
+  std::string_view extension;    ///< put into the variable names of the copy
+};
+
+/// What the scan of one plot's header found.
+struct PlotHeader {
+  std::uint64_t dataStart = 0;       ///< where its points start
+  bool doubleWidthDetected = false;  ///< binary real doubles without the flag
+  std::int64_t nameChars = 0;        ///< bytes of the names as copied, each with a terminator
+};
+
+/// Reads the header of one plot from `in` into `info` (the fields of
+/// ResetHeaderFields; xAxisEqStart and xAxisEqEnd stay) and, when
+/// `copy.out` is given, copies its lines there: the header scan's reading
+/// of a header, with every refusal of ReadRawHeader (messages name `name`;
+/// the one of a missing marker is also written into the copy), and the
+/// width of binary real data decided (points/double_width.h; flagValDouble
+/// 1 and " double" on the copy's "Flags:" line when found so). Leaves `in`
+/// at the plot's points. `start` is where the header starts, 0 for the
+/// file's first plot. REQUIRES: `in` stands there, its text form detected
+/// (past a byte-order mark for start 0).
+PlotHeader ScanPlotHeader(ByteReader& in, std::uint64_t start, const std::string& name,
+                          RawFileInfo& info, const HeaderCopy& copy = {});
 
 // With `variants` the scan records in input.variants what it detected: a
 // UTF-16 header (io/text_form.h), binary real data in double width without the "double"

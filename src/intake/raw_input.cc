@@ -28,10 +28,15 @@ void NotePlots(std::string_view name, std::int32_t plots, std::int32_t plot) {
   }
 }
 
+std::string DataExtentWarning(std::int32_t present, std::int32_t declared,
+                              std::string_view who) {
+  if (present == declared) return {};
+  return Format("\n WARNING: %sthe data section holds %ld points; the header declares %ld\n",
+                who, present, declared);
+}
+
 void WarnDataExtent(std::int32_t present, std::int32_t declared, std::string_view who) {
-  if (present == declared) return;
-  PrintF("\n WARNING: %sthe data section holds %ld points; the header declares %ld\n", who,
-         present, declared);
+  Print(DataExtentWarning(present, declared, who));
 }
 
 void WarnDataExtent(const RawInput& input, std::string_view who) {

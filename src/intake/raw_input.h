@@ -55,12 +55,16 @@ void NotePlots(const RawInput& input);
 /// plots of the source named `name`; nothing when `plots` is 1.
 void NotePlots(std::string_view name, std::int32_t plots, std::int32_t plot);
 
-/// Prints, when a data section holds `present` whole points while its
-/// header declares `declared` (points/data_extent.h), the line that says so,
+/// The line that says a data section holds `present` whole points while
+/// its header declares `declared` (points/data_extent.h),
 /// "\n WARNING: <who>the data section holds N points; the header declares M\n";
-/// nothing when the two agree. `who` names the plot or the source when it
-/// is not the first ("plot 3: ", "source 2: "). Commands print it directly
-/// before their closing "OK".
+/// empty when the two agree. `who` names the plot or the source when it is
+/// not the first ("plot 3: ", "source 2: ").
+std::string DataExtentWarning(std::int32_t present, std::int32_t declared,
+                              std::string_view who = {});
+
+/// Prints DataExtentWarning's line, when there is one. Commands print it
+/// directly before their closing "OK".
 void WarnDataExtent(std::int32_t present, std::int32_t declared, std::string_view who = {});
 
 /// The same for the plot that `input` took in.
