@@ -1,0 +1,228 @@
+// Reading SPICE raw files from a C++ program: the plots of a file, their
+// header facts and variables, and their values in blocks.
+//
+// A raw file is a text header followed by a data section of points, each
+// point one x value with the values of all variables; a file may hold
+// several plots one after the other, each a header with its own points. The
+// library reads a file exactly as the tracemill program reads it: the same
+// header model and refusals, the same width of binary real data (double
+// width also where the "Flags:" line does not say so), the same extent of a
+// data section that holds fewer or more points than its header declares,
+// the same decoding of text and binary points, and the same clean-up rule.
+//
+// What it promises:
+//   - Opening a file reads its first plot's header; it fails, as every
+//     failure does, with a tracemill::Error that carries the message and the
+//     exit code the program gives for the same file.
+//   - Reading writes nothing, needs no work file and no writable directory,
+//     installs no signal handler, draws no progress line and prints nothing.
+//     What the program would warn of comes back as values (Plot::warnings).
+//   - What needs a pass over the data is computed when it is first asked
+//     for and then kept: the present points of text data, the cleaned
+//     points, the sweeps, and the further plots of a text file (their
+//     headers stand behind the points before them). Binary points are
+//     passed over by their offset.
+//   - Memory does not grow with the file: a reader holds one point and a
+//     buffer; a plot keeps its header and its sweep table.
+//
+// Two views of a plot's points:
+//   View::kStored   every whole point of the data section, in file order.
+//                   Values as decoded: binary singles widened to doubles,
+//                   the time of real transient data as its absolute value.
+//   View::kCleaned  the points every command of the program works on: a
+//                   point is dropped when its x is not a number or repeats
+//                   the x of the point kept before it, and in transient data
+//                   also when its x does not grow, unless it returns to the
+//                   first x of the plot, which starts a new sweep. The values
+//                   are those of the stored points kept (the program's work
+//                   copy of a text file holds them at 16 significant digits).
+// Sweeps are runs of the x axis of a stepped simulation: in the cleaned view
+// the table the commands use (a sweep starts at each kept point whose x is
+// the plot's first x), in the stored view one starts at the first point and
+// at each point whose x returns to the first x from another x.
+//
+// Thread safety: a RawFile, the Plots taken from it and the PointReaders on
+// them share state: use them from one thread at a time. RawFile objects
+// opened separately (also on the same path) share nothing and may be used
+// from different threads at once. The library keeps no process-wide state.
+// The file must not change while it is open.
+#ifndef TRACEMILL_RAW_FILE_H_
+#define TRACEMILL_RAW_FILE_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tracemill {
+
+/// The one error of the library: the message and the exit code of the
+/// tracemill program for the same failure.
+class Error : public std::runtime_error {
+ public:
+  /// An error with `message` (what() gives it too), `exit_code` and `note`.
+  Error(int exit_code, const std::string& message, std::string note = {});
+  /// The program's exit code: 1 a file or input error, 2 an output exists,
+  /// 3 a bad range or unequal sweeps, 4 a usage error.
+  int exit_code() const noexcept { return exit_code_; }
+  /// The program's message as it prints it, its line ends included
+  /// ("\nERROR: Couldn't open file:>>>a.raw<<<\n").
+  std::string message() const { return what(); }
+  /// Why the system failed, one line with its line feed ("couldn't open
+  /// a.raw: no permission\n"), or empty.
+  const std::string& note() const noexcept { return note_; }
+
+ private:
+  int exit_code_;
+  std::string note_;
+};
+
+/// One variable of a plot: the words of its header line.
+struct Variable {
+  std::size_t index = 0;  ///< its place in a point, 0 the x axis
+  std::string name;       ///< second word ("v(out)")
+  std::string type;       ///< third word ("voltage")
+  std::string further;    ///< the words after the third ("grid=3"), or empty
+};
+
+/// The points [start, stop) of a view that make one sweep.
+struct Sweep {
+  std::int64_t start = 0;
+  std::int64_t stop = 0;
+};
+
+/// Which points of a plot are read (see the file comment).
+enum class View { kStored, kCleaned };
+
+namespace detail {
+struct FileState;
+struct PlotState;
+}  // namespace detail
+
+/// One plot of a raw file. A handle: copies share the plot, which stays
+/// readable as long as a handle does.
+class Plot {
+ public:
+  /// The plot's number in its file, 1 for the first.
+  int number() const;
+  /// The text after the keyword of its "Title:", "Date:", "Plotname:" and
+  /// "Flags:" lines; empty without such a line.
+  const std::string& title() const;
+  const std::string& date() const;
+  const std::string& plot_name() const;
+  const std::string& flags() const;
+
+  /// True for complex values (the flags say "complex").
+  bool complex() const;
+  /// True for binary points ("Binary:"), false for text points ("Values:").
+  bool binary() const;
+  /// Bytes of each binary value after x: 4 (single), 8 (double), 16
+  /// (complex, two doubles); 0 for text points.
+  int value_bytes() const;
+  /// True when binary real data are doubles though the flags do not say so.
+  bool double_width_detected() const;
+
+  /// The points the header declares ("No. Points:"; none below 0).
+  std::int64_t declared_points() const;
+  /// The whole points the data section holds (fewer than declared in a file
+  /// cut short, more in a last plot its simulator wrote on). Text data: a
+  /// pass over their lines when first asked.
+  std::int64_t present_points() const;
+  /// The points of `view`: present_points() or the cleaned count (a pass).
+  std::int64_t points(View view) const;
+  /// The sweeps of `view` (a pass when first asked).
+  std::vector<Sweep> sweeps(View view = View::kCleaned) const;
+  /// What the program warns of for this plot, each text as it prints it:
+  /// "\n WARNING: the data section holds 40 points; the header declares
+  /// 77\n" ("plot 3: " after "WARNING: " for a later plot); empty when
+  /// nothing is to be said.
+  std::vector<std::string> warnings() const;
+
+  /// The variables in their order, the x axis first.
+  const std::vector<Variable>& variables() const;
+  /// The index of the variable `name` gives as the export command takes a
+  /// signal: a number by its leading digits ("3"); else the lowest variable
+  /// named exactly so, else the one whose name differs only in the case of
+  /// its letters ("V(OUT)" finds "v(out)"). None when there is no such
+  /// variable, several differ only in case, or the number passes the last.
+  std::optional<std::size_t> find(std::string_view name) const;
+
+ private:
+  friend class RawFile;
+  friend class PointReader;
+  explicit Plot(std::shared_ptr<detail::PlotState> state) : state_(std::move(state)) {}
+  std::shared_ptr<detail::PlotState> state_;
+};
+
+/// An open raw file.
+class RawFile {
+ public:
+  /// Opens the raw file at `path` (a regular file: it is read more than
+  /// once) and reads its first plot's header. Throws Error as the program
+  /// refuses the file: it cannot be opened, holds no data marker within
+  /// 2,000,000 lines, declares no variables or too many, or lists another
+  /// number of variables than it declares.
+  explicit RawFile(const std::string& path);
+  ~RawFile();
+  RawFile(RawFile&&) noexcept;
+  RawFile& operator=(RawFile&&) noexcept;
+
+  /// The path as given.
+  const std::string& path() const;
+  /// True when the file's text is UTF-16 little-endian.
+  bool utf16() const;
+  /// The number of plots (for text data a pass over the points of all
+  /// plots but the last, when first asked). Throws Error when a further
+  /// plot's header is refused.
+  std::size_t plot_count() const;
+  /// Plot `k`, 0 for the first. Throws std::out_of_range past the last;
+  /// Error as plot_count does.
+  Plot plot(std::size_t k) const;
+
+ private:
+  std::shared_ptr<detail::FileState> state_;
+};
+
+/// Streams the values of chosen variables of one plot, point after point,
+/// in blocks into buffers the caller owns. It reads the file through a
+/// handle of its own, so that several readers may read one plot at once.
+class PointReader {
+ public:
+  /// A reader of the variables numbered `columns` (Variable::index, in any
+  /// order, repeats allowed) of `plot`, in `view`, at the view's first
+  /// point. Throws std::out_of_range for a column past the last variable,
+  /// Error when the file cannot be opened.
+  PointReader(const Plot& plot, std::vector<std::size_t> columns, View view = View::kCleaned);
+  ~PointReader();
+  PointReader(PointReader&&) noexcept;
+  PointReader& operator=(PointReader&&) noexcept;
+
+  /// Doubles per point in a block: one per column, two (real part,
+  /// imaginary part) per column of a complex plot.
+  std::size_t stride() const;
+  /// Reads the next points, at most `max_points`, into `out`, point after
+  /// point, each point's columns in the order given; returns how many were
+  /// read, 0 at the end of the view. Throws Error where the program refuses
+  /// the data (text data out of step with their points).
+  /// REQUIRES: out has room for max_points * stride() doubles.
+  std::size_t read(double* out, std::size_t max_points);
+  /// Moves to point `index` of the view (the end for an index past it).
+  /// Moving back, and any move but in the stored view of binary data,
+  /// reads from the plot's first point on.
+  void seek(std::int64_t index);
+  /// The view's index of the next point read.
+  std::int64_t position() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace tracemill
+
+#endif  // TRACEMILL_RAW_FILE_H_

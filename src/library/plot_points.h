@@ -1,0 +1,60 @@
+// The points of one plot in one view (tracemill/raw_file.h), read one after
+// the other through a reader of their own.
+//
+// The stored view reads the plot's whole points (points/data_extent.h) with
+// the point codec; the cleaned view keeps of them what the clean-up pass
+// keeps (intake/clean_points.h). Text points out of step refuse the data as
+// the clean-up pass does (ReadPointInStep, FailOutOfStep).
+#ifndef TRACEMILL_LIBRARY_PLOT_POINTS_H_
+#define TRACEMILL_LIBRARY_PLOT_POINTS_H_
+
+#include <tracemill/raw_file.h>
+
+#include <cstdint>
+#include <string>
+
+#include "io/byte_io.h"
+#include "library/plot_state.h"
+#include "points/point_codec.h"
+#include "raw/raw_file_info.h"
+
+namespace tracemill::detail {
+
+class PlotPoints {
+ public:
+  /// The points of `plot` in `view`, before the first. Throws RunError when
+  /// the file cannot be opened.
+  PlotPoints(PlotState& plot, View view);
+  PlotPoints(const PlotPoints&) = delete;
+  PlotPoints& operator=(const PlotPoints&) = delete;
+
+  /// Reads the view's next point into point(); false at the end of the view.
+  /// Throws RunError for text points out of step.
+  bool Next();
+  /// The point the last Next() that returned true read.
+  const Point& point() const { return point_; }
+  /// The view's index of the next point Next() reads.
+  std::int64_t position() const { return position_; }
+  /// The stored index of the point Next() read last.
+  std::int64_t stored() const { return stored_ - 1; }
+  /// Moves to the view's point `index` (the end when past it).
+  void Seek(std::int64_t index);
+
+ private:
+  // Back to before the first point.
+  void Rewind();
+
+  const RawFileInfo info_;  // the plot's reading record
+  const std::string name_;
+  const std::uint64_t data_start_;
+  const View view_;
+  ByteReader in_;
+  Point point_;
+  std::int64_t stored_ = 0;    // stored points read
+  std::int64_t position_ = 0;  // view points read
+  double previous_ = 0.0;      // x of the last kept point (cleaned view)
+};
+
+}  // namespace tracemill::detail
+
+#endif  // TRACEMILL_LIBRARY_PLOT_POINTS_H_

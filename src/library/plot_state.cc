@@ -1,0 +1,129 @@
+#include "library/plot_state.h"
+
+#include <cerrno>
+#include <string_view>
+
+#include "intake/clean_points.h"
+#include "io/run_error.h"
+#include "io/text_form.h"
+#include "library/plot_points.h"
+#include "points/plot_boundary.h"
+#include "raw/raw_header.h"
+
+namespace tracemill::detail {
+
+namespace {
+
+// The text after the keyword of the first line of `keyword`, without the
+// blanks before it; empty when no line has it.
+std::string TextAfterKeyword(const RawHeader& header, std::string_view keyword) {
+  const std::size_t i = header.FindKeyword(keyword);
+  if (i == header.size()) return {};
+  const HeaderLine line = header.line(i);
+  std::string_view rest =
+      line.text.substr(static_cast<std::size_t>(line.word.data() - line.text.data()) +
+                       line.word.size());
+  while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+  return std::string(rest);
+}
+
+// The sweeps that start at `starts` among `count` points: each up to the
+// next start, the last up to the end.
+std::vector<Sweep> SweepsFrom(const std::vector<std::int64_t>& starts, std::int64_t count) {
+  std::vector<Sweep> sweeps;
+  for (std::size_t k = 0; k < starts.size(); ++k) {
+    sweeps.push_back({starts[k], k + 1 < starts.size() ? starts[k + 1] : count});
+  }
+  return sweeps;
+}
+
+}  // namespace
+
+std::shared_ptr<FileState> FileState::Open(const std::string& path) {
+  auto file = std::make_shared<FileState>();
+  file->path = path;
+  if (!file->in.Open(path, "rb")) FailOpen(path, errno);
+  DetectTextForm(file->in);
+  file->plots.push_back(std::make_unique<PlotState>(*file, 1, 0));
+  return file;
+}
+
+void FileState::FindPlots(std::size_t count) {
+  while (plots.size() < count && !all_found) {
+    PlotState& last = *plots.back();
+    const std::uint64_t end = last.Extent().end;
+    const PlotBoundary boundary = FindPlotBoundary(
+        in, end, last.info.binary == 1 ? PointsForm::kBinary : PointsForm::kText);
+    if (boundary.kind != AfterPoints::kHeader) {
+      all_found = true;
+      break;
+    }
+    if (!in.Seek(boundary.header)) FailOpen(path);
+    plots.push_back(std::make_unique<PlotState>(*this, last.number + 1, boundary.header));
+  }
+}
+
+PlotState::PlotState(FileState& owner, int plot_number, std::uint64_t at)
+    : file(&owner), number(plot_number), offset(at) {
+  header = ScanPlotHeader(owner.in, at, owner.path, info);
+
+  // The header's lines once more, whole, for its facts and the words of
+  // its variables; the scan has found its marker within the line limit.
+  if (!owner.in.Seek(at)) FailOpen(owner.path);
+  if (at == 0) DetectTextForm(owner.in);
+  RawHeader lines;
+  lines.Parse(owner.in, kHeaderLineLimit);
+  title = TextAfterKeyword(lines, "Title:");
+  date = TextAfterKeyword(lines, "Date:");
+  plot_name = TextAfterKeyword(lines, "Plotname:");
+  flags = TextAfterKeyword(lines, "Flags:");
+  for (std::size_t k = 0; k < lines.variable_count(); ++k) {
+    const HeaderVariable v = lines.variable(k);
+    variables.push_back({k, std::string(v.name), std::string(v.type), std::string(v.further)});
+    names.push_back(variables.back().name);
+  }
+}
+
+const DataExtent& PlotState::Extent() {
+  if (!extent) extent = MeasureDataExtent(file->in, info, header.dataStart);
+  return *extent;
+}
+
+RawFileInfo PlotState::ReadingInfo() {
+  const DataExtent& measured = Extent();
+  RawFileInfo reading = info;
+  reading.noPointsOrig = info.noPoints;
+  reading.noPoints = measured.points;
+  reading.xAxisStart = measured.firstX.value_or(0.0);
+  reading.xAxisEnd = measured.lastX.value_or(0.0);
+  return reading;
+}
+
+const PlotPasses& PlotState::Passes() {
+  if (passes) return *passes;
+  const RawFileInfo reading = ReadingInfo();
+  PlotPoints points(*this, View::kStored);
+  std::vector<std::int64_t> stored_starts, cleaned_starts;
+  double stored_before = 0.0;
+  double kept_before = kBeforeFirstX;
+  std::int64_t kept = 0;
+  while (points.Next()) {
+    const double x = points.point().re[0];
+    const std::int64_t k = points.stored();
+    if (k == 0 || (x == reading.xAxisStart && x != stored_before)) stored_starts.push_back(k);
+    stored_before = x;
+    if (KeepPoint(reading, x, kept_before)) {
+      kept_before = x;
+      if (StartsSweep(reading, x)) cleaned_starts.push_back(kept);
+      ++kept;
+    }
+  }
+  PlotPasses found;
+  found.cleaned = kept;
+  found.stored_sweeps = SweepsFrom(stored_starts, reading.noPoints);
+  found.cleaned_sweeps = SweepsFrom(cleaned_starts, kept);
+  passes = std::move(found);
+  return *passes;
+}
+
+}  // namespace tracemill::detail

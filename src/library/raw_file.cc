@@ -1,0 +1,147 @@
+// The handles of tracemill/raw_file.h over the shared state of
+// library/plot_state.h; every call that reads turns a RunError into an
+// Error (library/library_error.h).
+#include <tracemill/raw_file.h>
+
+#include <stdexcept>
+#include <utility>
+
+#include "export/variable_table.h"
+#include "intake/raw_input.h"
+#include "library/library_error.h"
+#include "library/plot_points.h"
+#include "library/plot_state.h"
+#include "numbers/format.h"
+
+namespace tracemill {
+
+Error::Error(int exit_code, const std::string& message, std::string note)
+    : std::runtime_error(message), exit_code_(exit_code), note_(std::move(note)) {}
+
+// ---- Plot ----
+
+int Plot::number() const { return state_->number; }
+const std::string& Plot::title() const { return state_->title; }
+const std::string& Plot::date() const { return state_->date; }
+const std::string& Plot::plot_name() const { return state_->plot_name; }
+const std::string& Plot::flags() const { return state_->flags; }
+bool Plot::complex() const { return IsComplex(state_->info); }
+bool Plot::binary() const { return state_->info.binary == 1; }
+
+int Plot::value_bytes() const {
+  if (!binary()) return 0;
+  if (complex()) return 16;
+  return state_->info.flagValDouble == 1 ? 8 : 4;
+}
+
+bool Plot::double_width_detected() const { return state_->header.doubleWidthDetected; }
+std::int64_t Plot::declared_points() const { return state_->info.noPoints; }
+
+std::int64_t Plot::present_points() const {
+  return Guarded([&] { return static_cast<std::int64_t>(state_->Extent().points); });
+}
+
+std::int64_t Plot::points(View view) const {
+  if (view == View::kStored) return present_points();
+  return Guarded([&] { return state_->Passes().cleaned; });
+}
+
+std::vector<Sweep> Plot::sweeps(View view) const {
+  return Guarded([&] {
+    const detail::PlotPasses& passes = state_->Passes();
+    return view == View::kStored ? passes.stored_sweeps : passes.cleaned_sweeps;
+  });
+}
+
+std::vector<std::string> Plot::warnings() const {
+  const std::int64_t present = present_points();
+  const std::string who = number() == 1 ? std::string() : Format("plot %ld: ", number());
+  std::string text = DataExtentWarning(static_cast<std::int32_t>(present),
+                                       state_->info.noPoints, who);
+  if (text.empty()) return {};
+  return {std::move(text)};
+}
+
+const std::vector<Variable>& Plot::variables() const { return state_->variables; }
+
+std::optional<std::size_t> Plot::find(std::string_view name) const {
+  const long long found = LookUpSignal(name, state_->names);
+  if (found < 0 || static_cast<std::size_t>(found) >= state_->variables.size()) {
+    return std::nullopt;
+  }
+  return static_cast<std::size_t>(found);
+}
+
+// ---- RawFile ----
+
+RawFile::RawFile(const std::string& path)
+    : state_(Guarded([&] { return detail::FileState::Open(path); })) {}
+RawFile::~RawFile() = default;
+RawFile::RawFile(RawFile&&) noexcept = default;
+RawFile& RawFile::operator=(RawFile&&) noexcept = default;
+
+const std::string& RawFile::path() const { return state_->path; }
+bool RawFile::utf16() const { return state_->in.text_form() == TextForm::kUtf16Le; }
+
+std::size_t RawFile::plot_count() const {
+  Guarded([&] { state_->FindPlots(static_cast<std::size_t>(-1)); });
+  return state_->plots.size();
+}
+
+Plot RawFile::plot(std::size_t k) const {
+  Guarded([&] { state_->FindPlots(k + 1); });
+  if (k >= state_->plots.size()) throw std::out_of_range("tracemill::RawFile::plot: no such plot");
+  // The handle holds the file, which owns the plot.
+  return Plot(std::shared_ptr<detail::PlotState>(state_, state_->plots[k].get()));
+}
+
+// ---- PointReader ----
+
+struct PointReader::State {
+  std::vector<std::size_t> columns;
+  bool complex = false;
+  detail::PlotPoints points;
+  State(detail::PlotState& plot, std::vector<std::size_t> chosen, View view)
+      : columns(std::move(chosen)), complex(IsComplex(plot.info)), points(plot, view) {}
+};
+
+PointReader::PointReader(const Plot& plot, std::vector<std::size_t> columns, View view) {
+  for (std::size_t column : columns) {
+    if (column >= plot.variables().size()) {
+      throw std::out_of_range("tracemill::PointReader: no such variable");
+    }
+  }
+  state_ = Guarded([&] {
+    return std::make_unique<State>(*plot.state_, std::move(columns), view);
+  });
+}
+PointReader::~PointReader() = default;
+PointReader::PointReader(PointReader&&) noexcept = default;
+PointReader& PointReader::operator=(PointReader&&) noexcept = default;
+
+std::size_t PointReader::stride() const {
+  return state_->columns.size() * (state_->complex ? 2 : 1);
+}
+
+std::size_t PointReader::read(double* out, std::size_t max_points) {
+  return Guarded([&] {
+    std::size_t read = 0;
+    while (read < max_points && state_->points.Next()) {
+      const Point& p = state_->points.point();
+      for (std::size_t column : state_->columns) {
+        *out++ = p.re[column];
+        if (state_->complex) *out++ = p.im[column];
+      }
+      ++read;
+    }
+    return read;
+  });
+}
+
+void PointReader::seek(std::int64_t index) {
+  Guarded([&] { state_->points.Seek(index); });
+}
+
+std::int64_t PointReader::position() const { return state_->points.position(); }
+
+}  // namespace tracemill
