@@ -5,14 +5,18 @@
 // same files and that lintian finds nothing wrong with.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/usage_page.h"
+#include "ngspice_fixture.h"
 #include "shell_run.h"
 #include "test_support.h"
 
@@ -25,15 +29,51 @@ using testing::ShellQuoted;
 
 const std::string kSource = TRACEMILL_SOURCE_DIR;
 
-// The files an install puts under its prefix, relative to it.
+// The files of the program that an install puts under its prefix, and
+// its .deb under /usr, relative to it.
 std::set<std::string> InstalledFiles() {
   std::set<std::string> files = {"bin/tracemill", "share/man/man1/tracemill.1.gz",
                                  "share/bash-completion/completions/tracemill",
                                  "share/doc/tracemill/README.md", "share/doc/tracemill/copyright",
                                  "share/doc/tracemill/changelog.gz"};
   for (const auto& entry : fs::directory_iterator(kSource + "/examples")) {
-    files.insert("share/doc/tracemill/examples/" + entry.path().filename().string());
+    if (entry.is_regular_file()) {
+      files.insert("share/doc/tracemill/examples/" + entry.path().filename().string());
+    }
   }
+  return files;
+}
+
+// The files of the library that an install puts under its prefix beside
+// the program's (none of them in the .deb): the headers, the archive of
+// every layer below the command line, the CMake package of a build of
+// `config` ("release") and the program of examples/api.
+std::set<std::string> DevelopmentFiles(const std::string& config) {
+  std::set<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(kSource + "/include")) {
+    if (entry.is_regular_file()) {
+      files.insert("include/" + fs::relative(entry.path(), kSource + "/include").string());
+    }
+  }
+  const std::string cmake = testing::ReadFile(kSource + "/CMakeLists.txt");
+  const std::regex layer(R"(\ntracemill_layer\(([a-z_]+))");
+  for (std::sregex_iterator it(cmake.begin(), cmake.end(), layer), end; it != end; ++it) {
+    if ((*it)[1] != "cli") files.insert("lib/libtracemill_" + (*it)[1].str() + ".a");
+  }
+  for (const std::string& name :
+       std::vector<std::string>{"Config", "ConfigVersion", "Targets", "Targets-" + config}) {
+    files.insert("lib/cmake/Tracemill/Tracemill" + name + ".cmake");
+  }
+  for (const auto& entry : fs::directory_iterator(kSource + "/examples/api")) {
+    files.insert("share/doc/tracemill/examples/api/" + entry.path().filename().string());
+  }
+  return files;
+}
+
+// Both.
+std::set<std::string> AllInstalledFiles(const std::string& config) {
+  std::set<std::string> files = InstalledFiles();
+  files.merge(DevelopmentFiles(config));
   return files;
 }
 
@@ -173,7 +213,7 @@ TEST(FreshClone, BuildsWithoutGoogleTestAndInstalls) {
   const testing::ShellResult installed =
       RunShell(in_clone + "cmake --install build --prefix " + ShellQuoted(prefix));
   ASSERT_EQ(installed.exit_code, 0) << installed.out;
-  EXPECT_EQ(FilesUnder(prefix), InstalledFiles());
+  EXPECT_EQ(FilesUnder(prefix), AllInstalledFiles("release"));
 
   // The installed program on the installed example, in a directory of its
   // own; it reports as the built one does.
@@ -236,6 +276,72 @@ TEST(FreshClone, BuildsWithoutGoogleTestAndInstalls) {
   } else {
     std::printf("note: cpack or dpkg-deb is not installed; no package is made\n");
   }
+}
+
+// The library as a C++ user gets it: the development files installed under
+// a prefix, found by find_package from the program of examples/api, which
+// lists the plots and variables of an example and prints a signal's least
+// and greatest value; its numbers are those of the example's text, read
+// here with strtod.
+TEST(InstalledLibrary, TheApiExampleBuildsAgainstTheInstallAndReads) {
+  testing::TempDir dir;
+  const std::string prefix = dir.File("prefix");
+  const std::string build = dir.File("build");
+  const testing::ShellResult installed =
+      RunShell("cmake --install " + ShellQuoted(TRACEMILL_BUILD_DIR) + " --prefix " +
+               ShellQuoted(prefix) + " --component Development");
+  ASSERT_EQ(installed.exit_code, 0) << installed.out;
+  EXPECT_FALSE(fs::exists(prefix + "/bin/tracemill"));
+  const testing::ShellResult configured =
+      RunShell("cmake -S " + ShellQuoted(kSource + "/examples/api") + " -B " +
+               ShellQuoted(build) + " -DCMAKE_PREFIX_PATH=" + ShellQuoted(prefix));
+  ASSERT_EQ(configured.exit_code, 0) << configured.out;
+  const testing::ShellResult built = RunShell("cmake --build " + ShellQuoted(build) + " -j 4");
+  ASSERT_EQ(built.exit_code, 0) << built.out;
+
+  const std::string example = kSource + "/examples/tran.raw";
+  const testing::ShellResult run = RunShell("cd " + ShellQuoted(dir.path()) + " && " +
+                                            ShellQuoted(build + "/raw_summary") + " " +
+                                            ShellQuoted(example) + " 'V(out)'");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  const testing::RawNumbers numbers = testing::ReadAsciiNumbers(example);
+  std::istringstream lines(run.out);
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_EQ(line, "plot 1: Transient Analysis; " + std::to_string(numbers.points.size()) +
+                      " points, real");
+  for (std::size_t v = 0; v < numbers.names.size(); ++v) {
+    std::getline(lines, line);
+    EXPECT_TRUE(line.starts_with("    " + std::to_string(v) + " " + numbers.names[v] + " "))
+        << line;
+  }
+  double least = numbers.points[0][2].real(), greatest = least;
+  for (const auto& point : numbers.points) {
+    least = std::min(least, point[2].real());
+    greatest = std::max(greatest, point[2].real());
+  }
+  ASSERT_TRUE(std::getline(lines, line));
+  const std::string head = "  V(out): min ";
+  ASSERT_TRUE(line.starts_with(head)) << line;
+  char* end = nullptr;
+  EXPECT_EQ(std::strtod(line.c_str() + head.size(), &end), least) << line;
+  ASSERT_TRUE(std::string_view(end).starts_with(" max ")) << line;
+  EXPECT_EQ(std::strtod(end + 5, nullptr), greatest) << line;
+  EXPECT_FALSE(std::getline(lines, line)) << line;
+  // Nothing but the program was made in its directory.
+  EXPECT_EQ(FilesUnder(dir.path() + "/build").count("raw_summary"), 1u);
+  std::size_t entries = 0;
+  for (const auto& entry : fs::directory_iterator(dir.path())) entries += entry.is_regular_file();
+  EXPECT_EQ(entries, 0u);
+
+  // An error leaves it with the program's message and exit code.
+  const testing::ShellResult missing =
+      RunShell(ShellQuoted(build + "/raw_summary") + " " + ShellQuoted(dir.File("none.raw")) +
+               " 2>&1");
+  EXPECT_EQ(missing.exit_code, 1);
+  EXPECT_TRUE(missing.out.starts_with("\nERROR: Couldn't open file:>>>" + dir.File("none.raw") +
+                                      "<<<\n"))
+      << missing.out;
 }
 
 // The .deb of the build the tests come from.
