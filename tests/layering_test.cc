@@ -82,6 +82,41 @@ TEST(Layering, IncludesStayInTheirLayers) {
   EXPECT_GT(files, 0);
 }
 
+// The public headers of include/tracemill/ stand alone: they include the
+// standard library and each other only, never a file of src/; and of src/
+// only the library layer (and what links it) includes them.
+TEST(Layering, PublicHeadersStandAlone) {
+  namespace fs = std::filesystem;
+  const fs::path root(TRACEMILL_SOURCE_DIR);
+  const std::regex include(R"(^#include\s*[<"]([^>"]+)[>"])");
+  int headers = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(root / "include")) {
+    if (!entry.is_regular_file()) continue;
+    ++headers;
+    std::istringstream text(testing::ReadFile(entry.path().string()));
+    for (std::string line; std::getline(text, line);) {
+      std::smatch m;
+      if (!std::regex_search(line, m, include)) continue;
+      const std::string name = m[1].str();
+      EXPECT_TRUE(name.find('/') == std::string::npos || name.starts_with("tracemill/"))
+          << entry.path().string() << " includes " << name;
+      EXPECT_FALSE(line.find('"') != std::string::npos && !name.starts_with("tracemill/"))
+          << entry.path().string() << " includes " << name;
+    }
+  }
+  EXPECT_GT(headers, 0);
+  const Layers layers = LinkedLayers();
+  const fs::path src = root / "src";
+  for (const auto& entry : fs::recursive_directory_iterator(src)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string layer = fs::relative(entry.path(), src).begin()->string();
+    if (MayUse(layers, layer).count("library")) continue;
+    EXPECT_EQ(testing::ReadFile(entry.path().string()).find("#include <tracemill/"),
+              std::string::npos)
+        << entry.path().string() << " (" << layer << ") includes a public header";
+  }
+}
+
 // The operating system is reached through platform/ alone: no other file of
 // src/ includes a system header or calls the C library's file and
 // environment functions.

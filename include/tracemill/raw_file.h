@@ -162,11 +162,12 @@ class Plot {
 /// An open raw file.
 class RawFile {
  public:
-  /// Opens the raw file at `path` (a regular file: it is read more than
-  /// once) and reads its first plot's header. Throws Error as the program
-  /// refuses the file: it cannot be opened, holds no data marker within
-  /// 2,000,000 lines, declares no variables or too many, or lists another
-  /// number of variables than it declares.
+  /// Opens the raw file at `path` and reads its first plot's header. Throws
+  /// Error as the program refuses the file: it cannot be opened, is a
+  /// directory, holds no data marker within 2,000,000 lines, declares no
+  /// variables or too many, or lists another number of variables than it
+  /// declares; and for a pipe or a device ("(not a regular file)"), which
+  /// the library would have to read more than once.
   explicit RawFile(const std::string& path);
   ~RawFile();
   RawFile(RawFile&&) noexcept;

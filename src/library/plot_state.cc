@@ -7,6 +7,8 @@
 #include "io/run_error.h"
 #include "io/text_form.h"
 #include "library/plot_points.h"
+#include "numbers/format.h"
+#include "platform/file_entry.h"
 #include "points/plot_boundary.h"
 #include "raw/raw_header.h"
 
@@ -40,6 +42,17 @@ std::vector<Sweep> SweepsFrom(const std::vector<std::int64_t>& starts, std::int6
 }  // namespace
 
 std::shared_ptr<FileState> FileState::Open(const std::string& path) {
+  // A directory is refused as the program refuses it; a pipe or a device,
+  // which the program copies into a work file first, cannot be read more
+  // than once here.
+  const EntryKind kind = LookAt(path, true).kind;
+  if (kind == EntryKind::kDirectory) {
+    Fail(kExitInputError, Format("\nERROR: Couldn't open file:>>>%s<<< (a directory)\n", path));
+  }
+  if (kind == EntryKind::kOther) {
+    Fail(kExitInputError,
+         Format("\nERROR: Couldn't open file:>>>%s<<< (not a regular file)\n", path));
+  }
   auto file = std::make_shared<FileState>();
   file->path = path;
   if (!file->in.Open(path, "rb")) FailOpen(path, errno);

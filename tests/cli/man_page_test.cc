@@ -124,7 +124,7 @@ TEST(ManPage, ExamplesRun) {
   testing::TempDir dir;
   const std::string source = TRACEMILL_SOURCE_DIR;
   std::string setup = "cd " + testing::ShellQuoted(dir.path()) + " && mkdir bin && ln -s " +
-                      testing::ShellQuoted(TRACEMILL_BIN) + " bin/tracemill && cp " +
+                      testing::ShellQuoted(TRACEMILL_BIN) + " bin/tracemill && cp -r " +
                       testing::ShellQuoted(source + "/examples") + "/* . && cp " +
                       testing::ShellQuoted(source + "/tests/fixtures/ngspice/batch_binary.raw") +
                       " batch.raw && cp " +

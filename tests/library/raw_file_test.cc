@@ -296,7 +296,9 @@ TEST(RawFileReader, RefusalsAreTheProgramsErrors) {
   std::string step = testing::RealRawFile(spec, {{0, 1}, {1, 2}});
   step.replace(step.rfind("\t2"), 2, "\t2 3");
   WriteFile(dir.File("step.raw"), step);
-  for (const std::string name : {"missing.raw", "listed.raw", "none.raw", "step.raw"}) {
+  std::filesystem::create_directory(dir.File("dir.raw"));
+  for (const std::string name :
+       {"missing.raw", "listed.raw", "none.raw", "step.raw", "dir.raw"}) {
     std::optional<Error> error;
     try {
       const RawFile file(dir.File(name));
