@@ -22,6 +22,10 @@
 //     points, the sweeps, and the further plots of a text file (their
 //     headers stand behind the points before them). Binary points are
 //     passed over by their offset.
+//   - Text data out of step with their points (a value line missing, a row
+//     of several values) are refused, as the program's clean-up pass refuses
+//     them, where the points are read: by a PointReader, and by the passes
+//     of the cleaned count and the sweeps.
 //   - Memory does not grow with the file: a reader holds one point and a
 //     buffer; a plot keeps its header and its sweep table.
 //
