@@ -131,7 +131,8 @@ class Plot {
   /// True when binary real data are doubles though the flags do not say so.
   bool double_width_detected() const;
 
-  /// The points the header declares ("No. Points:"; none below 0).
+  /// The points the header declares: its "No. Points:" count as the
+  /// program reads it (0 without the line).
   std::int64_t declared_points() const;
   /// The whole points the data section holds (fewer than declared in a file
   /// cut short, more in a last plot its simulator wrote on). Text data: a
