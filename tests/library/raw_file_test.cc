@@ -250,6 +250,22 @@ TEST(RawFileReader, FileCutShortGivesTheWarning) {
     head.points.resize(30);
     ExpectNear(ReadAll(plot), Flatten(head), name);
   }
+  // A last plot that holds more than it declares, and the program's run
+  // on it, which prints the same warning.
+  std::string more = binary;
+  more.replace(more.find("No. Points: 77"), 14, "No. Points: 70");
+  WriteFile(dir.File("more.raw"), more);
+  const Plot longer = RawFile(dir.File("more.raw")).plot(0);
+  EXPECT_EQ(longer.present_points(), 77);
+  ASSERT_EQ(longer.warnings().size(), 1u);
+  EXPECT_EQ(longer.warnings()[0],
+            "\n WARNING: the data section holds 77 points; the header declares 70\n");
+  TempDir run_dir;
+  const testing::RunResult run =
+      testing::RunTool(run_dir.path(), {"-c", dir.File("more.raw"), "out.raw"});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_NE(run.out.find(longer.warnings()[0] + "\n OK\n"), std::string::npos) << run.out;
+
   // A file of one point.
   const std::string one = binary.substr(0, data + point);
   std::string declared_one = one;
