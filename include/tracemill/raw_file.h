@@ -26,8 +26,9 @@
 //     of several values) are refused, as the program's clean-up pass refuses
 //     them, where the points are read: by a PointReader, and by the passes
 //     of the cleaned count and the sweeps.
-//   - Memory does not grow with the file: a reader holds one point and a
-//     buffer; a plot keeps its header and its sweep table.
+//   - Memory does not grow with the file but for a plot's sweep table and
+//     its places to seek from (one per 65536 points): a reader holds one
+//     point and a buffer; a plot keeps its header.
 //
 // Two views of a plot's points:
 //   View::kStored   every whole point of the data section, in file order.
@@ -218,8 +219,9 @@ class PointReader {
   /// REQUIRES: out has room for max_points * stride() doubles.
   std::size_t read(double* out, std::size_t max_points);
   /// Moves to point `index` of the view (the end for an index past it).
-  /// Moving back, and any move but in the stored view of binary data,
-  /// reads from the plot's first point on.
+  /// In the stored view of binary data by the point's offset; else from the
+  /// nearest of the places the plot's pass keeps, every 65536 stored points
+  /// (the pass is made at the first such move, as for sweeps()).
   void seek(std::int64_t index);
   /// The view's index of the next point read.
   std::int64_t position() const;

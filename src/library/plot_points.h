@@ -37,13 +37,20 @@ class PlotPoints {
   std::int64_t position() const { return position_; }
   /// The stored index of the point Next() read last.
   std::int64_t stored() const { return stored_ - 1; }
-  /// Moves to the view's point `index` (the end when past it).
+  /// Where the next stored point starts in the file.
+  std::uint64_t offset() const { return in_.Position(); }
+  /// The x of the last point kept before the next one (cleaned view).
+  double previous() const { return previous_; }
+  /// Moves to the view's point `index` (the end when past it): binary
+  /// stored points by their offset, others from the nearest seek mark
+  /// before it (the plot's pass, made at the first such move).
   void Seek(std::int64_t index);
 
  private:
-  // Back to before the first point.
-  void Rewind();
+  // Back to the mark: before its stored point.
+  void StartAt(const SeekMark& mark);
 
+  PlotState& plot_;
   const RawFileInfo info_;  // the plot's reading record
   const std::string name_;
   const std::uint64_t data_start_;

@@ -120,6 +120,7 @@ const PlotPasses& PlotState::Passes() {
   double stored_before = 0.0;
   double kept_before = kBeforeFirstX;
   std::int64_t kept = 0;
+  std::vector<SeekMark> marks = {{0, points.offset(), 0, kBeforeFirstX}};
   while (points.Next()) {
     const double x = points.point().re[0];
     const std::int64_t k = points.stored();
@@ -130,11 +131,13 @@ const PlotPasses& PlotState::Passes() {
       if (StartsSweep(reading, x)) cleaned_starts.push_back(kept);
       ++kept;
     }
+    if ((k + 1) % kSeekMarkEvery == 0) marks.push_back({k + 1, points.offset(), kept, kept_before});
   }
   PlotPasses found;
   found.cleaned = kept;
   found.stored_sweeps = SweepsFrom(stored_starts, reading.noPoints);
   found.cleaned_sweeps = SweepsFrom(cleaned_starts, kept);
+  found.marks = std::move(marks);
   passes = std::move(found);
   return *passes;
 }

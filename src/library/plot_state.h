@@ -38,11 +38,25 @@ struct FileState {
   void FindPlots(std::size_t count);
 };
 
+/// Where a reader may start again: before stored point `stored`, at byte
+/// `offset`, with `kept` points kept before it, the last of them at x
+/// `previous` (kBeforeFirstX without one).
+struct SeekMark {
+  std::int64_t stored = 0;
+  std::uint64_t offset = 0;
+  std::int64_t kept = 0;
+  double previous = 0.0;
+};
+
+/// Stored points between two seek marks.
+constexpr std::int64_t kSeekMarkEvery = 65536;
+
 /// What one pass over a plot's points found.
 struct PlotPasses {
   std::int64_t cleaned = 0;            ///< the kept points
   std::vector<Sweep> stored_sweeps;    ///< among the stored points
   std::vector<Sweep> cleaned_sweeps;   ///< among the kept points
+  std::vector<SeekMark> marks;         ///< before every kSeekMarkEvery-th stored point
 };
 
 /// One plot of a file.

@@ -185,6 +185,43 @@ TEST(RawFileReader, BlocksAndSeeksGiveTheWholeRead) {
   }
 }
 
+// Far moves of text points and of the cleaned view start from the marks
+// of the plot's pass: each point read after a move is the one a reading from
+// the start finds there, forward and back, across the marks.
+TEST(RawFileReader, FarSeeksReadWhatAWholeReadFinds) {
+  // Every x but the first twice (the repeat is dropped; so is the point at
+  // each mark), and the second value the point's stored index.
+  std::vector<std::vector<double>> rows;
+  for (int k = 0; k < 150001; ++k) {
+    rows.push_back({((k + 1) / 2) * 1e-6, static_cast<double>(k)});
+  }
+  testing::RawSpec spec;
+  spec.points = static_cast<int>(rows.size());
+  TempDir dir;
+  for (const bool binary : {false, true}) {
+    spec.binary = binary;
+    WriteFile(dir.File("f.raw"), testing::RealRawFile(spec, rows));
+    const Plot plot = RawFile(dir.File("f.raw")).plot(0);
+    EXPECT_EQ(plot.points(View::kCleaned), 75001);
+    for (const View view : {View::kStored, View::kCleaned}) {
+      PointReader reader(plot, {1}, view);
+      for (const std::int64_t to : {140000, 70000, 65535, 65536, 131072, 3, 75000, 150000}) {
+        reader.seek(to);
+        EXPECT_EQ(reader.position(), std::min(to, plot.points(view)));
+        double value = -1;
+        const std::size_t got = reader.read(&value, 1);
+        const std::int64_t stored = view == View::kStored ? to : std::max<std::int64_t>(2 * to - 1, 0);
+        if (stored >= static_cast<std::int64_t>(rows.size())) {
+          EXPECT_EQ(got, 0u) << to;
+        } else {
+          ASSERT_EQ(got, 1u) << to;
+          EXPECT_EQ(value, static_cast<double>(stored)) << (binary ? "binary " : "text ") << to;
+        }
+      }
+    }
+  }
+}
+
 // A stepped transient: the clean-up rule drops a repeated x and one that
 // does not grow; the first x again starts a sweep.
 TEST(RawFileReader, CleanedViewAndSweepsAreTheCommands) {
