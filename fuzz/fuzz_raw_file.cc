@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "fuzz_support.h"
@@ -18,14 +19,33 @@ using namespace tracemill;
 
 namespace {
 
-// Reads every point of `plot` in `view` in blocks of 3; returns the count.
+// Reads every point of `plot` in `view` in blocks of 3, then the middle
+// point again after a move back there, which must give the same values;
+// returns the count.
 std::int64_t ReadAll(const Plot& plot, View view) {
   std::vector<std::size_t> columns(plot.variables().size());
   for (std::size_t k = 0; k < columns.size(); ++k) columns[k] = k;
   PointReader reader(plot, columns, view);
-  std::vector<double> block(3 * reader.stride());
+  const std::size_t stride = reader.stride();
+  std::vector<double> block(3 * stride), middle;
   std::int64_t count = 0;
-  for (std::size_t n; (n = reader.read(block.data(), 3)) > 0;) count += static_cast<std::int64_t>(n);
+  const std::int64_t half = plot.points(view) / 2;
+  for (std::size_t n; (n = reader.read(block.data(), 3)) > 0;) {
+    if (half >= count && half < count + static_cast<std::int64_t>(n)) {
+      const auto at = block.begin() + static_cast<std::ptrdiff_t>((half - count) * stride);
+      middle.assign(at, at + static_cast<std::ptrdiff_t>(stride));
+    }
+    count += static_cast<std::int64_t>(n);
+  }
+  if (count > 0) {
+    reader.seek(half);
+    std::vector<double> again(stride);
+    if (reader.read(again.data(), 1) != 1) fuzz::Fail("no point after a move back");
+    // Compared as bytes: a value that is not a number is one too.
+    if (std::memcmp(again.data(), middle.data(), stride * sizeof(double)) != 0) {
+      fuzz::Fail("a move back reads other values");
+    }
+  }
   return count;
 }
 
