@@ -46,10 +46,11 @@
 // the plot's first x), in the stored view one starts at the first point and
 // at each point whose x returns to the first x from another x.
 //
-// Thread safety: use the library from one thread at a time. A RawFile, the
-// Plots taken from it and the PointReaders on them share state, and the
-// reader of text points keeps one line buffer for the process. The file
-// must not change while it is open.
+// Thread safety: a RawFile, the Plots taken from it and the PointReaders on
+// them share state: use them from one thread at a time. RawFile objects
+// opened separately (also on the same path) share nothing and may be used
+// from different threads at once: the readers keep no process-wide state.
+// The file must not change while it is open.
 #ifndef TRACEMILL_RAW_FILE_H_
 #define TRACEMILL_RAW_FILE_H_
 
