@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ngspice_fixture.h"
@@ -394,6 +395,21 @@ TEST(RawFileReader, ReadingWritesNothing) {
     ++files;
   }
   EXPECT_EQ(files, 2u);
+}
+
+// Files opened apart read alike from threads of their own, all at once.
+TEST(RawFileReader, SeparateFilesReadFromThreadsAtOnce) {
+  const std::string path = NgspiceFile("tran_ascii.raw");
+  const std::vector<double> want = ReadAll(RawFile(path).plot(0));
+  std::vector<std::vector<double>> got(4);
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < got.size(); ++t) {
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 20; ++round) got[t] = ReadAll(RawFile(path).plot(0));
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (const auto& values : got) EXPECT_EQ(values, want);
 }
 
 TEST(RawFileReader, Utf16TwinReadsAlike) {
