@@ -284,6 +284,7 @@ TEST(FreshClone, BuildsWithoutGoogleTestAndInstalls) {
 // and greatest value; its numbers are those of the example's text, read
 // here with strtod.
 TEST(InstalledLibrary, TheApiExampleBuildsAgainstTheInstallAndReads) {
+  if (!testing::HaveCommand("cmake")) GTEST_SKIP() << "cmake is not at hand";
   testing::TempDir dir;
   const std::string prefix = dir.File("prefix");
   const std::string build = dir.File("build");
