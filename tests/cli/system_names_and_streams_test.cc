@@ -126,6 +126,9 @@ void MakeSparseTransient(const std::string& path, std::uint64_t* points, std::st
 }
 
 TEST(LargeFile, InfoReadsTheLastPointsOfAFileOver4GiB) {
+#ifdef TRACEMILL_SANITIZED
+  GTEST_SKIP() << "reads 4.5 GB, minutes under the sanitizers; the Release and Windows builds run it";
+#endif
   TempDir dir;
   std::uint64_t points = 0;
   std::string last;
