@@ -47,7 +47,7 @@ def tool():
     path = os.environ.get("TRACEMILL_BIN")
     if not path or not os.path.exists(path):
         pytest.skip("TRACEMILL_BIN does not name the program")
-    return path
+    return os.path.abspath(path)
 
 
 @pytest.fixture

@@ -7,11 +7,14 @@ little-endian double, two for a complex value) or "Values:" (per point a
 line "index<tab>x", then one line per further variable, "re,im" when
 complex). With `single`, the values after x of real binary data are
 little-endian floats, as tracemill writes them without its w letter. The points of a binary plot are its whole points up to the
-declared count, or to the end of the file when fewer are there or when it
-is the last plot (`whole_tail`).
+declared count, and with `whole_tail` up to the end of the file when no
+header follows them.
 """
 
 import numpy as np
+
+
+HEADER_STARTS = (b"Title:", b"Date:", b"Plotname:")
 
 
 class RawPlot:
@@ -73,7 +76,8 @@ def decode(data, whole_tail=True, single=False):
                 point = np.dtype([("x", dtype), ("v", dtype, (n - 1,))])
             size = point.itemsize
             count = min(declared, (len(data) - pos) // size)
-            if whole_tail and (pos + count * size >= len(data) or count < declared):
+            behind = data[pos + count * size:pos + count * size + 16]
+            if whole_tail and not any(behind.startswith(k) for k in HEADER_STARTS):
                 count = (len(data) - pos) // size
             points = np.frombuffer(data, dtype=point, count=count, offset=pos)
             plot.values = np.column_stack([points["x"]] + [points["v"][:, k].astype(dtype)

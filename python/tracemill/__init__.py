@@ -35,6 +35,8 @@ Ctrl-C raises KeyboardInterrupt; different files may be read from different
 threads at once (one file is used by one thread at a time, under a lock).
 """
 
+import os as _os
+import sys as _sys
 import warnings as _warnings
 
 from . import _core
@@ -56,6 +58,15 @@ class RawFileWarning(UserWarning):
     """What the program warns of when it reads a plot (its text without
     "WARNING: "), e.g. "the data section holds 40 points; the header declares
     77"."""
+
+
+def _caller_level():
+    """The stacklevel of warnings.warn, called by our caller, that names the
+    first frame outside this file."""
+    frame, level = _sys._getframe(1), 1
+    while frame is not None and frame.f_code.co_filename == __file__:
+        frame, level = frame.f_back, level + 1
+    return level
 
 
 class Variable:
@@ -82,16 +93,18 @@ class RawFile:
     """An open raw file; a context manager that closes it."""
 
     def __init__(self, path):
-        import os
-        self.path = os.fspath(path)
+        self.path = _os.fspath(path)
         self._file = _core.File(self.path)
+        self._found = {}
         self._plots = None
         first = self._plot(0)
         if first.binary:  # the file's size shows its extent
             first._warn()
 
     def _plot(self, k):
-        return Plot(self, self._file.plot(k))
+        if k not in self._found:
+            self._found[k] = Plot(self, self._file.plot(k))
+        return self._found[k]
 
     @property
     def plots(self):
@@ -215,7 +228,8 @@ class Plot(_Points):
             text = text.strip()
             if text.startswith("WARNING: "):
                 text = text[len("WARNING: "):]
-            _warnings.warn(f"{self._file.path}: {text}", RawFileWarning, stacklevel=4)
+            _warnings.warn(f"{self._file.path}: {text}", RawFileWarning,
+                           stacklevel=_caller_level())
 
     def _count(self, cleaned):
         self._warn()
