@@ -53,12 +53,13 @@ def test_names_are_found_as_the_command_line_finds_signals(write):
     path = write("n.raw", text_raw(["time", "a", "A", "v(out)", "ab", "AB"], [[0.0] + [1, 2, 3, 4, 5]]))
     with tracemill.open(path) as f:
         plot = f.plots[0]
-        cases = {"a": 1, "A": 2, "v(out)": 3, "V(OUT)": 3, "TIME": 0, 5: 5, -1: 5, 0: 0}
+        cases = {"a": 1, "A": 2, "v(out)": 3, "V(OUT)": 3, "TIME": 0, 5: 5, -1: 5, 0: 0,
+                 np.int64(4): 4}
         for name, index in cases.items():
             assert plot.index(name) == index, name
             assert plot[name][0] == [0.0, 1, 2, 3, 4, 5][index]
         for name, error in {"Ab": KeyError, "nothing": KeyError, 6: IndexError,
-                            -7: IndexError, 1.0: TypeError}.items():
+                            -7: IndexError, 1.0: TypeError, True: TypeError}.items():
             with pytest.raises(error):
                 plot[name]
         assert list(plot.read(["V(OUT)", 0]).keys()) == ["V(OUT)", 0]

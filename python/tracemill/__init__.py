@@ -35,6 +35,7 @@ Ctrl-C raises KeyboardInterrupt; different files may be read from different
 threads at once (one file is used by one thread at a time, under a lock).
 """
 
+import operator as _operator
 import os as _os
 import sys as _sys
 import warnings as _warnings
@@ -279,8 +280,8 @@ class Plot(_Points):
     def index(self, name):
         """The number of the variable `name` (a name or a number); KeyError
         or IndexError when the plot has none such."""
-        if isinstance(name, int) and not isinstance(name, bool):
-            n = len(self.variables)
+        if not isinstance(name, (str, bool)) and hasattr(name, "__index__"):
+            name, n = _operator.index(name), len(self.variables)
             if not -n <= name < n:
                 raise IndexError(f"variable {name} out of range (the plot has {n})")
             return name % n
