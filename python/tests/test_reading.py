@@ -129,3 +129,4 @@ def test_a_file_of_one_point(write):
         np.testing.assert_array_equal(plot["v"], [1.5])
         assert [b["v"].tolist() for b in plot.iter_blocks(["v"])] == [[1.5]]
         assert plot.read(["v"], 1)["v"].size == 0
+        assert plot.read([]) == {} and list(plot.iter_blocks([])) == []

@@ -175,6 +175,8 @@ class _Points:
 
     def _read(self, names, start, stop, cleaned):
         names = self._p._names(names)
+        if not names:
+            return {}
         lo, hi = self._bounds(start, stop, cleaned)
         reader = _core.BlockReader(self._p._h, [self._p.index(n) for n in names],
                                    cleaned, lo, hi)
@@ -189,6 +191,8 @@ class _Points:
             raise ValueError("points must be at least 1")
         self._p._warn()
         names = self._p._names(names)
+        if not names:
+            return
         lo, hi = self._range if not cleaned else self._crange
         reader = _core.BlockReader(self._p._h, [self._p.index(n) for n in names],
                                    cleaned, lo, -1 if hi is None else hi)
