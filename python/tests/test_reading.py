@@ -14,7 +14,8 @@ FILES = [NGSPICE / f"{n}_{form}.raw" for n in TWINS for form in ("binary", "asci
 
 @pytest.mark.parametrize("path", FILES, ids=lambda p: p.name)
 def test_plots_give_the_decoded_values_and_header(path):
-    expected = decode_file(path, single=path.parent == EXAMPLES)
+    single = path.parent == EXAMPLES  # tracemill writes singles, ngspice doubles
+    expected = decode_file(path, single=single)
     with tracemill.open(path) as f:
         assert len(f.plots) == len(expected)
         for plot, want in zip(f.plots, expected):
@@ -22,6 +23,8 @@ def test_plots_give_the_decoded_values_and_header(path):
             assert plot.name == want.fields["Plotname"]
             assert plot.flags == want.fields["Flags"]
             assert plot.is_complex == want.complex
+            assert plot.binary == want.binary
+            assert plot.double_width == (want.binary and not want.complex and not single)
             assert plot.n_declared == int(want.fields["No. Points"])
             assert plot.n_points == len(want.values)
             assert [(v.index, v.name, v.type, v.words) for v in plot.variables] == want.variables
