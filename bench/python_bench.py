@@ -8,8 +8,9 @@ made RUNS times, the runs of all kinds in turn (warm cache, paired), each in a
 fresh interpreter; the table shows the best wall time and the highest peak
 resident memory of each kind:
 
-  numpy-one        numpy.fromfile of the data section as a structured array
-                   and a copy of one field: the floor of reading one variable
+  numpy-read       numpy.fromfile of the data section as a structured array
+  numpy-one        the same and a copy of one field: the floor of reading one
+                   variable
   numpy-all        the same and a copy of every field, one array each
   tracemill-one    plot[name] of that variable
   tracemill-all    plot.read(None), one array per variable
@@ -35,7 +36,9 @@ with tracemill.open(path) as f:
     offset = data.index(b"Binary:\n") + 8
     point = np.dtype([(n, "<f8") for n in names])
     start = time.perf_counter()
-    if kind == "numpy-one":
+    if kind == "numpy-read":
+        np.fromfile(path, dtype=point, offset=offset)
+    elif kind == "numpy-one":
         np.fromfile(path, dtype=point, offset=offset)[name].copy()
     elif kind == "numpy-all":
         table = np.fromfile(path, dtype=point, offset=offset)
@@ -50,7 +53,7 @@ with tracemill.open(path) as f:
 print(wall, resource.getrusage(resource.RUSAGE_SELF).ru_maxrss)
 """
 
-KINDS = ["numpy-one", "tracemill-one", "numpy-all", "tracemill-all", "tracemill-blocks",
+KINDS = ["numpy-read", "numpy-one", "tracemill-one", "numpy-all", "tracemill-all", "tracemill-blocks",
          "python-baseline"]
 
 
@@ -77,7 +80,10 @@ def main():
           wall["tracemill-one"] / wall["numpy-one"])
     ratio("all variables / one variable (target 1.5):",
           wall["tracemill-all"] / wall["tracemill-one"])
-    ratio("all variables / numpy's read of them:", wall["tracemill-all"] / wall["numpy-all"])
+    ratio("all variables / numpy's read of them, one array each:",
+          wall["tracemill-all"] / wall["numpy-all"])
+    ratio("all variables / numpy's structured array alone:",
+          wall["tracemill-all"] / wall["numpy-read"])
     print(f"{'iter_blocks peak memory, MiB (target 100):':<58} {rss['tracemill-blocks']:6.1f}")
     print(f"{'  of which the interpreter with numpy and tracemill:':<58} "
           f"{rss['python-baseline']:6.1f}")
