@@ -8,6 +8,7 @@ import threading
 import time
 
 import numpy as np
+import pytest
 
 import tracemill
 from conftest import binary_raw
@@ -65,17 +66,46 @@ except KeyboardInterrupt:
 """
 
 
-def test_ctrl_c_ends_a_long_read_with_keyboard_interrupt(write):
-    # A text file of a million points: its read takes a good part of a second.
+@pytest.fixture(scope="module")
+def long_text(tmp_path_factory):
+    """A text file of a million and a half points: a read takes a good part
+    of a second."""
     points = 1_500_000
     lines = [f"Title: t\nPlotname: Transient Analysis\nFlags: real\nNo. Variables: 4\n"
              f"No. Points: {points}\nVariables:\n 0 time time\n 1 a voltage\n"
              " 2 b voltage\n 3 c voltage\nValues:"]
     lines += [f"{i}\t{i}e-9\n\t1.5e-3\n\t2.5e-3\n\t-3.5e-3" for i in range(points)]
-    path = write("long.raw", ("\n".join(lines) + "\n").encode())
+    path = tmp_path_factory.mktemp("long") / "long.raw"
+    path.write_bytes(("\n".join(lines) + "\n").encode())
+    return path
+
+
+def test_python_runs_while_a_thread_reads(long_text):
+    plot = tracemill.open(long_text).plots[0]
+    start = time.perf_counter()
+    plot.read(None)
+    whole = time.perf_counter() - start
+    done = threading.Event()
+
+    def read():
+        plot.read(None)
+        done.set()
+
+    thread = threading.Thread(target=read)
+    # The longest this thread waits for its turn while the other one reads.
+    last, longest = time.perf_counter(), 0.0
+    thread.start()
+    while not done.is_set():
+        now = time.perf_counter()
+        last, longest = now, max(longest, now - last)
+    thread.join()
+    assert longest < whole / 2, (longest, whole)
+
+
+def test_ctrl_c_ends_a_long_read_with_keyboard_interrupt(long_text):
     env = dict(os.environ, PYTHONPATH=os.pathsep.join(sys.path))
-    child = subprocess.Popen([sys.executable, "-c", CHILD, str(path)], stdout=subprocess.PIPE,
-                             text=True, env=env)
+    child = subprocess.Popen([sys.executable, "-c", CHILD, str(long_text)],
+                             stdout=subprocess.PIPE, text=True, env=env)
     what, whole = child.stdout.readline().split()
     time.sleep(float(whole) / 4)
     child.send_signal(signal.SIGINT)

@@ -94,7 +94,7 @@ class RawFile:
     """An open raw file; a context manager that closes it."""
 
     def __init__(self, path):
-        self.path = _os.fspath(path)
+        self.path = _os.fsdecode(_os.fspath(path))
         self._file = _core.File(self.path)
         self._found = {}
         self._plots = None
