@@ -81,7 +81,6 @@ class PlotHandle {
     box_->Open();
     return *box_->plots.at(k_);
   }
-  FileBox& box() const { return *box_; }
   const std::shared_ptr<FileBox>& shared_box() const { return box_; }
 
  private:
@@ -160,7 +159,7 @@ class BlockReader {
       position_ += static_cast<std::int64_t>(got);
       CheckSignals();
       if (got < want) {
-        stop_ = position_;  // the view ended early (it cannot; safe anyway)
+        stop_ = position_;  // the view holds fewer points than it counted: the file changed
         break;
       }
     }
