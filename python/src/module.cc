@@ -102,6 +102,7 @@ class BlockReader {
       : box_(plot.shared_box()), width_(columns.size()) {
     Locked(*box_, [&] {
       tracemill::Plot& p = plot.Get();
+      plot_.emplace(p);
       complex_ = p.complex();
       const std::int64_t count = p.points(ViewOf(cleaned));
       stop_ = stop < 0 ? count : std::min(stop, count);
@@ -151,7 +152,11 @@ class BlockReader {
       const std::size_t want = static_cast<std::size_t>(
           std::min<std::int64_t>(n - done, static_cast<std::int64_t>(kSignalBlock)));
       const std::size_t got = Locked(*box_, [&]() -> std::size_t {
-        if (!box_->file) throw py::value_error("I/O operation on a closed raw file");
+        if (!box_->file) {
+          reader_.reset();
+          plot_.reset();
+          throw py::value_error("I/O operation on a closed raw file");
+        }
         if (width_ == 1) return reader_->read(outs[0] + done * per, want);
         return Scatter(outs, done * per, want);
       });
@@ -199,6 +204,7 @@ class BlockReader {
   bool complex_ = false;
   std::int64_t stop_ = 0;
   std::int64_t position_ = 0;
+  std::optional<tracemill::Plot> plot_;  // the plot stays as long as its reader
   std::optional<tracemill::PointReader> reader_;
   std::vector<double> scratch_;
 };
