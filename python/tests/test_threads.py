@@ -11,7 +11,7 @@ import numpy as np
 import pytest
 
 import tracemill
-from conftest import binary_raw
+from conftest import binary_raw, text_raw
 
 
 def test_threads_read_files_at_once_and_one_file_in_turn(write):
@@ -21,6 +21,11 @@ def test_threads_read_files_at_once_and_one_file_in_turn(write):
         values = rng.standard_normal((200_000, 4))
         values[:, 0] = np.arange(len(values)) * 1e-9
         files.append((write(f"f{k}.raw", binary_raw(["time", "a", "b", "c"], values)), values))
+    for k in range(2):  # text points: lines cut by the reader's buffer
+        values = np.round(rng.standard_normal((150_000, 4)), 9)
+        values[:, 0] = np.arange(len(values)) * 1e-9
+        files.append((write(f"t{k}.raw", text_raw(["time", "a", "b", "c"], values.tolist())),
+                      values))
     shared = tracemill.open(files[0][0])
     results, errors = {}, []
 
