@@ -8,9 +8,7 @@
 //     KeyboardInterrupt. No signal handler of its own, no progress line.
 //   - A File and everything taken from it (plots, block readers) share one
 //     mutex, taken only with the GIL released, so that threads may use one
-//     file (one at a time inside it) and read different files at once. The
-//     library's reader of text points keeps one line buffer for the process:
-//     files that hold text points are read one at a time (kTextLock).
+//     file (one at a time inside it) and read different files at once.
 //   - tracemill::Error becomes RawFileError, carrying the library's message,
 //     exit code and note; std::out_of_range becomes IndexError.
 //   - Arrays are float64, complex128 for a complex plot, one per column.
@@ -41,14 +39,9 @@ constexpr std::size_t kSignalBlock = 1 << 16;
 // stays in the processor's cache.
 constexpr std::size_t kScratchBlock = 1 << 12;
 
-// Held, after a file's own mutex, by every call into a file that holds
-// text points: the library reads all text through one line buffer.
-std::mutex kTextLock;
-
 // An open file, the plots taken from it, and the lock of both.
 struct FileBox {
   std::mutex mutex;
-  bool text = true;  ///< holds text points (until its plots are known binary)
   std::optional<tracemill::RawFile> file;
   std::vector<std::optional<tracemill::Plot>> plots;
 
@@ -65,8 +58,6 @@ template <typename F>
 auto Locked(FileBox& box, F&& f) {
   py::gil_scoped_release release;
   std::lock_guard<std::mutex> lock(box.mutex);
-  std::unique_lock<std::mutex> text(kTextLock, std::defer_lock);
-  if (box.text) text.lock();
   return f();
 }
 
@@ -218,21 +209,6 @@ class BlockReader {
   std::vector<double> scratch_;
 };
 
-// True when every plot of `file` holds binary points; false also when a
-// further plot's header is refused (the refusal comes when it is read).
-// Plots of text points are not counted: that would be a pass over them.
-bool AllBinary(const tracemill::RawFile& file) {
-  if (!file.plot(0).binary()) return false;
-  try {
-    for (std::size_t k = 1; k < file.plot_count(); ++k) {
-      if (!file.plot(k).binary()) return false;
-    }
-  } catch (const tracemill::Error&) {
-    return false;
-  }
-  return true;
-}
-
 std::vector<std::pair<std::int64_t, std::int64_t>> SweepPairs(
     const std::vector<tracemill::Sweep>& sweeps) {
   std::vector<std::pair<std::int64_t, std::int64_t>> pairs;
@@ -261,10 +237,7 @@ PYBIND11_MODULE(_core, m) {
   py::class_<FileBox, std::shared_ptr<FileBox>>(m, "File")
       .def(py::init([](const std::string& path) {
              auto box = std::make_shared<FileBox>();
-             Locked(*box, [&] {
-               box->file.emplace(path);
-               box->text = !AllBinary(*box->file);
-             });
+             Locked(*box, [&] { box->file.emplace(path); });
              return box;
            }),
            py::arg("path"))
