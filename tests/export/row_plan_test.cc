@@ -35,11 +35,20 @@ TEST(RowPlan, RepeatedValuesAndTheIndexPrintAsPrintf) {
       {0.75, 1.25, 0.0, 3.0}, {0.75, 1.25, 0.0, -nan}, {1e-3, 1.25, 123456.789, -nan},
   };
   const std::int32_t indices[] = {0, 7, 12345678, 99999999, 100000000, 2147483647};
+  // printf's "%.9g" of `v`; a NaN as glibc prints it, with its sign (MinGW's
+  // printf drops the sign).
+  const auto c_text = [](double v) -> std::string {
+    if (std::isnan(v)) return std::signbit(v) ? "-nan" : "nan";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.9g", v);
+    return text;
+  };
   for (std::size_t r = 0; r < rows.size(); ++r) {
-    char want[256];
+    char index[32];
+    std::snprintf(index, sizeof index, "%8d", indices[r]);
     const std::vector<double>& v = rows[r];
-    std::snprintf(want, sizeof want, "%8d;<%.9g>;<%.9g>;<%.9g>;<%.9g>\n", indices[r], v[0], v[1],
-                  v[2], v[3]);
+    const std::string want = std::string(index) + ";<" + c_text(v[0]) + ">;<" + c_text(v[1]) +
+                             ">;<" + c_text(v[2]) + ">;<" + c_text(v[3]) + ">\n";
     EXPECT_EQ(Row(plan, indices[r], v), want) << "row " << r;
   }
 }
