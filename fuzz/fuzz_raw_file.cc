@@ -14,6 +14,7 @@
 #include "intake/raw_input.h"
 #include "io/run_error.h"
 #include "workspace/work_files.h"
+#include "workspace/work_space.h"
 
 using namespace tracemill;
 
@@ -57,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::WriteInput("source.raw", data, size);
   RawInput input;
   const int code = fuzz::RunCaught([&] {
-    input = TakeRawInput("source.raw", kWorkFile1, kWorkFile0, "");
+    WorkSpace space{WorkSpace::OutsideRun{}};
+    input = TakeRawInput(space, "source.raw", {kWorkFile1, kWorkFile0}, "");
     return kExitOk;
   });
   int library_code = kExitOk;
