@@ -60,6 +60,10 @@ class File {
   bool Close();
 
  private:
+  /// Closes the system handle `handle` (each system's own call); false
+  /// (errno set) when closing reports a failure.
+  static bool CloseHandleOf(std::intptr_t handle);
+
   static constexpr std::intptr_t kNone = -1;
   std::intptr_t handle_ = kNone;
   bool owned_ = false;

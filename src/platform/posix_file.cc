@@ -16,22 +16,6 @@ int Fd(std::intptr_t handle) { return static_cast<int>(handle); }
 
 }  // namespace
 
-File::~File() {
-  if (owned_ && handle_ != kNone) close(Fd(handle_));
-}
-
-File::File(File&& other) noexcept
-    : handle_(std::exchange(other.handle_, kNone)), owned_(std::exchange(other.owned_, false)) {}
-
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    if (owned_ && handle_ != kNone) close(Fd(handle_));
-    handle_ = std::exchange(other.handle_, kNone);
-    owned_ = std::exchange(other.owned_, false);
-  }
-  return *this;
-}
-
 std::size_t File::Read(void* dst, std::size_t n) {
   char* out = static_cast<char*>(dst);
   std::size_t done = 0;
@@ -87,12 +71,7 @@ std::int64_t File::Size() const {
   return size < 0 ? -1 : static_cast<std::int64_t>(size);
 }
 
-bool File::Close() {
-  const std::intptr_t handle = std::exchange(handle_, kNone);
-  const bool owned = std::exchange(owned_, false);
-  if (handle == kNone || !owned) return true;
-  return close(Fd(handle)) == 0;
-}
+bool File::CloseHandleOf(std::intptr_t handle) { return close(Fd(handle)) == 0; }
 
 File OpenToRead(const std::string& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);

@@ -44,22 +44,6 @@ File Standard(DWORD which) {
 
 }  // namespace
 
-File::~File() {
-  if (owned_ && handle_ != kNone) CloseHandle(H(handle_));
-}
-
-File::File(File&& other) noexcept
-    : handle_(std::exchange(other.handle_, kNone)), owned_(std::exchange(other.owned_, false)) {}
-
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    if (owned_ && handle_ != kNone) CloseHandle(H(handle_));
-    handle_ = std::exchange(other.handle_, kNone);
-    owned_ = std::exchange(other.owned_, false);
-  }
-  return *this;
-}
-
 std::size_t File::Read(void* dst, std::size_t n) {
   char* out = static_cast<char*>(dst);
   std::size_t done = 0;
@@ -119,10 +103,7 @@ std::int64_t File::Size() const {
   return size.QuadPart;
 }
 
-bool File::Close() {
-  const std::intptr_t handle = std::exchange(handle_, kNone);
-  const bool owned = std::exchange(owned_, false);
-  if (handle == kNone || !owned) return true;
+bool File::CloseHandleOf(std::intptr_t handle) {
   return CloseHandle(H(handle)) != 0 || FailedWith(false);
 }
 
