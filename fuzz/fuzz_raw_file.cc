@@ -13,8 +13,6 @@
 #include "fuzz_support.h"
 #include "intake/raw_input.h"
 #include "io/run_error.h"
-#include "workspace/work_files.h"
-#include "workspace/work_space.h"
 
 using namespace tracemill;
 
@@ -53,15 +51,8 @@ std::int64_t ReadAll(const Plot& plot, View view) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzz::Init();
-  fuzz::ClearRunDirectory();
-  fuzz::WriteInput("source.raw", data, size);
   RawInput input;
-  const int code = fuzz::RunCaught([&] {
-    WorkSpace space{WorkSpace::OutsideRun{}};
-    input = TakeRawInput(space, "source.raw", {kWorkFile1, kWorkFile0}, "");
-    return kExitOk;
-  });
+  const int code = fuzz::TakeFuzzedInput(data, size, "", &input);
   int library_code = kExitOk;
   try {
     const RawFile file("source.raw");

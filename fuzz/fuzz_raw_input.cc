@@ -7,21 +7,12 @@
 #include "fuzz_support.h"
 #include "intake/raw_input.h"
 #include "io/run_error.h"
-#include "workspace/work_files.h"
-#include "workspace/work_space.h"
 
 using namespace tracemill;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzz::Init();
-  fuzz::ClearRunDirectory();
-  fuzz::WriteInput("source.raw", data, size);
   RawInput input;
-  const int code = fuzz::RunCaught([&] {
-    WorkSpace space{WorkSpace::OutsideRun{}};
-    input = TakeRawInput(space, "source.raw", {kWorkFile1, kWorkFile0}, "_1");
-    return kExitOk;
-  });
+  const int code = fuzz::TakeFuzzedInput(data, size, "_1", &input);
   const RawFileInfo& info = input.info;
   const SweepTable& sweeps = input.sweeps;
   if (code != kExitOk) {

@@ -11,6 +11,8 @@
 #include <system_error>
 
 #include "io/console.h"
+#include "workspace/work_files.h"
+#include "workspace/work_space.h"
 
 namespace tracemill::fuzz {
 
@@ -71,6 +73,18 @@ std::string CapturedOutput() {
 void Fail(const char* what) {
   std::fprintf(stderr, "\nFUZZ FINDING: %s\n", what);
   std::abort();
+}
+
+int TakeFuzzedInput(const std::uint8_t* data, std::size_t size, const char* extension,
+                    RawInput* input) {
+  Init();
+  ClearRunDirectory();
+  WriteInput("source.raw", data, size);
+  return RunCaught([&] {
+    WorkSpace space{WorkSpace::OutsideRun{}};
+    *input = TakeRawInput(space, "source.raw", {kWorkFile1, kWorkFile0}, extension);
+    return kExitOk;
+  });
 }
 
 }  // namespace tracemill::fuzz

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 
+#include "intake/raw_input.h"
 #include "io/console.h"
 #include "io/run_error.h"
 
@@ -48,6 +49,13 @@ int RunCaught(Body body) {
     return error.exitCode;
   }
 }
+
+// Writes the fuzzed bytes as "source.raw" in a cleared run directory and
+// takes them in as a command does (work files _1 and _0, the name extension
+// `extension`) into `input`; returns the run's exit code (kExitOk when the
+// source was taken in), the refusal's message printed.
+int TakeFuzzedInput(const std::uint8_t* data, std::size_t size, const char* extension,
+                    RawInput* input);
 
 // Reports a broken promise of the program as a finding (aborts).
 [[noreturn]] void Fail(const char* what);
