@@ -74,11 +74,13 @@ void ProgressLine::Draw(const std::string& text) {
   // The new text over the old one, blanks over what it leaves of the old.
   std::string line = "\r" + text;
   if (text.size() < shown_) line.append(shown_ - text.size(), ' ');
+  // Registered before the line is written: a signal that comes as soon as
+  // the text is on the terminal finds the width to cover.
+  if (on_standard_error_) EraseOnSignal(line.size() - 1);
   shown_ = text.size();
   ++draws_;
   terminal_.Write(line);
   terminal_.Flush();
-  if (on_standard_error_) EraseOnSignal(shown_);
 }
 
 void ProgressLine::Erase() {
