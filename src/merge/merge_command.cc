@@ -209,8 +209,9 @@ int WriteMergedPoints(const MergeJob& job, const MergeWay& way,
     CreateWorkFile(job.space, scratch, job.scratchFile);
   }
   ByteWriter& points = way.direct ? direct->points() : scratch;
-  MergedPointWriter writer(points, one, two, way.out1, job.merged.binary,
-                           InterpCode(job.output.interpolation), job.output.path);
+  MergedPointWriter writer(points, one, two,
+                           {way.out1, job.merged.binary, InterpCode(job.output.interpolation),
+                            job.output.path});
   if (way.direct) {
     direct->RequireRoom(static_cast<std::uint64_t>(way.bounds.least) * writer.BinaryPointSize());
   }

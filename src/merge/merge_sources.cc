@@ -93,17 +93,16 @@ RawFileInfo WidthOf(RawFileInfo info, const RawFileInfo& width) {
 }  // namespace
 
 MergedPointWriter::MergedPointWriter(ByteWriter& out, SweepReader& one, SweepReader& two,
-                                     const RawFileInfo& output1, int binary, int interpMode,
-                                     PointPath path)
+                                     const MergedPointForm& form)
     : out_(out),
       one_(one),
       two_(two),
-      info1_(output1),
-      info2_(WidthOf(two.info(), output1)),
-      binary_(binary),
-      interpMode_(interpMode),
+      info1_(form.output1),
+      info2_(WidthOf(two.info(), form.output1)),
+      binary_(form.binary),
+      interpMode_(form.interpMode),
       form_(MakeMergedBinaryForm(info1_, info2_)),
-      fast_(binary_ != 0 && path == PointPath::kFastest),
+      fast_(binary_ != 0 && form.path == PointPath::kFastest),
       bytes1_(one_.binary() && InterpolatesBinary(one_.info(), interpMode_)),
       bytes2_(two_.binary() && InterpolatesBinary(two_.info(), interpMode_)),
       vector1_(one_.binary() && !bytes1_ && IsComplex(one_.info())),

@@ -148,7 +148,7 @@ TEST(MergeSources, FastestWayWritesThePlainBytes) {
           SweepReader two(testing::OutsideRun(), dir.File("two"), info2, sweeps2);
           ByteWriter out;
           ASSERT_TRUE(out.Open(dir.File(path == PointPath::kPlain ? "plain" : "fast")));
-          MergedPointWriter writer(out, one, two, output1, 1, mode, path);
+          MergedPointWriter writer(out, one, two, {output1, 1, mode, path});
           for (int s = 0; s < 3; ++s) {
             one.StartSweep(s);
             two.StartSweep(s);
