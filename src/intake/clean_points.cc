@@ -18,11 +18,21 @@ namespace tracemill {
 
 namespace {
 
+// What a pass of KeptByteRun has kept so far: `previous` is the x of the
+// last kept point, `count` the kept points; sweep starts go into `sweeps`,
+// numbered among the kept points.
+struct KeptSoFar {
+  double previous;
+  int count;
+  SweepTable& sweeps;
+};
+
 // The run of points at the front of `count` whole binary points of `form`
 // at `bytes` that are kept and can be copied as their bytes: it ends before
 // the first point that is dropped or has to go through the point codec.
-// `previous` is the x of the last kept point; sweep starts among the run go
-// into `sweeps`, numbered from `kept`. Returns the run's length.
+// `kept.previous` becomes the x of the last point of the run and its sweep
+// starts go into `kept.sweeps`; `kept.count` stays for the caller to move
+// on. Returns the run's length.
 //
 // One loop per form, the form's tests chosen once: the transient keep rule
 // (x grows, or returns to the first x) or the other one (x changes), and
@@ -36,9 +46,11 @@ namespace {
 template <bool kTransientRule, bool kSignedX, bool kSingles>
 [[gnu::noinline]] std::size_t KeptByteRunOf(const char* bytes, std::size_t count,
                                             const BinaryPointForm form, double start,
-                                            double& previous, int kept, SweepTable& sweeps) {
+                                            KeptSoFar& kept) {
   constexpr std::size_t kBlock = 32;  // points per block
-  double last = previous;
+  double last = kept.previous;
+  const int before = kept.count;
+  SweepTable& sweeps = kept.sweeps;
   std::size_t run = 0;
   while (run < count) {
     const std::size_t block = std::min(kBlock, count - run);
@@ -59,32 +71,25 @@ template <bool kTransientRule, bool kSignedX, bool kSingles>
       }
       if (test_singles && !form.RoundTripsAs<false, kSingles>(bytes)) break;
       last = x;
-      if (x == start) sweeps.push_back(kept + static_cast<int>(run));
+      if (x == start) sweeps.push_back(before + static_cast<int>(run));
     }
     if (run < block_end) break;
   }
-  previous = last;
+  kept.previous = last;
   return run;
 }
 
 std::size_t KeptByteRun(const char* bytes, std::size_t count, const BinaryPointForm& form,
-                        const RawFileInfo& info, double& previous, int kept, SweepTable& sweeps) {
+                        const RawFileInfo& info, KeptSoFar& kept) {
   const double start = info.xAxisStart;
-  const bool transient = info.flagSimType == kSimTransient;
   const bool singles = form.singles() > 0;
-  if (transient) {
-    if (form.absoluteX) {
-      return singles ? KeptByteRunOf<true, true, true>(bytes, count, form, start, previous, kept,
-                                                       sweeps)
-                     : KeptByteRunOf<true, true, false>(bytes, count, form, start, previous,
-                                                        kept, sweeps);
-    }
-    return KeptByteRunOf<true, false, false>(bytes, count, form, start, previous, kept, sweeps);
+  if (info.flagSimType == kSimTransient) {
+    if (!form.absoluteX) return KeptByteRunOf<true, false, false>(bytes, count, form, start, kept);
+    return singles ? KeptByteRunOf<true, true, true>(bytes, count, form, start, kept)
+                   : KeptByteRunOf<true, true, false>(bytes, count, form, start, kept);
   }
-  return singles ? KeptByteRunOf<false, false, true>(bytes, count, form, start, previous, kept,
-                                                     sweeps)
-                 : KeptByteRunOf<false, false, false>(bytes, count, form, start, previous, kept,
-                                                      sweeps);
+  return singles ? KeptByteRunOf<false, false, true>(bytes, count, form, start, kept)
+                 : KeptByteRunOf<false, false, false>(bytes, count, form, start, kept);
 }
 
 // Binary points: the kept ones go into `out` as they are, as bytes, in runs
@@ -94,14 +99,13 @@ int KeepBinaryPoints(ByteReader& src, ByteWriter& out, RawFileInfo& info, SweepT
   const BinaryPointForm form = MakeBinaryPointForm(info);
   const std::size_t size = form.size;
   Point p(info.noVariables);
-  double previous = kBeforeFirstX;
-  int kept = 0;
+  KeptSoFar kept{kBeforeFirstX, 0, sweeps};
   // A point that is kept but not as its bytes.
   auto keep_decoded = [&] {
-    previous = p.re[0];
-    if (StartsSweep(info, previous)) sweeps.push_back(kept);
+    kept.previous = p.re[0];
+    if (StartsSweep(info, kept.previous)) sweeps.push_back(kept.count);
     WriteBinaryPoint(out, form, p.re.data(), p.im.data());
-    ++kept;
+    ++kept.count;
   };
   for (int k = 0; k < info.noPoints;) {
     if (src.Available(size) < size) {
@@ -109,18 +113,18 @@ int KeepBinaryPoints(ByteReader& src, ByteWriter& out, RawFileInfo& info, SweepT
       if (src.AtEnd()) break;  // every point past the end would be dropped
       ReadBinaryPoint(src, form, p.re.data(), p.im.data());
       ++k;
-      if (KeepPoint(info, p.re[0], previous)) keep_decoded();
+      if (KeepPoint(info, p.re[0], kept.previous)) keep_decoded();
       continue;
     }
     // The whole points in the buffer, at most the ones still to come.
     std::size_t count = std::min<std::size_t>(src.Available() / size,
                                               static_cast<std::size_t>(info.noPoints - k));
     while (count > 0) {
-      const std::size_t run = KeptByteRun(src.Data(), count, form, info, previous, kept, sweeps);
+      const std::size_t run = KeptByteRun(src.Data(), count, form, info, kept);
       if (run > 0) {
         out.Write(src.Data(), run * size);
         src.Consume(run * size);
-        kept += static_cast<int>(run);
+        kept.count += static_cast<int>(run);
         k += static_cast<int>(run);
         count -= run;
         continue;
@@ -128,7 +132,7 @@ int KeepBinaryPoints(ByteReader& src, ByteWriter& out, RawFileInfo& info, SweepT
       // The point that ended the run: dropped, or decoded and encoded.
       --count;
       ++k;
-      if (!KeepPoint(info, form.X(src.Data()), previous)) {
+      if (!KeepPoint(info, form.X(src.Data()), kept.previous)) {
         src.Consume(size);
         continue;
       }
@@ -136,7 +140,7 @@ int KeepBinaryPoints(ByteReader& src, ByteWriter& out, RawFileInfo& info, SweepT
       keep_decoded();
     }
   }
-  return kept;
+  return kept.count;
 }
 
 // Text points: a kept point that is stable (points/point_codec.h) goes into
