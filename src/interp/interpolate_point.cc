@@ -6,9 +6,51 @@
 
 namespace tracemill {
 
-void InterpolatePoint(double* resultRe, double* resultIm, int interpMode, const double* aRe,
-                      const double* aIm, const double* bRe, const double* bIm, int noVariables,
-                      int valType) {
+namespace {
+
+// B's phase moved by a turn when that takes the shorter arc from A's.
+double UnwrapPhase(double a, double b) {
+  const double pi = 4.0 * std::atan(1.0);
+  const double turn = 2.0 * pi;
+  if (a > 0.0) {
+    if (b <= a - pi) b += turn;
+  } else if (b >= a + pi) {
+    b -= turn;
+  }
+  return b;
+}
+
+// The magnitudes and raw phases of some values of one point (as std::sqrt
+// and std::atan2 give them).
+struct PolarValues {
+  const double* mag;
+  const double* phase;
+};
+
+// The vector interpolation of `count` values at t from those of A and B,
+// into `re` and `im`.
+void InterpolateVector(double* re, double* im, double t, PolarValues a, PolarValues b,
+                       int count) {
+  for (int i = 0; i < count; ++i) {
+    const double phB = UnwrapPhase(a.phase[i], b.phase[i]);
+    const double ph = (phB - a.phase[i]) * t + a.phase[i];
+    const double mag = (b.mag[i] - a.mag[i]) * t + a.mag[i];
+    re[i] = mag * std::cos(ph);
+    im[i] = mag * std::sin(ph);
+  }
+}
+
+}  // namespace
+
+void InterpolatePoint(Point& result, int interpMode, const Point& a, const Point& b,
+                      const RawFileInfo& info) {
+  double* const resultRe = result.re.data();
+  double* const resultIm = result.im.data();
+  const double* const aRe = a.re.data();
+  const double* const aIm = a.im.data();
+  const double* const bRe = b.re.data();
+  const double* const bIm = b.im.data();
+  const int noVariables = info.noVariables;
   const double xq = resultRe[0];
   const double xa = aRe[0];
   const double xb = bRe[0];
@@ -23,7 +65,7 @@ void InterpolatePoint(double* resultRe, double* resultIm, int interpMode, const 
   const double t = (xq - xa) / (xb - xa);
 
   // Real data: linear, imaginary parts 0.
-  if (valType == kValReal) {
+  if (info.flagValType == kValReal) {
     for (int i = 1; i < noVariables; ++i) {
       resultRe[i] = (bRe[i] - aRe[i]) * t + aRe[i];
       resultIm[i] = 0.0;
@@ -56,34 +98,7 @@ void InterpolatePoint(double* resultRe, double* resultIm, int interpMode, const 
     const double magB = std::sqrt(bRe[i] * bRe[i] + bIm[i] * bIm[i]);
     const double phA = std::atan2(aIm[i], aRe[i]);
     const double phB = std::atan2(bIm[i], bRe[i]);
-    InterpolateVector(resultRe + i, resultIm + i, t, &magA, &phA, &magB, &phB, 1);
-  }
-}
-
-namespace {
-
-// B's phase moved by a turn when that takes the shorter arc from A's.
-double UnwrapPhase(double a, double b) {
-  const double pi = 4.0 * std::atan(1.0);
-  const double turn = 2.0 * pi;
-  if (a > 0.0) {
-    if (b <= a - pi) b += turn;
-  } else if (b >= a + pi) {
-    b -= turn;
-  }
-  return b;
-}
-
-}  // namespace
-
-void InterpolateVector(double* resultRe, double* resultIm, double t, const double* magA,
-                       const double* phA, const double* magB, const double* phB, int count) {
-  for (int i = 0; i < count; ++i) {
-    const double b = UnwrapPhase(phA[i], phB[i]);
-    const double ph = (b - phA[i]) * t + phA[i];
-    const double mag = (magB[i] - magA[i]) * t + magA[i];
-    resultRe[i] = mag * std::cos(ph);
-    resultIm[i] = mag * std::sin(ph);
+    InterpolateVector(resultRe + i, resultIm + i, t, {&magA, &phA}, {&magB, &phB}, 1);
   }
 }
 
@@ -222,8 +237,9 @@ void PolarCache::Interpolate(Point& result, int interpMode, const Point& a, cons
   const Entry& eb = Lookup(b, n, &ea);
   const double t = (result.re[0] - xa) / (xb - xa);
   result.im[0] = 0.0;
-  InterpolateVector(result.re.data() + 1, result.im.data() + 1, t, ea.mag.data() + 1,
-                    ea.phase.data() + 1, eb.mag.data() + 1, eb.phase.data() + 1, n - 1);
+  const PolarValues polarA{ea.mag.data() + 1, ea.phase.data() + 1};
+  const PolarValues polarB{eb.mag.data() + 1, eb.phase.data() + 1};
+  InterpolateVector(result.re.data() + 1, result.im.data() + 1, t, polarA, polarB, n - 1);
 }
 
 bool PolarCache::SetPair(const Point& a, const Point& b, int interpMode, const RawFileInfo& info) {

@@ -30,19 +30,12 @@ enum class Interpolation : int { kVector = 0, kLinear = 1, kTwoPoint = -1 };
 /// The kernel's code of `mode`.
 constexpr int InterpCode(Interpolation mode) { return static_cast<int>(mode); }
 
-// Writes resultIm[0] and entries 1 .. noVariables - 1 of both result arrays.
-// A and B with the same x give B's values (t would be undefined); the
-// commands never ask for that.
-void InterpolatePoint(double* resultRe, double* resultIm, int interpMode, const double* aRe,
-                      const double* aIm, const double* bRe, const double* bIm, int noVariables,
-                      int valType);
-
-// The same on points of the file `info` describes.
-inline void InterpolatePoint(Point& result, int interpMode, const Point& a, const Point& b,
-                             const RawFileInfo& info) {
-  InterpolatePoint(result.re.data(), result.im.data(), interpMode, a.re.data(), a.im.data(),
-                   b.re.data(), b.im.data(), info.noVariables, info.flagValType);
-}
+/// Writes result.im[0] and entries 1 .. info.noVariables - 1 of both of
+/// result's arrays, from A and B, points of the file `info` describes (its
+/// noVariables and flagValType count). A and B with the same x give B's
+/// values (t would be undefined); the commands never ask for that.
+void InterpolatePoint(Point& result, int interpMode, const Point& a, const Point& b,
+                      const RawFileInfo& info);
 
 // The fast path of the vector mode for passes that step along a file, where
 // each point is B of one pair and then A of the next (or the same pair
@@ -57,7 +50,7 @@ class PolarCache {
 
   // The vector mode for one pair A, B at several x values in a row: the
   // pair's magnitudes and phases are looked up once, B's phase unwrapped
-  // against A's and the differences taken once, as InterpolateVector takes
+  // against A's and the differences taken once, as InterpolatePoint takes
   // them. False (nothing kept) when Interpolate would not use the cache
   // for the pair: real data, a code other than 0, A and B at the same x,
   // fewer than two values.
@@ -193,11 +186,6 @@ class BinaryVectorSpan {
   double xa_ = 0.0, dx_ = 0.0;
   std::vector<double> magA_, dMag_, phA_, dPh_;
 };
-
-// The vector interpolation of `count` values at t from the magnitudes and
-// raw phases of A and B (as std::sqrt and std::atan2 give them).
-void InterpolateVector(double* resultRe, double* resultIm, double t, const double* magA,
-                       const double* phA, const double* magB, const double* phB, int count);
 
 }  // namespace tracemill
 

@@ -31,8 +31,10 @@ std::complex<double> Between(std::complex<double> a, std::complex<double> b, dou
   Point result(2);
   result.re[0] = x;
   result.im[0] = 99.0;
-  InterpolatePoint(result.re.data(), result.im.data(), mode, At(0, a).re.data(), At(0, a).im.data(),
-                   At(1, b).re.data(), At(1, b).im.data(), 2, valType);
+  RawFileInfo info;
+  info.noVariables = 2;
+  info.flagValType = valType;
+  InterpolatePoint(result, mode, At(0, a), At(1, b), info);
   EXPECT_EQ(result.re[0], x);    // the requested x stays
   EXPECT_EQ(result.im[0], 0.0);  // the x's imaginary part is cleared
   return {result.re[1], result.im[1]};
