@@ -75,11 +75,6 @@ std::string Fit(std::string_view text, int chars) {
   return std::string(text.substr(0, cut)) + "\xE2\x80\xA6";
 }
 
-// The y pixel of `v` in a panel from `top`, `height` high.
-double PixelY(const AxisScale& scale, double v, int top, int height) {
-  return top + (1.0 - scale.Fraction(v)) * height;
-}
-
 // The value axis of a panel: all its traces' values with a margin of 2 % of
 // their span on either side, so that a trace at an extreme stays off the
 // panel's frame, rounded out to ticks.
@@ -98,8 +93,41 @@ AxisScale PanelScale(const WaveformPicture& picture, const PicturePanel& panel, 
   return RoundOut(AxisSpan(lo - margin, hi + margin, false), most);
 }
 
-void WriteTrace(Document& doc, const ColumnEnvelope& envelope, const AxisScale& y, int left,
-                int top, int height) {
+// One panel as it is drawn: its number (from 0), its box in pixels, and its
+// value axis with the ticks on it.
+struct PanelArea {
+  int number = 0;
+  int left = 0;
+  int right = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  AxisScale y;
+  std::vector<Tick> yTicks;
+  bool any = false;  // some trace of the panel has a value
+
+  /// The y pixel of `v`.
+  double PixelY(double v) const { return top + (1.0 - y.Fraction(v)) * height; }
+};
+
+PanelArea PlacePanel(const WaveformPicture& picture, int p) {
+  const PictureFrame& frame = picture.frame();
+  const PicturePanel& panel = picture.panels()[p];
+  PanelArea area;
+  area.number = p;
+  area.left = frame.left;
+  area.right = frame.right;
+  area.top = frame.PanelTop(p);
+  area.width = frame.right - frame.left;
+  area.height = frame.panelHeight;
+  const int most = std::max(area.height / kPixelsPerYTick, 3);
+  area.y = PanelScale(picture, panel, most, &area.any);
+  area.yTicks = AxisTicks(area.y, most, panel.unit);
+  return area;
+}
+
+// The path of one trace's envelope in `area`, a column a pixel wide.
+void WriteTrace(Document& doc, const ColumnEnvelope& envelope, const PanelArea& area) {
   char command = 'M';
   double lastY = NAN;
   for (int c = 0; c < envelope.columns(); ++c) {
@@ -109,10 +137,10 @@ void WriteTrace(Document& doc, const ColumnEnvelope& envelope, const AxisScale& 
     const double second = col.minFirst ? col.max : col.min;
     const double values[4] = {col.first, first, second, col.last};
     for (int i = 0; i < 4; ++i) {
-      const double py = std::round(PixelY(y, values[i], top, height) * 10.0) / 10.0;
+      const double py = std::round(area.PixelY(values[i]) * 10.0) / 10.0;
       if (i == 0) {
         doc << std::string_view(&command, 1);
-        doc.Number(left + c + 0.5) << " ";
+        doc.Number(area.left + c + 0.5) << " ";
         doc.Number(py);
         command = 'L';
       } else if (py != lastY) {
@@ -146,67 +174,83 @@ void WriteLegend(Document& doc, const WaveformPicture& picture, const PicturePan
   }
 }
 
-void WritePanel(Document& doc, const WaveformPicture& picture, int p,
-                const std::vector<Tick>& xTicks, const AxisScale& xSpan) {
-  const PictureFrame& frame = picture.frame();
-  const PicturePanel& panel = picture.panels()[p];
-  const int top = frame.PanelTop(p);
-  const int height = frame.panelHeight;
-  const int width = frame.right - frame.left;
-  const int most = std::max(height / kPixelsPerYTick, 3);
-  bool any = false;
-  const AxisScale y = PanelScale(picture, panel, most, &any);
-  const std::vector<Tick> yTicks = AxisTicks(y, most, panel.unit);
-
-  // The grid: minor lines lighter than major ones.
+// The grid of a panel at the ticks of both axes: minor lines lighter than
+// major ones.
+void WriteGrid(Document& doc, const PanelArea& area, const std::vector<Tick>& xTicks,
+               const AxisScale& xSpan) {
   for (int major = 0; major < 2; ++major) {
     doc << "<path fill=\"none\" stroke=\"" << (major ? "#cccccc" : "#ebebeb")
         << "\" stroke-width=\"1\" d=\"";
     for (const Tick& t : xTicks) {
       if (t.major != (major == 1)) continue;
       doc << "M";
-      doc.Number(frame.left + xSpan.Fraction(t.value) * width) << " " << top << "v" << height;
+      doc.Number(area.left + xSpan.Fraction(t.value) * area.width)
+          << " " << area.top << "v" << area.height;
     }
-    for (const Tick& t : yTicks) {
+    for (const Tick& t : area.yTicks) {
       if (t.major != (major == 1)) continue;
-      doc << "M" << frame.left - (major ? 4 : 0) << " ";
-      doc.Number(PixelY(y, t.value, top, height)) << "H" << frame.right;
+      doc << "M" << area.left - (major ? 4 : 0) << " ";
+      doc.Number(area.PixelY(t.value)) << "H" << area.right;
     }
     doc << "\"/>\n";
   }
-  for (const Tick& t : yTicks) {
+}
+
+// The labels of the major value ticks and the panel's axis title.
+void WriteValueAxis(Document& doc, const PanelArea& area, std::string_view title) {
+  for (const Tick& t : area.yTicks) {
     if (!t.major) continue;
     // Centred on its tick; within the panel's height at its ends, so that
     // the labels of two panels' ends stay apart.
-    const double baseline = std::clamp(PixelY(y, t.value, top, height) + 4, top + 10.0,
-                                       top + height - 1.0);
-    doc << "<text x=\"" << frame.left - 7 << "\" y=\"";
+    const double baseline = std::clamp(area.PixelY(t.value) + 4, area.top + 10.0,
+                                       area.top + area.height - 1.0);
+    doc << "<text x=\"" << area.left - 7 << "\" y=\"";
     doc.Number(baseline) << "\" text-anchor=\"end\">";
     doc.Text(t.label) << "</text>\n";
   }
-  doc << "<text transform=\"translate(16 " << top + height / 2
+  doc << "<text transform=\"translate(16 " << area.top + area.height / 2
       << ") rotate(-90)\" text-anchor=\"middle\">";
-  doc.Text(panel.title) << "</text>\n";
+  doc.Text(title) << "</text>\n";
+}
 
-  doc << "<clipPath id=\"panel" << p + 1 << "\"><rect x=\"" << frame.left << "\" y=\"" << top - 1
-      << "\" width=\"" << width << "\" height=\"" << height + 2 << "\"/></clipPath>\n";
-  doc << "<g clip-path=\"url(#panel" << p + 1
+// The traces of `panel`, clipped to its box (a pixel more above and below).
+void WriteTraces(Document& doc, const WaveformPicture& picture, const PicturePanel& panel,
+                 const PanelArea& area) {
+  const int id = area.number + 1;
+  doc << "<clipPath id=\"panel" << id << "\"><rect x=\"" << area.left << "\" y=\""
+      << area.top - 1 << "\" width=\"" << area.width << "\" height=\"" << area.height + 2
+      << "\"/></clipPath>\n";
+  doc << "<g clip-path=\"url(#panel" << id
       << ")\" fill=\"none\" stroke-width=\"1\" stroke-linejoin=\"round\">\n";
   for (int t : panel.traces) {
     const PictureTrace& trace = picture.traces()[t];
     doc << "<path stroke=\"" << kPalette[trace.colour % kPaletteSize] << "\" d=\"";
-    WriteTrace(doc, trace.envelope, y, frame.left, top, height);
+    WriteTrace(doc, trace.envelope, area);
     doc << "\"/>\n";
     doc.Flush();
   }
   doc << "</g>\n";
-  if (!any) {
-    doc << "<text x=\"" << frame.left + width / 2 << "\" y=\"" << top + height / 2
+}
+
+// The panel's frame, with a note inside where no trace has a value.
+void WriteFrame(Document& doc, const PanelArea& area) {
+  if (!area.any) {
+    doc << "<text x=\"" << area.left + area.width / 2 << "\" y=\"" << area.top + area.height / 2
         << "\" text-anchor=\"middle\" fill=\"#777777\">no values to draw</text>\n";
   }
-  doc << "<rect x=\"" << frame.left << "\" y=\"" << top << "\" width=\"" << width
-      << "\" height=\"" << height << "\" fill=\"none\" stroke=\"#333333\"/>\n";
-  WriteLegend(doc, picture, panel, top);
+  doc << "<rect x=\"" << area.left << "\" y=\"" << area.top << "\" width=\"" << area.width
+      << "\" height=\"" << area.height << "\" fill=\"none\" stroke=\"#333333\"/>\n";
+}
+
+void WritePanel(Document& doc, const WaveformPicture& picture, int p,
+                const std::vector<Tick>& xTicks, const AxisScale& xSpan) {
+  const PicturePanel& panel = picture.panels()[p];
+  const PanelArea area = PlacePanel(picture, p);
+  WriteGrid(doc, area, xTicks, xSpan);
+  WriteValueAxis(doc, area, panel.title);
+  WriteTraces(doc, picture, panel, area);
+  WriteFrame(doc, area);
+  WriteLegend(doc, picture, panel, area.top);
   doc.Flush();
 }
 
