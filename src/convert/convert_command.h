@@ -2,6 +2,23 @@
 // raw file in binary or ASCII form, optionally with the x offset folded into
 // the x values (z), as one file per sweep (s) and with binary real values in
 // double width (w, raw/output_record.h).
+//
+// Every output file starts with the cleaned header, read again from the
+// header work file for each file, with these lines rewritten:
+//   "Offset: ..."        "Offset:   %24.16le" of the offset, or
+//                        "Offset:   0.0000000000000000e+000" when the offset
+//                        is 0 or has been folded into the x values
+//   "No. Points: ..."    "No. Points: n", n the points of this file
+//   the data marker      the output's marker alone ("Binary:" / "Values:")
+//   variable lines       "\t<index>\t<name>\t<type>" (x axis included); with
+//                        w (outputs for ngspice) the x axis's line keeps its
+//                        further words ("\t0\tfrequency\tfrequency grid=3",
+//                        ngspice's log axis)
+//   "Flags: ..."         the line and " double" when the output stores doubles
+//                        that the cleaned file does not (raw/output_record.h)
+// Every other line is copied as read. The points follow, numbered from 0 in
+// each file when written as text. With s the outputs are the destination's
+// numbered names, one per sweep ("out.raw" -> "out1.raw", "out2.raw", ...).
 #ifndef TRACEMILL_CONVERT_CONVERT_COMMAND_H_
 #define TRACEMILL_CONVERT_CONVERT_COMMAND_H_
 
