@@ -226,6 +226,11 @@ inline BinaryPointForm MakeBinaryPointForm(const RawFileInfo& info) {
   return form;
 }
 
+/// Bytes one point of `info` takes in binary form.
+inline std::size_t BinaryPointSize(const RawFileInfo& info) {
+  return MakeBinaryPointForm(info).size;
+}
+
 /// Copies the `n` bytes of binary values at `in` to `out` (n a multiple of
 /// 4, as every binary value's size is) in words the compiler moves inline,
 /// so that the few dozen bytes of a point take no call of memcpy.

@@ -44,11 +44,6 @@ struct Point {
 // The kinds of value.
 enum class ValueKind { kRealX, kRealVariable, kComplexX, kComplexVariable };
 
-// Bytes one point takes in binary form.
-inline std::size_t BinaryPointSize(const RawFileInfo& info) {
-  return MakeBinaryPointForm(info).size;
-}
-
 // The fewest bytes WritePoint takes for one point with `binary`: its size in
 // binary form; in text form every value line at its narrowest, a one-digit
 // point number and numbers of the 24 characters of "%24.15le".
