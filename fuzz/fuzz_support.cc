@@ -11,7 +11,6 @@
 #include <system_error>
 
 #include "io/console.h"
-#include "workspace/work_files.h"
 #include "workspace/work_space.h"
 
 namespace tracemill::fuzz {

@@ -8,7 +8,7 @@
 #include "io/run_error.h"
 #include "workspace/output_check.h"
 #include "workspace/source_file.h"
-#include "workspace/work_files.h"
+#include "workspace/work_space.h"
 
 namespace tracemill {
 

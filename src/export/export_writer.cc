@@ -12,7 +12,7 @@
 #include "raw/raw_header.h"
 #include "workspace/output_check.h"
 #include "workspace/output_file.h"
-#include "workspace/work_files.h"
+#include "workspace/work_space.h"
 
 namespace tracemill {
 

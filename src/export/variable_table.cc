@@ -10,7 +10,7 @@
 #include "numbers/format.h"
 #include "numbers/number_text.h"
 #include "raw/raw_header.h"
-#include "workspace/work_files.h"
+#include "workspace/work_space.h"
 
 namespace tracemill {
 

@@ -11,7 +11,7 @@
 #include "points/plot_walk.h"
 #include "raw/raw_header.h"
 #include "workspace/source_file.h"
-#include "workspace/work_files.h"
+#include "workspace/work_space.h"
 
 namespace tracemill {
 

@@ -12,7 +12,7 @@
 #include "raw/header_copy.h"
 #include "raw/header_writer.h"
 #include "workspace/counted_output.h"
-#include "workspace/work_files.h"
+#include "workspace/work_space.h"
 
 namespace tracemill {
 

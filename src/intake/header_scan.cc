@@ -17,7 +17,7 @@
 #include "raw/header_keywords.h"
 #include "raw/header_writer.h"
 #include "raw/raw_header.h"
-#include "workspace/work_files.h"
+#include "workspace/work_space.h"
 
 namespace tracemill {
 

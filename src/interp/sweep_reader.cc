@@ -5,7 +5,7 @@
 
 #include "io/run_error.h"
 #include "raw/header_copy.h"
-#include "workspace/work_files.h"
+#include "workspace/work_space.h"
 
 namespace tracemill {
 

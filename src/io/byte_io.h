@@ -18,7 +18,7 @@
 //
 // The files the program creates in directories others may write to are
 // opened on files made elsewhere (OpenFile): output files (output_file.h)
-// and work files (work_files.h).
+// and work files (work_space.h).
 #ifndef TRACEMILL_IO_BYTE_IO_H_
 #define TRACEMILL_IO_BYTE_IO_H_
 

@@ -10,7 +10,7 @@
 #include "raw/header_copy.h"
 #include "raw/header_writer.h"
 #include "raw/raw_header.h"
-#include "workspace/work_files.h"
+#include "workspace/work_space.h"
 
 namespace tracemill {
 

@@ -11,7 +11,7 @@
 #include "raw/output_record.h"
 #include "workspace/output_check.h"
 #include "workspace/output_file.h"
-#include "workspace/work_files.h"
+#include "workspace/work_space.h"
 
 namespace tracemill {
 

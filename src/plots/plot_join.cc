@@ -11,7 +11,7 @@
 #include "numbers/format.h"
 #include "points/point_codec.h"
 #include "raw/header_writer.h"
-#include "workspace/work_files.h"
+#include "workspace/work_space.h"
 
 namespace tracemill {
 

@@ -15,7 +15,7 @@
 #include "plots/plot_join.h"
 #include "workspace/output_check.h"
 #include "workspace/source_file.h"
-#include "workspace/work_files.h"
+#include "workspace/work_space.h"
 
 namespace tracemill {
 

@@ -20,7 +20,7 @@
 #include "workspace/output_check.h"
 #include "workspace/output_file.h"
 #include "workspace/source_file.h"
-#include "workspace/work_files.h"
+#include "workspace/work_space.h"
 
 namespace tracemill {
 

@@ -4,7 +4,7 @@
 
 #include "io/run_error.h"
 #include "numbers/format.h"
-#include "workspace/work_files.h"
+#include "workspace/work_space.h"
 
 namespace tracemill {
 

@@ -30,7 +30,7 @@ class CountedOutput {
   using HeaderWriter = std::function<void(ByteWriter& out, long long count)>;
 
   /// What the file is: an output the user named, put in place when it is
-  /// finished (OutputFile), or a work file (CreateWorkFile, work_files.h).
+  /// finished (OutputFile), or a work file (CreateWorkFile, work_space.h).
   enum class Creation { kNamedFile, kWorkFile };
 
   /// Creates `name` in the run of `space`, which must outlive it, and writes

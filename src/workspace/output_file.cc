@@ -9,7 +9,7 @@
 #include "platform/file_space.h"
 #include "platform/link_target.h"
 #include "platform/signal_cleanup.h"
-#include "workspace/work_files.h"
+#include "workspace/work_space.h"
 
 namespace tracemill {
 

@@ -21,7 +21,7 @@
 // written (it is written over in place, as by an ordinary open).
 //
 // A destination that is one of the work files or their lock
-// (work_files.h) is refused:
+// (work_space.h) is refused:
 // "\nERROR: The output file is a work file of this program:>>>name<<<\n",
 // exit code 1; so is a symbolic link to a file that does not exist, with
 // or without the letter o, rather than a file made where the link leads:

@@ -10,7 +10,7 @@
 #include "platform/file_entry.h"
 #include "platform/signal_cleanup.h"
 #include "raw/header_keywords.h"
-#include "workspace/work_files.h"
+#include "workspace/work_space.h"
 
 namespace tracemill {
 
@@ -50,7 +50,7 @@ void CopySource(WorkSpace& space, ByteReader& in, const std::string& name,
                 const std::string& copy_file) {
   ByteWriter copy;
   CreateWorkFile(space, copy, copy_file);
-  const int signal_slot = RemoveOnSignal(WorkFilePath(space, copy_file));
+  const int signal_slot = RemoveOnSignal(space.PathOf(copy_file));
   try {
     std::size_t copied = 0;
     for (std::size_t n; copied < kFirstLineBytes && (n = in.Available()) > 0; copied += n) {

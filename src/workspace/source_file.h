@@ -14,7 +14,7 @@
 //                               that a device without end (/dev/zero) is not
 //                               copied on
 //   a work file or the lock     "\nERROR: A work file can't be a source; rename
-//   of the run (work_files.h)   it first:>>>name<<<\n", exit code 1 (the run
+//   of the run (work_space.h)   it first:>>>name<<<\n", exit code 1 (the run
 //                               would make it anew before reading it)
 //   a directory                 "\nERROR: Couldn't open file:>>>name<<< (a directory)\n",
 //                               exit code 1
@@ -22,7 +22,7 @@
 //                               as for any file
 //
 // The copy is the source from then on, a work file of the run (opened again
-// as work_files.h opens them); messages and reports still name the source
+// as work_space.h opens them); messages and reports still name the source
 // as given. A copy that fails part way (refused, a full disk, a signal) is
 // removed; a complete one stays, as every work file does.
 #ifndef TRACEMILL_WORKSPACE_SOURCE_FILE_H_

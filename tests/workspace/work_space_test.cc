@@ -1,4 +1,3 @@
-#include "workspace/work_files.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
