@@ -1,3 +1,4 @@
+#include "workspace/work_space.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,7 +9,6 @@
 #include <vector>
 
 #include "test_support.h"
-#include "workspace/work_space.h"
 
 namespace tracemill {
 namespace {
