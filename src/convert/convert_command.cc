@@ -210,6 +210,17 @@ std::uint64_t DirectOutputBound(const WorkSpace& space, const Conversion& conver
   return header_bound + points * BinaryPointSize(outInfo);
 }
 
+// True when the direct way serves: the conversion allows it, and the
+// destination is a new file, no work file, with room for the bound. An
+// existing destination is left to the plain way, which refuses it without o.
+bool TakesDirectWay(const WorkSpace& space, const Conversion& conversion, const RawFileInfo& info,
+                    const RawFileInfo& outInfo) {
+  const std::string& destination = conversion.outputFile;
+  return CanConvertDirectly(conversion, info, outInfo) && !FileExists(destination) &&
+         !IsWorkFile(space, destination) &&
+         HasRoomFor(destination, DirectOutputBound(space, conversion, info, outInfo));
+}
+
 std::unique_ptr<CountedOutput> StartDirectOutput(WorkSpace& space, const Conversion& conversion,
                                                  const RawFileInfo& info,
                                                  const RawFileInfo& outInfo) {
@@ -248,11 +259,7 @@ RawInput ConvertSource(WorkSpace& space, const ConvertOptions& options, const So
       [&](const RawInput& scanned) -> ByteWriter* {
         const RawFileInfo& info = scanned.info;
         const RawFileInfo outInfo = OutputRecord(info, options.form, options.wide);
-        if (!CanConvertDirectly(conversion, info, outInfo) || FileExists(options.destination) ||
-            IsWorkFile(space, options.destination) ||
-            !HasRoomFor(options.destination, DirectOutputBound(space, conversion, info, outInfo))) {
-          return nullptr;
-        }
+        if (!TakesDirectWay(space, conversion, info, outInfo)) return nullptr;
         announce(scanned);
         direct = StartDirectOutput(space, conversion, info, outInfo);
         return &direct->points();
