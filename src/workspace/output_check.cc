@@ -3,9 +3,21 @@
 #include "io/run_error.h"
 #include "numbers/format.h"
 #include "platform/file_entry.h"
-#include "workspace/output_file.h"
+#include "platform/link_target.h"
 
 namespace tracemill {
+
+void RefuseDestination(const WorkSpace& space, const std::string& destination) {
+  if (IsWorkFile(space, destination)) {
+    Fail(kExitInputError,
+         Format("\nERROR: The output file is a work file of this program:>>>%s<<<\n",
+                destination));
+  }
+  if (IsDanglingLink(destination)) {
+    Fail(kExitInputError,
+         Format("\nERROR: The destination is a link to a missing file:>>>%s<<<\n", destination));
+  }
+}
 
 bool FileExists(const std::string& name) {
   return IsPresent(LookAt(name, true).kind);

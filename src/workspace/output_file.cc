@@ -9,7 +9,7 @@
 #include "platform/file_space.h"
 #include "platform/link_target.h"
 #include "platform/signal_cleanup.h"
-#include "workspace/work_space.h"
+#include "workspace/output_check.h"
 
 namespace tracemill {
 
@@ -20,18 +20,6 @@ namespace {
 constexpr std::size_t kMaxNameInTemporary = 200;
 
 }  // namespace
-
-void RefuseDestination(const WorkSpace& space, const std::string& destination) {
-  if (IsWorkFile(space, destination)) {
-    Fail(kExitInputError,
-         Format("\nERROR: The output file is a work file of this program:>>>%s<<<\n",
-                destination));
-  }
-  if (IsDanglingLink(destination)) {
-    Fail(kExitInputError,
-         Format("\nERROR: The destination is a link to a missing file:>>>%s<<<\n", destination));
-  }
-}
 
 OutputFile::OutputFile(const WorkSpace& space, std::string destination)
     : destination_(std::move(destination)), observer_(space.observer()) {

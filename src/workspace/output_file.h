@@ -20,12 +20,8 @@
 // file whose directory takes no new file while the file itself can be
 // written (it is written over in place, as by an ordinary open).
 //
-// A destination that is one of the work files or their lock
-// (work_space.h) is refused:
-// "\nERROR: The output file is a work file of this program:>>>name<<<\n",
-// exit code 1; so is a symbolic link to a file that does not exist, with
-// or without the letter o, rather than a file made where the link leads:
-// "\nERROR: The destination is a link to a missing file:>>>name<<<\n".
+// A destination that is one of the work files or their lock, or a link to
+// a file that does not exist, is refused (RefuseDestination, output_check.h).
 #ifndef TRACEMILL_WORKSPACE_OUTPUT_FILE_H_
 #define TRACEMILL_WORKSPACE_OUTPUT_FILE_H_
 
@@ -41,8 +37,8 @@ namespace tracemill {
 class OutputFile {
  public:
   /// Opens the output for `destination` in the run of `space`; throws
-  /// FailOpen(destination) when it cannot, and the refusals above
-  /// (RefuseDestination).
+  /// FailOpen(destination) when it cannot, and the refusals of
+  /// RefuseDestination.
   OutputFile(const WorkSpace& space, std::string destination);
   /// Unless placed: removes the temporary file. Never throws.
   ~OutputFile();
@@ -91,10 +87,6 @@ class OutputFile {
   FileId replaced_;
   int signal_slot_ = -1;
 };
-
-/// Returns unless `destination` is one of the work files of `space` or
-/// their lock, or a link to a missing file; then throws its refusal (above).
-void RefuseDestination(const WorkSpace& space, const std::string& destination);
 
 /// False only when the file system that an output for `destination` is
 /// written to (where its temporary file goes) is known to have fewer than
