@@ -41,6 +41,73 @@ PicturePanel NewPanel(const PictureSignal& signal, TraceForm form) {
   return PicturePanel{signal.type, UnitOfType(signal.type), {}};
 }
 
+// The form of a signal's trace `f` (0 or 1): its value, or for complex
+// values its magnitude in dB and then its phase.
+TraceForm FormOf(const PictureSetup& setup, std::size_t f) {
+  if (f == 1) return TraceForm::kPhase;
+  return setup.complex ? TraceForm::kDecibels : TraceForm::kValue;
+}
+
+// Adds to `panels` one panel for each key of the signals' `forms` traces
+// (PanelKey), in the order their signals come, the phase panel last;
+// returns the panel of each signal k and form f at k * forms + f.
+std::vector<int> GroupPanels(const PictureSetup& setup, std::size_t forms,
+                             std::vector<PicturePanel>& panels) {
+  std::vector<std::string> keys;
+  const int signals = static_cast<int>(setup.signals.size());
+  std::vector<int> panelOf(signals * forms);
+  for (std::size_t f = 0; f < forms; ++f) {
+    for (int k = 0; k < signals; ++k) {
+      const std::string key = PanelKey(setup.signals[k], FormOf(setup, f));
+      auto at = std::find(keys.begin(), keys.end(), key);
+      if (at == keys.end()) {
+        keys.push_back(key);
+        panels.push_back(NewPanel(setup.signals[k], FormOf(setup, f)));
+        at = keys.end() - 1;
+      }
+      panelOf[k * forms + f] = static_cast<int>(at - keys.begin());
+    }
+  }
+  return panelOf;
+}
+
+// The label of each sweep s and signal k, at s * signals + k: the signal's
+// name, with the sweep's number where there are several.
+std::vector<std::string> TraceLabels(const PictureSetup& setup) {
+  std::vector<std::string> labels;
+  for (int s = 0; s < setup.sweeps; ++s) {
+    for (const PictureSignal& signal : setup.signals) {
+      std::string label = signal.name;
+      if (setup.sweeps > 1) label += Format(" sweep %d", s + 1);
+      labels.push_back(std::move(label));
+    }
+  }
+  return labels;
+}
+
+// The frame of `panels` panels in a picture of `size`: the legend column as
+// wide as the longest of `labels`, up to a quarter of the picture; the
+// panels share the height left by the title and the x axis, each at least
+// kLeastPanelHeight high, the picture taller where they need it.
+PictureFrame FrameOf(const PlotSize& size, const std::vector<std::string>& labels, int panels) {
+  std::size_t longest = 0;
+  for (const std::string& label : labels) longest = std::max(longest, label.size());
+  const int legendWidth = std::min(static_cast<int>(longest) * kCharWidth + kLegendSwatch + 16,
+                                   size.width / 4);
+  PictureFrame frame;
+  frame.width = size.width;
+  frame.left = kLeftMargin;
+  frame.legend = size.width - legendWidth;
+  frame.right = std::max(frame.legend - 12, frame.left + 1);
+  frame.top = kTitleBand;
+  frame.gap = kPanelGap;
+  panels = std::max(panels, 1);
+  const int room = size.height - kTitleBand - kAxisBand - kPanelGap * (panels - 1);
+  frame.panelHeight = std::max(room / panels, kLeastPanelHeight);
+  frame.height = std::max(size.height, frame.Bottom(panels) + kAxisBand);
+  return frame;
+}
+
 }  // namespace
 
 WaveformPicture::WaveformPicture(PictureSetup setup)
@@ -77,52 +144,14 @@ void WaveformPicture::AddMany(int sweep, const double* x,
 }
 
 void WaveformPicture::LayOut() {
-  // The panels in the order their signals come, the phase panel last.
-  std::vector<std::string> keys;
-  const TraceForm forms[2] = {setup_.complex ? TraceForm::kDecibels : TraceForm::kValue,
-                              TraceForm::kPhase};
+  const std::vector<int> panelOf = GroupPanels(setup_, forms_, panels_);
+  const std::vector<std::string> labels = TraceLabels(setup_);
+  frame_ = FrameOf(setup_.size, labels, static_cast<int>(panels_.size()));
+
+  // A trace for each sweep, signal and form, in that order, in the panel of
+  // its signal and form.
   const int sweeps = setup_.sweeps;
   const int signals = static_cast<int>(setup_.signals.size());
-  std::vector<int> panelOf(signals * forms_);
-  for (std::size_t f = 0; f < forms_; ++f) {
-    for (int k = 0; k < signals; ++k) {
-      const std::string key = PanelKey(setup_.signals[k], forms[f]);
-      auto at = std::find(keys.begin(), keys.end(), key);
-      if (at == keys.end()) {
-        keys.push_back(key);
-        panels_.push_back(NewPanel(setup_.signals[k], forms[f]));
-        at = keys.end() - 1;
-      }
-      panelOf[k * forms_ + f] = static_cast<int>(at - keys.begin());
-    }
-  }
-
-  // The labels, and the legend column as wide as the longest, up to a
-  // quarter of the picture.
-  std::vector<std::string> labels;
-  std::size_t longest = 0;
-  for (int s = 0; s < sweeps; ++s) {
-    for (int k = 0; k < signals; ++k) {
-      std::string label = setup_.signals[k].name;
-      if (sweeps > 1) label += Format(" sweep %d", s + 1);
-      longest = std::max(longest, label.size());
-      labels.push_back(std::move(label));
-    }
-  }
-  const PlotSize size = setup_.size;
-  const int legendWidth = std::min(static_cast<int>(longest) * kCharWidth + kLegendSwatch + 16,
-                                   size.width / 4);
-  frame_.width = size.width;
-  frame_.left = kLeftMargin;
-  frame_.legend = size.width - legendWidth;
-  frame_.right = std::max(frame_.legend - 12, frame_.left + 1);
-  frame_.top = kTitleBand;
-  frame_.gap = kPanelGap;
-  const int panels = std::max(static_cast<int>(panels_.size()), 1);
-  const int room = size.height - kTitleBand - kAxisBand - kPanelGap * (panels - 1);
-  frame_.panelHeight = std::max(room / panels, kLeastPanelHeight);
-  frame_.height = std::max(size.height, frame_.Bottom(panels) + kAxisBand);
-
   const int columns = frame_.right - frame_.left;
   traces_.reserve(static_cast<std::size_t>(sweeps) * signals * forms_);
   for (int s = 0; s < sweeps; ++s) {
@@ -130,8 +159,8 @@ void WaveformPicture::LayOut() {
       for (std::size_t f = 0; f < forms_; ++f) {
         const int panel = panelOf[k * forms_ + f];
         panels_[panel].traces.push_back(static_cast<int>(traces_.size()));
-        traces_.push_back(PictureTrace{labels[s * signals + k], k * sweeps + s, forms[f],
-                                       ColumnEnvelope(setup_.xSpan, columns)});
+        traces_.push_back(PictureTrace{labels[s * signals + k], k * sweeps + s,
+                                       FormOf(setup_, f), ColumnEnvelope(setup_.xSpan, columns)});
       }
     }
   }
