@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "interp/interpolate_point.h"
 #include "interp/sweep_reader.h"
 #include "io/byte_io.h"
 #include "io/console.h"
@@ -209,9 +208,7 @@ int WriteMergedPoints(const MergeJob& job, const MergeWay& way,
     CreateWorkFile(job.space, scratch, job.scratchFile);
   }
   ByteWriter& points = way.direct ? direct->points() : scratch;
-  MergedPointWriter writer(points, one, two,
-                           {way.out1, job.merged.binary, InterpCode(job.output.interpolation),
-                            job.output.path});
+  MergedPointWriter writer(points, one, two, job.output);
   if (way.direct) {
     direct->RequireRoom(static_cast<std::uint64_t>(way.bounds.least) * writer.BinaryPointSize());
   }

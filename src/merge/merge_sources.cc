@@ -6,6 +6,7 @@
 #include "io/run_error.h"
 #include "numbers/format.h"
 #include "raw/header_copy.h"
+#include "raw/output_record.h"
 #include "workspace/output_check.h"
 #include "workspace/source_file.h"
 #include "workspace/work_space.h"
@@ -93,16 +94,16 @@ RawFileInfo WidthOf(RawFileInfo info, const RawFileInfo& width) {
 }  // namespace
 
 MergedPointWriter::MergedPointWriter(ByteWriter& out, SweepReader& one, SweepReader& two,
-                                     const MergedPointForm& form)
+                                     const MergeOutput& output)
     : out_(out),
       one_(one),
       two_(two),
-      info1_(form.output1),
-      info2_(WidthOf(two.info(), form.output1)),
-      binary_(form.binary),
-      interpMode_(form.interpMode),
+      info1_(OutputRecord(one.info(), output.form, output.wide)),
+      info2_(WidthOf(two.info(), info1_)),
+      binary_(BinaryField(output.form) != 0 ? 1 : 0),
+      interpMode_(InterpCode(output.interpolation)),
       form_(MakeMergedBinaryForm(info1_, info2_)),
-      fast_(binary_ != 0 && form.path == PointPath::kFastest),
+      fast_(binary_ != 0 && output.path == PointPath::kFastest),
       bytes1_(one_.binary() && InterpolatesBinary(one_.info(), interpMode_)),
       bytes2_(two_.binary() && InterpolatesBinary(two_.info(), interpMode_)),
       vector1_(one_.binary() && !bytes1_ && IsComplex(one_.info())),

@@ -120,22 +120,14 @@ void WriteMergedBinaryPoint(ByteWriter& out, const MergedBinaryForm& form, const
 // bytes (BinaryInterpolator, BinaryVectorSpan for the vector mode of complex
 // data), and only points read as text go through decoded points. The plain
 // way decodes and encodes every point (WritePoint, WritePointValues).
-// How MergedPointWriter writes: `output1` is source 1's record as the
-// output stores it (OutputRecord), whose number width the merged point
-// takes; `binary` the form (0 text), `interpMode` the kernel's code, `path`
-// the fastest way or the plain one.
-struct MergedPointForm {
-  RawFileInfo output1;
-  int binary = 1;
-  int interpMode = 0;
-  PointPath path = PointPath::kFastest;
-};
-
 class MergedPointWriter {
  public:
-  /// Writes into `out` from the points `one` and `two` stand at, as `form` says.
+  /// Writes into `out` from the points `one` and `two` stand at, in the
+  /// form, width and interpolation of `output`, the fastest way or the plain
+  /// one as it says; source 1's record as the output stores it
+  /// (OutputRecord) sets the merged point's number width.
   MergedPointWriter(ByteWriter& out, SweepReader& one, SweepReader& two,
-                    const MergedPointForm& form);
+                    const MergeOutput& output);
 
   /// At source 1's x: both current points' values.
   void Both() {

@@ -20,7 +20,6 @@ void NMergeRawFiles(WorkSpace& space, const RawInput& source1, const RawInput& s
   const RawFileInfo& info1 = source1.info;
   const RawFileInfo& info2 = source2.info;
   const int binaryOut = BinaryField(output.form);
-  const int interpMode = InterpCode(output.interpolation);
   // Both sources at their points; the output starts with the merged header
   // as it stands.
   SweepReader one(space, source1.workFile, info1, source1.sweeps);
@@ -31,7 +30,7 @@ void NMergeRawFiles(WorkSpace& space, const RawInput& source1, const RawInput& s
   HeaderEdits edits;
   edits.doubleFlag = NeedsDoubleFlag(info1, out1);
   CopyMergedHeader(space, output.headerFile, out, edits);
-  MergedPointWriter writer(out, one, two, {out1, binaryOut != 0 ? 1 : 0, interpMode, output.path});
+  MergedPointWriter writer(out, one, two, output);
   const std::uint64_t points = static_cast<std::uint64_t>(std::max(merged.noPoints, 0));
   file.RequireRoom(points * (binaryOut != 0 ? writer.BinaryPointSize() : LeastPointSize(merged, 0)));
   if (binaryOut != 0) out.Expect(points * writer.BinaryPointSize());

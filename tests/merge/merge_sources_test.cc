@@ -8,7 +8,6 @@
 #include <random>
 #include <string>
 
-#include "raw/output_record.h"
 #include "raw_fixture.h"
 #include "test_support.h"
 
@@ -132,10 +131,10 @@ TEST(MergeSources, FastestWayWritesThePlainBytes) {
       {kValReal, 3, 1, 0, 1, kSimDc, 1, 1}};
   std::mt19937_64 rng(23);
   for (const Form& f : forms) {
-    for (const int mode : {0, 1, -1}) {
+    for (const Interpolation mode :
+         {Interpolation::kVector, Interpolation::kLinear, Interpolation::kTwoPoint}) {
       for (const bool wide : {false, true}) {
         const RawFileInfo info1 = FormInfo(f.type, f.vars1, f.binary1, f.dbl1, f.sim);
-        const RawFileInfo output1 = OutputRecord(info1, DataForm::kBinary, wide);
         const RawFileInfo info2 = FormInfo(f.type, f.vars2, f.binary2, f.dbl2, f.sim);
         TempDir dir;
         testing::WriteFile(dir.File("one"), RandomWorkFile(info1, 700, rng));
@@ -148,7 +147,8 @@ TEST(MergeSources, FastestWayWritesThePlainBytes) {
           SweepReader two(testing::OutsideRun(), dir.File("two"), info2, sweeps2);
           ByteWriter out;
           ASSERT_TRUE(out.Open(dir.File(path == PointPath::kPlain ? "plain" : "fast")));
-          MergedPointWriter writer(out, one, two, {output1, 1, mode, path});
+          const MergeOutput output{"", "", DataForm::kBinary, wide, mode, path};
+          MergedPointWriter writer(out, one, two, output);
           for (int s = 0; s < 3; ++s) {
             one.StartSweep(s);
             two.StartSweep(s);
@@ -180,7 +180,7 @@ TEST(MergeSources, FastestWayWritesThePlainBytes) {
           out.Close();
         }
         EXPECT_EQ(ReadFile(dir.File("fast")), ReadFile(dir.File("plain")))
-            << "form " << (&f - forms) << " mode " << mode << " wide " << wide;
+            << "form " << (&f - forms) << " mode " << InterpCode(mode) << " wide " << wide;
       }
     }
   }
