@@ -63,9 +63,9 @@ void FillValues(Point& p, double t, std::uint64_t& state) {
   }
 }
 
-int Run(int argc, char** argv) {
+int Run(int argc, char** argv, Console& console) {
   if (argc != 4) {
-    Print("usage: make_raw tran|tran2|double|ac|stepped POINTS FILE\n");
+    console.Print("usage: make_raw tran|tran2|double|ac|stepped POINTS FILE\n");
     return 4;
   }
   const std::string_view kind = argv[1];
@@ -105,7 +105,7 @@ int Run(int argc, char** argv) {
   const bool wide = kind == "double";
   const bool stepped = kind == "stepped";
   const double shift = kind == "tran2" ? 0.5 * step : 0.0;
-  if (!wide && !stepped && kind != "tran" && kind != "tran2") return Run(0, argv);
+  if (!wide && !stepped && kind != "tran" && kind != "tran2") return Run(0, argv, console);
   info.flagValDouble = wide ? 1 : 0;
   WriteHeader(out, "Transient Analysis", stepped ? "real stepped" : "real", points, false);
   const long long sweep = stepped ? (points + 9) / 10 : points;
@@ -124,13 +124,14 @@ int Run(int argc, char** argv) {
 }  // namespace tracemill
 
 int main(int argc, char** argv) {
+  tracemill::Console console;
   int code = 0;
   try {
-    code = tracemill::Run(argc, argv);
+    code = tracemill::Run(argc, argv, console);
   } catch (const tracemill::RunError& error) {
-    tracemill::Print(error.message);
+    console.Print(error.message);
     code = error.exitCode;
   }
-  tracemill::FlushConsole();
+  console.Flush();
   return code;
 }

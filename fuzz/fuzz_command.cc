@@ -61,8 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   argv.push_back(nullptr);
 
   fuzz::ResetOutput();
-  const int code =
-      fuzz::RunCaught([&] { return Dispatch(static_cast<int>(words.size()), argv.data()); });
+  Console console;
+  const int code = fuzz::RunCaught(
+      console, [&] { return Dispatch(static_cast<int>(words.size()), argv.data(), console); });
   const std::string out = fuzz::CapturedOutput();
   switch (code) {
     case kExitOk:

@@ -58,13 +58,11 @@ void ClearRunDirectory() {
 }
 
 void ResetOutput() {
-  FlushConsole();
   if (ftruncate(STDOUT_FILENO, 0) != 0) Fail("cannot reset the output capture");
   lseek(STDOUT_FILENO, 0, SEEK_SET);
 }
 
 std::string CapturedOutput() {
-  FlushConsole();
   std::ifstream in(capture, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -79,7 +77,8 @@ int TakeFuzzedInput(const std::uint8_t* data, std::size_t size, const char* exte
   Init();
   ClearRunDirectory();
   WriteInput("source.raw", data, size);
-  return RunCaught([&] {
+  Console console;
+  return RunCaught(console, [&] {
     WorkSpace space{WorkSpace::OutsideRun{}};
     *input = TakeRawInput(space, "source.raw", {kWorkFile1, kWorkFile0}, extension);
     return kExitOk;

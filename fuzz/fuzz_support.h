@@ -31,23 +31,27 @@ void WriteInput(const std::string& name, const std::uint8_t* data, std::size_t s
 // Removes every file of the run directory (the current directory).
 void ClearRunDirectory();
 
-// Flushes the console, then empties the standard output capture.
+// Empties the standard output capture.
 void ResetOutput();
 
-// What standard output received since ResetOutput, the console flushed.
+// What standard output received since ResetOutput (the console that
+// printed it flushed).
 std::string CapturedOutput();
 
 // Runs `body`, which returns the exit code of a run that succeeds; returns
 // that code, or the code of the RunError it throws, whose message is printed
-// as main prints it.
+// on `console` as main prints it; the console is flushed on either path.
 template <typename Body>
-int RunCaught(Body body) {
+int RunCaught(Console& console, Body body) {
+  int code = kExitOk;
   try {
-    return body();
+    code = body();
   } catch (const RunError& error) {
-    Print(error.message);
-    return error.exitCode;
+    console.Print(error.message);
+    code = error.exitCode;
   }
+  console.Flush();
+  return code;
 }
 
 // Writes the fuzzed bytes as "source.raw" in a cleared run directory and

@@ -1,7 +1,5 @@
 #include "cli/command_table.h"
 
-#include <type_traits>
-
 #include "cli/command_args.h"
 #include "cli/help_pages.h"
 #include "cli/help_route.h"
@@ -20,17 +18,11 @@ namespace tracemill {
 
 namespace {
 
-// The route of a command whose options `parse` reads and `run` carries out
-// in the run's work space (a command that opens no file of it is run
-// without it).
-template <auto parse, auto run>
-int RouteOf(int argc, char** argv, WorkSpace& space) {
-  using Options = decltype(parse(argc, argv));
-  if constexpr (std::is_invocable_v<decltype(run), WorkSpace&, const Options&>) {
-    run(space, parse(argc, argv));
-  } else {
-    run(parse(argc, argv));
-  }
+// The route of a command whose options `parse` reads and `command` carries
+// out in the run's work space, on its console.
+template <auto parse, auto command>
+int RouteOf(int argc, char** argv, RunContext& run) {
+  command(run, parse(argc, argv));
   return kExitOk;
 }
 

@@ -11,16 +11,16 @@
 #include <string>
 #include <string_view>
 
-#include "workspace/work_space.h"
+#include "workspace/run_context.h"
 
 namespace tracemill {
 
 struct Command {
   char letter;
   // Parses the command line (command_args.h) and runs the command in the
-  // run's work space; returns
-  // the exit code of a run that succeeds, throws a RunError when it fails.
-  int (*route)(int argc, char** argv, WorkSpace& space);
+  // run's work space, printing on its console; returns the exit code of a
+  // run that succeeds, throws a RunError when it fails.
+  int (*route)(int argc, char** argv, RunContext& run);
   std::string (*helpPage)();
   std::string_view overwriteExample;  // empty for a command that writes no output
   // The option letters the parse of the command line reads (command_args.h),
@@ -34,7 +34,8 @@ struct Command {
   int reads;
   // The argument (its index in argv) that, given as "-", makes standard
   // output the command's output, so that the run's text goes to standard
-  // error (io/console.h); 0 for a command that takes no such argument.
+  // error (Console::SendToStandardError, io/console.h); 0 for a command
+  // that takes no such argument.
   int standardOutputArgument;
 };
 

@@ -9,7 +9,6 @@
 #include "cli/progress_line.h"
 #include "cli/usage_page.h"
 #include "io/byte_io.h"
-#include "io/console.h"
 #include "io/run_error.h"
 #include "platform/environment.h"
 #include "platform/file.h"
@@ -44,22 +43,22 @@ bool OutputIsStandardOutput(int argc, char** argv) {
 
 }  // namespace
 
-int Dispatch(int argc, char** argv) {
+int Dispatch(int argc, char** argv, Console& console) {
   if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
-    Print(kVersionLine);
+    console.Print(kVersionLine);
     return kExitOk;
   }
   // The run's text, the banner first, leaves standard output to the output.
-  if (OutputIsStandardOutput(argc, argv)) SendConsoleToStandardError();
-  PrintBanner();
+  if (OutputIsStandardOutput(argc, argv)) console.SendToStandardError();
+  console.Print(BannerText());
   // The run's work files and lock: where the environment says, else here.
   std::string work_directory;
   EnvironmentValue(kWorkDirVariable, &work_directory);
-  WorkSpace work_space(work_directory);
+  WorkSpace work_space(work_directory, &console);
   const Command* command = nullptr;
   try {
     if (argc >= 2 && std::strcmp(argv[1], "--help") == 0) {
-      Print(UsagePageText());
+      console.Print(UsagePageText());
       return kExitOk;
     }
     if (argc < 2) FailUsage();
@@ -77,7 +76,8 @@ int Dispatch(int argc, char** argv) {
                                                 terminal, true);
     }
     ObservedReads observed(work_space, progress.get());
-    return command->route(argc, argv, work_space);
+    RunContext run{work_space, console};
+    return command->route(argc, argv, run);
   } catch (RunError& error) {
     if (error.exitCode == kExitUsage) error.message += UsagePageText();
     if (error.exitCode == kExitOutputExists && command != nullptr) {

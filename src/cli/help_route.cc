@@ -9,7 +9,6 @@
 #include "cli/command_table.h"
 #include "cli/help_pages.h"
 #include "cli/usage_page.h"
-#include "io/console.h"
 #include "io/run_error.h"
 
 namespace tracemill {
@@ -44,12 +43,12 @@ HelpAnswer AnswerHelp(char letter) {
   return {std::string(kNoHelp) + UsagePageText(), kExitUsage};
 }
 
-int RunHelp(int argc, char** argv, WorkSpace& /*space*/) {
+int RunHelp(int argc, char** argv, RunContext& run) {
   // The page letter: the third character, if the argument has one.
   const std::string_view command = argc >= 2 ? std::string_view(argv[1]) : std::string_view();
   const char letter = command.size() >= 3 ? command[2] : '\0';
   const HelpAnswer answer = AnswerHelp(letter);
-  Print(answer.text);
+  run.console.Print(answer.text);
   return answer.exit_code;
 }
 

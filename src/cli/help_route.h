@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "workspace/work_space.h"
+#include "workspace/run_context.h"
 
 namespace tracemill {
 
@@ -30,8 +30,9 @@ HelpAnswer AnswerHelp(char letter);
 
 /// The route. The banner has been printed; neither the argument count nor
 /// the minus sign is checked ("/hc" prints the convert page), further
-/// arguments are ignored. Prints the answer and returns its exit code.
-int RunHelp(int argc, char** argv, WorkSpace& space);
+/// arguments are ignored. Prints the answer on the run's console and
+/// returns its exit code.
+int RunHelp(int argc, char** argv, RunContext& run);
 
 }  // namespace tracemill
 

@@ -22,17 +22,20 @@ int main(int argc, char** argv) {
   std::vector<char*> words;
   for (std::string& argument : arguments) words.push_back(argument.data());
   words.push_back(nullptr);
+  // The run's console: standard output (or standard error, as the run
+  // says), flushed on every path.
+  tracemill::Console console;
   int code = tracemill::kExitOk;
   try {
-    code = tracemill::Dispatch(static_cast<int>(arguments.size()), words.data());
+    code = tracemill::Dispatch(static_cast<int>(arguments.size()), words.data(), console);
   } catch (const tracemill::RunError& error) {
-    tracemill::Print(error.message);
-    if (!error.note.empty()) tracemill::PrintNote(error.note);
+    console.Print(error.message);
+    if (!error.note.empty()) console.PrintNote(error.note);
     code = error.exitCode;
   } catch (const std::bad_alloc&) {
-    tracemill::Print("\nERROR: Not enough memory for this file.\n");
+    console.Print("\nERROR: Not enough memory for this file.\n");
     code = tracemill::kExitInputError;
   }
-  tracemill::FlushConsole();
+  console.Flush();
   return code;
 }

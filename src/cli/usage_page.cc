@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "cli/page_text.h"
-#include "io/console.h"
 
 namespace tracemill {
 
@@ -48,7 +47,7 @@ constexpr std::string_view kUsagePage[] = {
 
 }  // namespace
 
-void PrintBanner() { Print(kBanner); }
+std::string_view BannerText() { return kBanner; }
 
 std::string UsagePageText() { return PageText({kUsagePage}); }
 

@@ -4,14 +4,16 @@
 #define TRACEMILL_CLI_USAGE_PAGE_H_
 
 #include <string>
+#include <string_view>
 
 namespace tracemill {
 
 /// What "--version" prints, alone.
 inline constexpr const char* kVersionLine = "tracemill 2.95a\n";
 
-/// Prints "\nTracemill.exe: Voltrix/Gridcad utility version 2.95a\n".
-void PrintBanner();
+/// The banner that opens every run,
+/// "\nTracemill.exe: Voltrix/Gridcad utility version 2.95a\n".
+std::string_view BannerText();
 
 /// The text of the usage page.
 std::string UsagePageText();

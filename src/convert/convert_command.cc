@@ -22,9 +22,9 @@ namespace tracemill {
 
 namespace {
 
-void PrintTitle(DataForm form) {
-  Print(form == DataForm::kAscii ? "\n Convert to ASCII format\n"
-                                 : "\n Convert to Binary format\n");
+void PrintTitle(Console& console, DataForm form) {
+  console.Print(form == DataForm::kAscii ? "\n Convert to ASCII format\n"
+                                         : "\n Convert to Binary format\n");
 }
 
 // One conversion: the cleaned work file it reads, that file's header alone,
@@ -288,17 +288,17 @@ RawInput ConvertSource(WorkSpace& space, const ConvertOptions& options, const So
   return input;
 }
 
-void RunConvert(WorkSpace& space, const ConvertOptions& options) {
-  const SourceFile source = ReadableSource(space, options.source, kWorkFile5);
-  const RawInput input = ConvertSource(space, options, source, 0, [&](const RawInput& scanned) {
-    PrintTitle(options.form);
-    NotePlots(scanned);
+void RunConvert(RunContext& run, const ConvertOptions& options) {
+  const SourceFile source = ReadableSource(run.space, options.source, kWorkFile5);
+  const RawInput input = ConvertSource(run.space, options, source, 0, [&](const RawInput& scanned) {
+    PrintTitle(run.console, options.form);
+    NotePlots(run.console, scanned);
   });
-  PrintF("\n  X-axis  sweeps: %ld\n", input.info.noSweeps);
-  PrintF("\n  %ld variables and %ld simulation steps converted.\n", input.info.noVariables,
-         input.info.noPoints);
-  WarnDataExtent(input);
-  Print("\n OK\n");
+  run.console.PrintF("\n  X-axis  sweeps: %ld\n", input.info.noSweeps);
+  run.console.PrintF("\n  %ld variables and %ld simulation steps converted.\n",
+                     input.info.noVariables, input.info.noPoints);
+  WarnDataExtent(run.console, input);
+  run.console.Print("\n OK\n");
 }
 
 }  // namespace tracemill

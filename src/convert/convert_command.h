@@ -28,6 +28,7 @@
 
 #include "intake/raw_input.h"
 #include "raw/data_form.h"
+#include "workspace/run_context.h"
 #include "workspace/source_file.h"
 #include "workspace/work_space.h"
 
@@ -43,10 +44,11 @@ struct ConvertOptions {
   bool overwrite = false;             // o: an existing destination is overwritten
 };
 
-/// Converts `options.source` and prints the title, the counts and
-/// "\n OK\n"; throws a RunError when the source is refused, a file cannot be
-/// opened or written, or the destination exists without o.
-void RunConvert(WorkSpace& space, const ConvertOptions& options);
+/// Converts `options.source` in the run's work space and prints the title,
+/// the counts and "\n OK\n" to its console; throws a RunError when the
+/// source is refused, a file cannot be opened or written, or the destination
+/// exists without o.
+void RunConvert(RunContext& run, const ConvertOptions& options);
 
 /// Convert's steps without its console lines: takes in the plot of `source`
 /// (options.source as the program reads it, workspace/source_file.h) whose header

@@ -8,7 +8,6 @@
 #include "interp/interpolate_point.h"
 #include "interp/sweep_reader.h"
 #include "io/byte_io.h"
-#include "io/console.h"
 #include "io/line_reader.h"
 #include "io/run_error.h"
 #include "points/point_codec.h"
@@ -347,26 +346,29 @@ void SetEqualizeRange(RawFileInfo& info, const EqualizeOptions& options) {
   CheckGrid(info, info.xAxisEqStart, info.xAxisEqEnd, options.stepnum);
 }
 
-void RunEqualize(WorkSpace& space, const EqualizeOptions& options) {
-  Print("\n EQUALIZE(INTERPOLATE) SIMULATION STEPS\n");
+void RunEqualize(RunContext& run, const EqualizeOptions& options) {
+  WorkSpace& space = run.space;
+  run.console.Print("\n EQUALIZE(INTERPOLATE) SIMULATION STEPS\n");
   RawInput input = TakeRawInput(space, ReadableSource(space, options.source, kWorkFile5),
                                 {kWorkFile1, kWorkFile0}, options.extension);
-  NotePlots(input);
+  NotePlots(run.console, input);
   RawFileInfo& info = input.info;
-  Print("\n");
-  PrintF("  X-axis     start: %le    X-axis     end: %le\n", info.xAxisStart, info.xAxisEnd);
+  run.console.Print("\n");
+  run.console.PrintF("  X-axis     start: %le    X-axis     end: %le\n", info.xAxisStart,
+                     info.xAxisEnd);
   SetEqualizeRange(info, options);
-  PrintF("  X-axis eq. start: %le    X-axis eq. end: %le\n", info.xAxisEqStart, info.xAxisEqEnd);
-  PrintF("\n  X-axis    sweeps: %ld\n", info.noSweeps);
+  run.console.PrintF("  X-axis eq. start: %le    X-axis eq. end: %le\n", info.xAxisEqStart,
+                     info.xAxisEqEnd);
+  run.console.PrintF("\n  X-axis    sweeps: %ld\n", info.noSweeps);
   CheckOutput(OutputFilesExist(space, options.destination, 1, false), options.overwrite);
   EqualizeRawFile(space,
                   {input.workFile, kWorkFile0, options.destination, options.stepnum,
                    options.interpolation, PointPath::kFastest, options.wide},
                   info, OutputRecord(info, options.form, options.wide), input.sweeps);
-  PrintF("\n  %ld points equalized(interpolated) to %ld points.\n", info.noPoints,
-         info.noPointsNew);
-  WarnDataExtent(input);
-  Print("\n OK\n");
+  run.console.PrintF("\n  %ld points equalized(interpolated) to %ld points.\n", info.noPoints,
+                     info.noPointsNew);
+  WarnDataExtent(run.console, input);
+  run.console.Print("\n OK\n");
 }
 
 }  // namespace tracemill

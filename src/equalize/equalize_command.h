@@ -18,7 +18,7 @@
 #include "raw/data_form.h"
 #include "raw/raw_file_info.h"
 #include "raw/sweep_table.h"
-#include "workspace/work_space.h"
+#include "workspace/run_context.h"
 
 namespace tracemill {
 
@@ -41,7 +41,7 @@ struct EqualizeOptions {
 /// the counts and "\n OK\n"; throws a RunError when the source is refused,
 /// a file cannot be opened or written, the range is refused or the
 /// destination exists without o.
-void RunEqualize(WorkSpace& space, const EqualizeOptions& options);
+void RunEqualize(RunContext& run, const EqualizeOptions& options);
 
 /// Sets xAxisEqStart and xAxisEqEnd of the cleaned source's `info`: the
 /// file's own range, or the command line's. Throws the refusal, exit code 3,

@@ -4,7 +4,6 @@
 #include "export/export_writer.h"
 #include "export/variable_table.h"
 #include "intake/raw_input.h"
-#include "io/console.h"
 #include "io/run_error.h"
 #include "workspace/output_check.h"
 #include "workspace/source_file.h"
@@ -25,11 +24,12 @@ void CheckEqualSweeps(const RawFileInfo& info, const SweepTable& sweeps) {
 
 }  // namespace
 
-void RunExport(WorkSpace& space, const ExportOptions& options) {
-  Print("\n EXPORTING DATA FROM RAW FILE\n");
+void RunExport(RunContext& run, const ExportOptions& options) {
+  WorkSpace& space = run.space;
+  run.console.Print("\n EXPORTING DATA FROM RAW FILE\n");
   const RawInput input = TakeRawInput(space, ReadableSource(space, options.source, kWorkFile5),
                                       {kWorkFile1, kWorkFile0}, "");
-  NotePlots(input);
+  NotePlots(run.console, input);
   if (options.layout == SweepLayout::kTransposed) CheckEqualSweeps(input.info, input.sweeps);
   // The numbered names are checked when one file per sweep is written;
   // none may be the source.
@@ -50,11 +50,11 @@ void RunExport(WorkSpace& space, const ExportOptions& options) {
 
   ExportRawData(space, input, options, columns, kWorkFile0);
 
-  PrintF("\n   X-axis sweeps: %ld\n", input.info.noSweeps);
-  PrintF("\n   %ld variables with %ld simulation points exported.\n", columns.table.noColumns,
-         input.info.noPoints);
-  WarnDataExtent(input);
-  Print("\n OK\n");
+  run.console.PrintF("\n   X-axis sweeps: %ld\n", input.info.noSweeps);
+  run.console.PrintF("\n   %ld variables with %ld simulation points exported.\n",
+                     columns.table.noColumns, input.info.noPoints);
+  WarnDataExtent(run.console, input);
+  run.console.Print("\n OK\n");
 }
 
 }  // namespace tracemill

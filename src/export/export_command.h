@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "export/sweep_layout.h"
-#include "workspace/work_space.h"
+#include "workspace/run_context.h"
 
 namespace tracemill {
 
@@ -35,7 +35,7 @@ struct ExportOptions {
 /// be opened or written, the transposed layout meets unequal sweeps (exit
 /// code 3), the destination exists without o, or a selection or format is
 /// refused (exit code 1).
-void RunExport(WorkSpace& space, const ExportOptions& options);
+void RunExport(RunContext& run, const ExportOptions& options);
 
 }  // namespace tracemill
 

@@ -5,7 +5,6 @@
 #include "intake/raw_input.h"
 #include "io/text_form.h"
 #include "io/byte_io.h"
-#include "io/console.h"
 #include "io/line_reader.h"
 #include "io/run_error.h"
 #include "points/plot_walk.h"
@@ -19,29 +18,31 @@ namespace {
 
 // One line for each plot after the first, whose header starts at `second`:
 // its name, its declared counts, its value type and data form.
-void PrintFurtherPlots(const WorkSpace& space, const SourceFile& source, std::uint64_t second) {
+void PrintFurtherPlots(RunContext& run, const SourceFile& source, std::uint64_t second) {
+  Console& console = run.console;
   ByteReader in;
-  if (!OpenRawSource(space, in, SourceFile(source.path), "rb")) FailOpen(source.name, errno);
+  if (!OpenRawSource(run.space, in, SourceFile(source.path), "rb")) FailOpen(source.name, errno);
   PlotWalk walk(in, second);
   while (walk.Next()) {
     const RawFileInfo& info = walk.plot().info;
-    PrintF("  plot %ld: %s; %ld variables, %ld points", walk.number() + 1,
-           walk.plot().header.KeywordText("Plotname:"), info.noVariables, info.noPoints);
+    console.PrintF("  plot %ld: %s; %ld variables, %ld points", walk.number() + 1,
+                   walk.plot().header.KeywordText("Plotname:"), info.noVariables, info.noPoints);
     if (walk.plot().dataPoints != info.noPoints) {
-      PrintF(" (the data section holds %ld)", walk.plot().dataPoints);
+      console.PrintF(" (the data section holds %ld)", walk.plot().dataPoints);
     }
-    PrintF(", %s, %s\n", IsComplex(info) ? "complex" : "real",
-           info.binary == 1 ? "binary" : "ASCII");
+    console.PrintF(", %s, %s\n", IsComplex(info) ? "complex" : "real",
+                   info.binary == 1 ? "binary" : "ASCII");
   }
 }
 
 }  // namespace
 
-void PrintRawFileInfo(const WorkSpace& space, const SourceFile& source, const RawFileInfo& info,
+void PrintRawFileInfo(RunContext& run, const SourceFile& source, const RawFileInfo& info,
                       const SourceVariants& variants) {
-  PrintF(" File Name: %s \n\n", source.name);
+  Console& console = run.console;
+  console.PrintF(" File Name: %s \n\n", source.name);
   ByteReader in;
-  if (!OpenRawSource(space, in, source, "r")) FailOpen(source.name, errno);
+  if (!OpenRawSource(run.space, in, source, "r")) FailOpen(source.name, errno);
   HeaderParser parser(in, kHeaderLineLimit);
   std::string marker;
   while (parser.Next()) {
@@ -51,51 +52,57 @@ void PrintRawFileInfo(const WorkSpace& space, const SourceFile& source, const Ra
       marker = key;
     } else if (key == "Title:" || key == "Date:" || key == "Output:" || key == "Plotname:" ||
                key == "Flags:") {
-      PrintF(" %s\n", line);
+      console.PrintF(" %s\n", line);
     } else if (key == "No.") {
       std::string_view what = NthWord(line, 1);
-      if (what == "Variables:") PrintF(" No. Variables         : %ld\n", info.noVariables);
-      else if (what == "Points:") PrintF(" No. Points            : %ld\n", info.noPointsOrig);
+      if (what == "Variables:") {
+        console.PrintF(" No. Variables         : %ld\n", info.noVariables);
+      } else if (what == "Points:") {
+        console.PrintF(" No. Points            : %ld\n", info.noPointsOrig);
+      }
     } else if (key == "Offset:") {
-      PrintF(" Offset                : %20.14le\n", info.offset);
+      console.PrintF(" Offset                : %20.14le\n", info.offset);
     }
   }
   in.Close();
-  PrintF(" Start x-axis value    : %20.14e\n", info.xAxisStart);
-  PrintF(" End   x-axis value    : %20.14le\n", info.xAxisEnd);
-  PrintF(" Num. of x-axis sweeps : %ld\n", info.noSweeps);
-  if (marker == "Values:") Print(" ASCII DATA\n");
-  if (marker == "Binary:") Print(" BINARY DATA\n");
+  console.PrintF(" Start x-axis value    : %20.14e\n", info.xAxisStart);
+  console.PrintF(" End   x-axis value    : %20.14le\n", info.xAxisEnd);
+  console.PrintF(" Num. of x-axis sweeps : %ld\n", info.noSweeps);
+  if (marker == "Values:") console.Print(" ASCII DATA\n");
+  if (marker == "Binary:") console.Print(" BINARY DATA\n");
   // What the reading needed beyond the plain format.
-  if (variants.doubleWidthDetected) Print(" DOUBLE WIDTH DATA (detected)\n");
-  if (variants.utf16Header) Print(" UTF-16 HEADER\n");
+  if (variants.doubleWidthDetected) console.Print(" DOUBLE WIDTH DATA (detected)\n");
+  if (variants.utf16Header) console.Print(" UTF-16 HEADER\n");
   // The plots after the first, which this report does not cover.
   if (variants.plots.count > 1) {
-    PrintF(" PLOTS IN FILE: %ld (this report: plot 1)\n", variants.plots.count);
-    if (variants.plots.next) PrintFurtherPlots(space, source, *variants.plots.next);
+    console.PrintF(" PLOTS IN FILE: %ld (this report: plot 1)\n", variants.plots.count);
+    if (variants.plots.next) PrintFurtherPlots(run, source, *variants.plots.next);
   }
 }
 
-void PrintVariables(const WorkSpace& space, const SourceFile& source) {
+void PrintVariables(RunContext& run, const SourceFile& source) {
+  Console& console = run.console;
   ByteReader in;
-  if (!OpenRawSource(space, in, source, "r")) FailOpen(source.name, errno);
-  Print(" VARIABLES:\n");
+  if (!OpenRawSource(run.space, in, source, "r")) FailOpen(source.name, errno);
+  console.Print(" VARIABLES:\n");
   HeaderParser parser(in, kHeaderLineLimit);
   while (parser.Next()) {
     const HeaderLine& line = parser.line();
     if (line.kind != HeaderLineKind::kVariable) continue;
-    PrintF("  %d %s %s\n", line.variable, NthWord(line.text, 1), NthWord(line.text, 2));
+    console.PrintF("  %d %s %s\n", line.variable, NthWord(line.text, 1), NthWord(line.text, 2));
   }
 }
 
-void RunInfo(WorkSpace& space, const InfoOptions& options) {
-  Print("\n RAW FILE INFO\n\n");
+void RunInfo(RunContext& run, const InfoOptions& options) {
+  WorkSpace& space = run.space;
+  Console& console = run.console;
+  console.Print("\n RAW FILE INFO\n\n");
   const RawInput input = TakeRawInput(space, ReadableSource(space, options.source, kWorkFile5),
                                       {kWorkFile1, kWorkFile0}, "");
-  PrintRawFileInfo(space, input.source, input.info, input.variants);
-  if (options.listVariables) PrintVariables(space, input.source);
-  WarnDataExtent(input);
-  Print("\n OK\n");
+  PrintRawFileInfo(run, input.source, input.info, input.variants);
+  if (options.listVariables) PrintVariables(run, input.source);
+  WarnDataExtent(console, input);
+  console.Print("\n OK\n");
 }
 
 }  // namespace tracemill

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "raw/raw_file_info.h"
+#include "workspace/run_context.h"
 #include "workspace/source_file.h"
-#include "workspace/work_space.h"
 
 namespace tracemill {
 
@@ -20,22 +20,24 @@ struct InfoOptions {
   bool listVariables = false;  // v: the variables after the report
 };
 
-/// Takes in `options.source` and prints the title, its report (and its
-/// variables) and "\n OK\n"; throws a RunError when the source is refused
-/// or cannot be opened.
-void RunInfo(WorkSpace& space, const InfoOptions& options);
+/// Takes in `options.source` in the run's work space and prints the title,
+/// its report (and its variables) and "\n OK\n" to its console; throws a
+/// RunError when the source is refused or cannot be opened.
+void RunInfo(RunContext& run, const InfoOptions& options);
 
-// Prints the report of `source`, whose record has been through the header
-// scan and the clean-up pass. The descriptive lines are read from the source
-// again, in file order; counts and offset come from the record. What the
-// header scan detected (`variants`) adds a line after the data form.
-void PrintRawFileInfo(const WorkSpace& space, const SourceFile& source, const RawFileInfo& info,
+// Prints to the run's console the report of `source`, whose record has
+// been through the header scan and the clean-up pass. The descriptive lines
+// are read from the source again, in file order; counts and offset come from
+// the record. What the header scan detected (`variants`) adds a line after
+// the data form.
+void PrintRawFileInfo(RunContext& run, const SourceFile& source, const RawFileInfo& info,
                       const SourceVariants& variants = {});
 
-// Prints " VARIABLES:\n" and "  %d %s %s\n" of each variable line of the
-// header of `source` (a header the scan has accepted): the variable's number,
-// its name and its type, as its line gives them (empty when missing).
-void PrintVariables(const WorkSpace& space, const SourceFile& source);
+// Prints to the run's console " VARIABLES:\n" and "  %d %s %s\n" of each
+// variable line of the header of `source` (a header the scan has accepted):
+// the variable's number, its name and its type, as its line gives them
+// (empty when missing).
+void PrintVariables(RunContext& run, const SourceFile& source);
 
 }  // namespace tracemill
 

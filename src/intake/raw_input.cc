@@ -2,7 +2,6 @@
 
 #include "intake/clean_points.h"
 #include "intake/header_scan.h"
-#include "io/console.h"
 
 namespace tracemill {
 
@@ -17,14 +16,14 @@ RawInput TakeRawInput(WorkSpace& space, const SourceFile& source, const IntakeFi
   return input;
 }
 
-void NotePlots(const RawInput& input) {
-  NotePlots(input.source.name, input.variants.plots.count, 1);
+void NotePlots(Console& console, const RawInput& input) {
+  NotePlots(console, input.source.name, input.variants.plots.count, 1);
 }
 
-void NotePlots(std::string_view name, std::int32_t plots, std::int32_t plot) {
+void NotePlots(Console& console, std::string_view name, std::int32_t plots, std::int32_t plot) {
   if (plots > 1) {
-    PrintF("\n NOTE: %s holds %ld plots; this run reads plot %ld (-p splits them).\n", name,
-           plots, plot);
+    console.PrintF("\n NOTE: %s holds %ld plots; this run reads plot %ld (-p splits them).\n", name,
+                   plots, plot);
   }
 }
 
@@ -35,12 +34,13 @@ std::string DataExtentWarning(std::int32_t present, std::int32_t declared,
                 who, present, declared);
 }
 
-void WarnDataExtent(std::int32_t present, std::int32_t declared, std::string_view who) {
-  Print(DataExtentWarning(present, declared, who));
+void WarnDataExtent(Console& console, std::int32_t present, std::int32_t declared,
+                    std::string_view who) {
+  console.Print(DataExtentWarning(present, declared, who));
 }
 
-void WarnDataExtent(const RawInput& input, std::string_view who) {
-  WarnDataExtent(input.variants.dataPoints, input.info.noPointsOrig, who);
+void WarnDataExtent(Console& console, const RawInput& input, std::string_view who) {
+  WarnDataExtent(console, input.variants.dataPoints, input.info.noPointsOrig, who);
 }
 
 }  // namespace tracemill

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "io/byte_io.h"
+#include "io/console.h"
 #include "raw/raw_file_info.h"
 #include "raw/sweep_table.h"
 #include "workspace/source_file.h"
@@ -47,13 +48,13 @@ RawInput TakeRawInput(WorkSpace& space, const SourceFile& source, const IntakeFi
                       std::string_view extension, std::uint64_t plot = 0,
                       const std::function<ByteWriter*(const RawInput&)>& mirror = {});
 
-/// Prints, when the source of `input` holds several plots,
+/// Prints to `console`, when the source of `input` holds several plots,
 /// "\n NOTE: <source> holds N plots; this run reads plot 1 (-p splits them).\n".
-void NotePlots(const RawInput& input);
+void NotePlots(Console& console, const RawInput& input);
 
 /// The same line for a run that reads plot `plot` (from 1) of the `plots`
 /// plots of the source named `name`; nothing when `plots` is 1.
-void NotePlots(std::string_view name, std::int32_t plots, std::int32_t plot);
+void NotePlots(Console& console, std::string_view name, std::int32_t plots, std::int32_t plot);
 
 /// The line that says a data section holds `present` whole points while
 /// its header declares `declared` (points/data_extent.h),
@@ -63,12 +64,13 @@ void NotePlots(std::string_view name, std::int32_t plots, std::int32_t plot);
 std::string DataExtentWarning(std::int32_t present, std::int32_t declared,
                               std::string_view who = {});
 
-/// Prints DataExtentWarning's line, when there is one. Commands print it
-/// directly before their closing "OK".
-void WarnDataExtent(std::int32_t present, std::int32_t declared, std::string_view who = {});
+/// Prints DataExtentWarning's line to `console`, when there is one. Commands
+/// print it directly before their closing "OK".
+void WarnDataExtent(Console& console, std::int32_t present, std::int32_t declared,
+                    std::string_view who = {});
 
 /// The same for the plot that `input` took in.
-void WarnDataExtent(const RawInput& input, std::string_view who = {});
+void WarnDataExtent(Console& console, const RawInput& input, std::string_view who = {});
 
 }  // namespace tracemill
 

@@ -1,46 +1,31 @@
 #include "io/console.h"
 
-#include "io/byte_io.h"
+#include <utility>
+
 #include "platform/file.h"
 
 namespace tracemill {
 
-namespace {
+Console::Console() { out_.Attach(StandardOutput()); }
 
-// The one writer of the console, on standard output unless the run sent it
-// to standard error; it lives for the whole process, so that text printed
-// while the run unwinds still reaches FlushConsole.
-struct ConsoleWriter {
-  ByteWriter out;
-  bool onStandardError = false;
-};
-
-ConsoleWriter& Console() {
-  static ConsoleWriter* console = [] {
-    auto* c = new ConsoleWriter();
-    c->out.Attach(StandardOutput());
-    return c;
-  }();
-  return *console;
+Console::Console(Receiver text, Receiver notes) : notes_(std::move(notes)), notesFollow_(true) {
+  out_.OpenSink([text = std::move(text)](const char* data, std::size_t n) {
+    text(std::string_view(data, n));
+  });
 }
 
-}  // namespace
-
-void Print(std::string_view text) { Console().out.Write(text); }
-
-void FlushConsole() {
-  Console().out.Flush();
+void Console::SendToStandardError() {
+  if (notes_ || notesFollow_) return;
+  out_.Attach(StandardError());  // hands what was printed before to standard output
+  notesFollow_ = true;
 }
 
-void SendConsoleToStandardError() {
-  ConsoleWriter& console = Console();
-  if (console.onStandardError) return;
-  console.out.Attach(StandardError());  // hands what was printed before to standard output
-  console.onStandardError = true;
-}
-
-void PrintNote(std::string_view text) {
-  if (Console().onStandardError) Console().out.Flush();
+void Console::PrintNote(std::string_view text) {
+  if (notesFollow_) out_.Flush();
+  if (notes_) {
+    notes_(text);
+    return;
+  }
   ByteWriter note;
   note.Attach(StandardError());
   note.Write(text);

@@ -13,7 +13,6 @@
 #include "intake/raw_input.h"
 #include "interp/sweep_reader.h"
 #include "io/byte_io.h"
-#include "io/console.h"
 #include "io/run_error.h"
 #include "io/text_form.h"
 #include "look/picture_setup.h"
@@ -49,13 +48,14 @@ std::uint64_t PlotPlace(const WorkSpace& space, const SourceFile& source, std::u
 
 // Plot `plot` of `source`, taken in as every command takes in its source
 // (with `mirror` as TakeRawInput takes it), and the note of a file of several
-// plots. For a plot after the first, the first plot's header scan counts the
+// plots, on the run's console. For a plot after the first, the first plot's header scan counts the
 // plots and finds the second.
-RawInput TakePlot(WorkSpace& space, const SourceFile& source, std::int32_t plot,
+RawInput TakePlot(RunContext& run, const SourceFile& source, std::int32_t plot,
                   const std::function<ByteWriter*(const RawInput&)>& mirror) {
+  WorkSpace& space = run.space;
   if (plot == 1) {
     RawInput input = TakeRawInput(space, source, {kWorkFile1, kWorkFile0}, "", 0, mirror);
-    NotePlots(input);
+    NotePlots(run.console, input);
     return input;
   }
   RawInput first;
@@ -69,7 +69,7 @@ RawInput TakePlot(WorkSpace& space, const SourceFile& source, std::int32_t plot,
   }
   RawInput input = TakeRawInput(space, source, {kWorkFile1, kWorkFile0}, "",
                                 PlotPlace(space, source, *plots.next, plot), mirror);
-  NotePlots(source.name, plots.count, plot);
+  NotePlots(run.console, source.name, plots.count, plot);
   return input;
 }
 
@@ -172,8 +172,9 @@ std::uint64_t LeftOut(const WaveformPicture& picture) {
 
 }  // namespace
 
-void RunLook(WorkSpace& space, const LookOptions& options) {
-  Print("\n DRAWING SIGNALS OF RAW FILE\n");
+void RunLook(RunContext& run, const LookOptions& options) {
+  WorkSpace& space = run.space;
+  run.console.Print("\n DRAWING SIGNALS OF RAW FILE\n");
   // Once the header is scanned: the destination is checked and the signals
   // chosen, and the points of a binary source are drawn while the clean-up
   // pass writes them, into a picture of the frame the scan found.
@@ -183,7 +184,7 @@ void RunLook(WorkSpace& space, const LookOptions& options) {
   std::unique_ptr<PointFeed> feed;
   ByteWriter pass;
   const RawInput input = TakePlot(
-      space, ReadableSource(space, options.source, kWorkFile5), options.plot,
+      run, ReadableSource(space, options.source, kWorkFile5), options.plot,
       [&](const RawInput& at) {
         if (options.destination != "-") {
           CheckOutput(OutputFilesExist(space, options.destination, 1, false), options.overwrite);
@@ -209,16 +210,18 @@ void RunLook(WorkSpace& space, const LookOptions& options) {
   }
   WritePicture(space, *picture, options.destination);
 
-  PrintF("\n   X-axis sweeps: %ld\n", input.info.noSweeps);
-  PrintF("\n   %ld signal%s with %ld simulation points drawn.\n",
-         static_cast<long>(signals.size()), signals.size() == 1 ? "" : "s", input.info.noPoints);
+  run.console.PrintF("\n   X-axis sweeps: %ld\n", input.info.noSweeps);
+  run.console.PrintF("\n   %ld signal%s with %ld simulation points drawn.\n",
+                     static_cast<long>(signals.size()), signals.size() == 1 ? "" : "s",
+                     input.info.noPoints);
   const std::uint64_t leftOut = LeftOut(*picture);
   if (leftOut > 0) {
-    PrintF("\n   %llu values not drawn (not finite, or x off the axis).\n",
-           static_cast<unsigned long long>(leftOut));
+    run.console.PrintF("\n   %llu values not drawn (not finite, or x off the axis).\n",
+                       static_cast<unsigned long long>(leftOut));
   }
-  WarnDataExtent(input, options.plot == 1 ? std::string() : Format("plot %ld: ", options.plot));
-  Print("\n OK\n");
+  WarnDataExtent(run.console, input,
+                 options.plot == 1 ? std::string() : Format("plot %ld: ", options.plot));
+  run.console.Print("\n OK\n");
 }
 
 }  // namespace tracemill

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "look/plot_size.h"
-#include "workspace/work_space.h"
+#include "workspace/run_context.h"
 
 namespace tracemill {
 
@@ -42,7 +42,7 @@ struct LookOptions {
 /// plots than `plot`, a signal names or numbers no variable after the x
 /// axis, or the picture would hold too many traces; exit code 2 when the
 /// destination exists without o.
-void RunLook(WorkSpace& space, const LookOptions& options);
+void RunLook(RunContext& run, const LookOptions& options);
 
 }  // namespace tracemill
 

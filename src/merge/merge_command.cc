@@ -6,7 +6,6 @@
 
 #include "interp/sweep_reader.h"
 #include "io/byte_io.h"
-#include "io/console.h"
 #include "io/line_reader.h"
 #include "io/run_error.h"
 #include "merge/merge_sources.h"
@@ -278,9 +277,9 @@ void MergeRawFiles(WorkSpace& space, const RawInput& source1, const RawInput& so
   });
 }
 
-void RunMerge(WorkSpace& space, const MergeOptions& options) {
+void RunMerge(RunContext& run, const MergeOptions& options) {
   // The merged header's count is the merge's to fix.
-  RunMergeSteps(space, options,
+  RunMergeSteps(run, options,
                 {"\n MERGING RAW FILES, CROSS INTERPOLATION\n", WriteMergedHeader,
                  [](WorkSpace& space, const MergeInputs& inputs, const MergeOutput& output,
                     RawFileInfo& merged) {

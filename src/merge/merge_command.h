@@ -27,7 +27,7 @@ namespace tracemill {
 /// destination unless o is given, merges (unless the letters skip it) and
 /// prints the counts and "\n OK\n"; throws a RunError as TakeMergeSources
 /// does and when a file cannot be opened or written.
-void RunMerge(WorkSpace& space, const MergeOptions& options);
+void RunMerge(RunContext& run, const MergeOptions& options);
 
 /// Writes `output.file` from the cleaned sources and the merged header;
 /// merged points wait in `scratchFile` unless they go straight into the

@@ -2,7 +2,6 @@
 
 #include "intake/raw_input.h"
 #include "interp/interpolate_point.h"
-#include "io/console.h"
 #include "io/run_error.h"
 #include "numbers/format.h"
 #include "raw/header_copy.h"
@@ -13,16 +12,16 @@
 
 namespace tracemill {
 
-MergeInputs TakeMergeSources(WorkSpace& space, const MergeOptions& options,
-                             std::string_view title) {
-  Print(title);
+MergeInputs TakeMergeSources(RunContext& run, const MergeOptions& options, std::string_view title) {
+  WorkSpace& space = run.space;
+  run.console.Print(title);
   MergeInputs inputs;
   inputs.one = TakeRawInput(space, ReadableSource(space, options.source1, kWorkFile5),
                             {kWorkFile1, kWorkFile0}, options.extension1);
-  NotePlots(inputs.one);
+  NotePlots(run.console, inputs.one);
   inputs.two = TakeRawInput(space, ReadableSource(space, options.source2, kWorkFile6),
                             {kWorkFile2, kWorkFile0}, options.extension2);
-  NotePlots(inputs.two);
+  NotePlots(run.console, inputs.two);
   CheckMergeSources(inputs.one.info, inputs.two.info);
   return inputs;
 }
@@ -39,24 +38,25 @@ void CheckMergeSources(const RawFileInfo& info1, const RawFileInfo& info2) {
   }
 }
 
-void FinishMerge(const MergeInputs& inputs, const RawFileInfo& merged) {
-  PrintF("\n  X-axis sweeps: %ld\n", inputs.one.info.noSweeps);
-  PrintF("\n  %ld points of file-1 and %ld points of file-2 merged to %ld points.\n",
-         inputs.one.info.noPoints, inputs.two.info.noPoints, merged.noPoints);
-  WarnDataExtent(inputs.one);
-  WarnDataExtent(inputs.two, "source 2: ");
-  Print("\n OK\n");
+void FinishMerge(Console& console, const MergeInputs& inputs, const RawFileInfo& merged) {
+  console.PrintF("\n  X-axis sweeps: %ld\n", inputs.one.info.noSweeps);
+  console.PrintF("\n  %ld points of file-1 and %ld points of file-2 merged to %ld points.\n",
+                 inputs.one.info.noPoints, inputs.two.info.noPoints, merged.noPoints);
+  WarnDataExtent(console, inputs.one);
+  WarnDataExtent(console, inputs.two, "source 2: ");
+  console.Print("\n OK\n");
 }
 
-void RunMergeSteps(WorkSpace& space, const MergeOptions& options, const MergeSteps& steps) {
-  const MergeInputs inputs = TakeMergeSources(space, options, steps.title);
+void RunMergeSteps(RunContext& run, const MergeOptions& options, const MergeSteps& steps) {
+  WorkSpace& space = run.space;
+  const MergeInputs inputs = TakeMergeSources(run, options, steps.title);
   const MergeOutput output{options.destination, kWorkFile12, options.form, options.wide,
                            options.interpolation};
   RawFileInfo merged;
   steps.writeHeader(space, inputs.one, inputs.two, output, merged);
   CheckOutput(OutputFilesExist(space, options.destination, 1, false), options.overwrite);
   if (!options.skipMerge) steps.writeOutput(space, inputs, output, merged);
-  FinishMerge(inputs, merged);
+  FinishMerge(run.console, inputs, merged);
 }
 
 void CopyMergedHeader(const WorkSpace& space, const std::string& mergedHeaderFile, ByteWriter& out,

@@ -22,6 +22,7 @@
 #include "raw/data_form.h"
 #include "raw/header_writer.h"
 #include "raw/raw_file_info.h"
+#include "workspace/run_context.h"
 #include "workspace/work_space.h"
 
 namespace tracemill {
@@ -47,19 +48,20 @@ struct MergeInputs {
   RawInput two;
 };
 
-/// Prints `title`, then takes in both sources (work files _1 and _2, scratch
+/// Prints `title` to the run's console, then takes in both sources (work files _1 and _2, scratch
 /// _0) with their name extensions, each followed by its note when it holds
 /// several plots (NotePlots), and checks them (CheckMergeSources).
 /// Throws a RunError for a source that is refused or that cannot be paired.
-MergeInputs TakeMergeSources(WorkSpace& space, const MergeOptions& options, std::string_view title);
+MergeInputs TakeMergeSources(RunContext& run, const MergeOptions& options, std::string_view title);
 
 /// Refuses sources of different value types ("\nERROR: Can't merge real
 /// data with complex data.\n", exit code 1) and a source 2 with fewer sweeps
 /// than source 1 (exit code 3).
 void CheckMergeSources(const RawFileInfo& info1, const RawFileInfo& info2);
 
-/// Prints the sweeps and point counts of a merge, and "\n OK\n".
-void FinishMerge(const MergeInputs& inputs, const RawFileInfo& merged);
+/// Prints the sweeps and point counts of a merge, and "\n OK\n", to
+/// `console`.
+void FinishMerge(Console& console, const MergeInputs& inputs, const RawFileInfo& merged);
 
 // Where a merge writes: the destination and the merged header it starts
 // with (work file _12), in the output's form (its binary real values in
@@ -87,8 +89,9 @@ struct MergeSteps {
 /// The route of both: takes in the sources (TakeMergeSources), writes the
 /// merged header (work file _12), refuses an existing destination without
 /// o, writes the destination unless the letters skip it, and prints the
-/// counts (FinishMerge). Throws as those steps do.
-void RunMergeSteps(WorkSpace& space, const MergeOptions& options, const MergeSteps& steps);
+/// counts (FinishMerge), in the run's work space and on its console. Throws
+/// as those steps do.
+void RunMergeSteps(RunContext& run, const MergeOptions& options, const MergeSteps& steps);
 
 // Copies the merged header file into `out`, up to and including its data
 // marker, with `edits`.

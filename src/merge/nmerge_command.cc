@@ -60,8 +60,8 @@ void NMergeRawFiles(WorkSpace& space, const RawInput& source1, const RawInput& s
   file.Place();
 }
 
-void RunNMerge(WorkSpace& space, const MergeOptions& options) {
-  RunMergeSteps(space, options,
+void RunNMerge(RunContext& run, const MergeOptions& options) {
+  RunMergeSteps(run, options,
                 {"\n N-Merge RAW FILES, SINGLE INTREPOLATION\n", WriteNMergedHeader,
                  [](WorkSpace& space, const MergeInputs& inputs, const MergeOutput& output,
                     RawFileInfo& merged) {

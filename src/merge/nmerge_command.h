@@ -20,7 +20,7 @@ namespace tracemill {
 
 /// RunMerge's steps for the n-merge: the merged header is final, and the
 /// points go straight into the output.
-void RunNMerge(WorkSpace& space, const MergeOptions& options);
+void RunNMerge(RunContext& run, const MergeOptions& options);
 
 /// Writes `output.file` from the cleaned sources: the merged header as it
 /// stands, then one point per point of source 1.

@@ -6,7 +6,6 @@
 
 #include "io/text_form.h"
 #include "io/byte_io.h"
-#include "io/console.h"
 #include "io/run_error.h"
 #include "numbers/format.h"
 #include "points/point_codec.h"
@@ -95,8 +94,8 @@ struct JoinPlan {
 };
 
 // Walks the plots of `in` from `start` and prints a line for each one left
-// out; refuses joined plots of more points than a count holds.
-JoinPlan PlanJoin(ByteReader& in, std::uint64_t start, const SourceFile& source) {
+// out to `console`; refuses joined plots of more points than a count holds.
+JoinPlan PlanJoin(Console& console, ByteReader& in, std::uint64_t start, const SourceFile& source) {
   JoinPlan plan;
   JoinCounts& counts = plan.counts;
   counts.plots = WalkJoin(
@@ -113,7 +112,9 @@ JoinPlan PlanJoin(ByteReader& in, std::uint64_t start, const SourceFile& source)
           counts.uneven.push_back({number, plot.dataPoints, plot.info.noPoints});
         }
       },
-      [&](int number, std::string_view why) { PrintF("  plot %ld skipped: %s.\n", number, why); });
+      [&](int number, std::string_view why) {
+        console.PrintF("  plot %ld skipped: %s.\n", number, why);
+      });
   if (plan.first && counts.points > std::numeric_limits<std::int32_t>::max()) {
     Fail(kExitInputError,
          Format("\nERROR: The plots to join hold more than 2147483647 points:>>>%s<<<\n",
@@ -132,8 +133,9 @@ std::string_view JoinRefusal(const PlotFacts& first, const PlotFacts& plot) {
   return {};
 }
 
-JoinCounts WriteJoinedPlots(WorkSpace& space, const SourceFile& source,
+JoinCounts WriteJoinedPlots(RunContext& run, const SourceFile& source,
                             const std::string& joined_file) {
+  WorkSpace& space = run.space;
   // The source is opened twice, for the walk over its plots and for their
   // points, before the joined file is created.
   ByteReader in;
@@ -142,7 +144,7 @@ JoinCounts WriteJoinedPlots(WorkSpace& space, const SourceFile& source,
     FailOpen(source.name);
   }
   const std::uint64_t start = in.Position();
-  const JoinPlan plan = PlanJoin(in, start, source);
+  const JoinPlan plan = PlanJoin(run.console, in, start, source);
   const JoinCounts& counts = plan.counts;
   const std::optional<PlotFacts>& first = plan.first;
   if (!first) return counts;  // the walk reads its first plot in any case

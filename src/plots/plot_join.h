@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "points/plot_walk.h"
+#include "workspace/run_context.h"
 #include "workspace/source_file.h"
 
 namespace tracemill {
@@ -49,7 +50,7 @@ struct JoinCounts {
 /// the header scan has accepted the source. Throws a RunError when a file
 /// cannot be opened or written, or when the joined plots declare more than
 /// 2147483647 points.
-JoinCounts WriteJoinedPlots(WorkSpace& space, const SourceFile& source,
+JoinCounts WriteJoinedPlots(RunContext& run, const SourceFile& source,
                             const std::string& joined_file);
 
 }  // namespace tracemill

@@ -9,7 +9,6 @@
 #include "convert/convert_command.h"
 #include "intake/header_scan.h"
 #include "intake/raw_input.h"
-#include "io/console.h"
 #include "io/run_error.h"
 #include "numbers/format.h"
 #include "plots/plot_join.h"
@@ -44,7 +43,8 @@ void CheckSplitOutputs(const WorkSpace& space, const PlotsOptions& options, std:
 // Plot k into the numbered name of k, each converted as -c converts a source
 // that holds it alone. The first plot's header scan counts the plots, so
 // that every output is checked before the first is written.
-void SplitPlots(WorkSpace& space, const PlotsOptions& options, const SourceFile& source) {
+void SplitPlots(RunContext& run, const PlotsOptions& options, const SourceFile& source) {
+  WorkSpace& space = run.space;
   std::int32_t plots = 1;
   std::int32_t written = 0;
   std::uint64_t plot = 0;
@@ -66,16 +66,17 @@ void SplitPlots(WorkSpace& space, const PlotsOptions& options, const SourceFile&
     if (!next || written >= plots) break;
     plot = *next;
   }
-  PrintF("\n  %ld plots read, %ld files written.\n", plots, written);
+  run.console.PrintF("\n  %ld plots read, %ld files written.\n", plots, written);
   for (std::size_t k = 0; k < extents.size(); ++k) {
-    WarnDataExtent(extents[k].first, extents[k].second,
+    WarnDataExtent(run.console, extents[k].first, extents[k].second,
                    k == 0 ? std::string() : Format("plot %ld: ", k + 1));
   }
 }
 
 // The plots that can follow the first one as sweeps, in the joined work
 // file, converted as -c converts into the destination.
-void JoinPlots(WorkSpace& space, const PlotsOptions& options, const SourceFile& source) {
+void JoinPlots(RunContext& run, const PlotsOptions& options, const SourceFile& source) {
+  WorkSpace& space = run.space;
   // The source is scanned as every command scans it, so that it is refused
   // alike, before the output check.
   RawInput scanned;
@@ -83,29 +84,29 @@ void JoinPlots(WorkSpace& space, const PlotsOptions& options, const SourceFile& 
   scanned.workFile = kWorkFile1;
   ReadRawHeader(space, scanned, {.extension = "", .plot = 0, .variants = false});
   CheckOutput(OutputFilesExist(space, options.destination, 1, false), options.overwrite);
-  const JoinCounts counts = WriteJoinedPlots(space, source, kWorkFile7);
+  const JoinCounts counts = WriteJoinedPlots(run, source, kWorkFile7);
   // The joined plots are a work file of the run, read as one.
   const RawInput input =
       ConvertSource(space, ConversionOf(options, kWorkFile7, options.destination),
                     SourceFile(kWorkFile7, kWorkFile7), 0, [](const RawInput&) {});
-  PrintF("\n  %ld of %ld plots joined, %ld points.\n", counts.joined, counts.plots,
-         input.info.noPoints);
+  run.console.PrintF("\n  %ld of %ld plots joined, %ld points.\n", counts.joined, counts.plots,
+                     input.info.noPoints);
   for (const UnevenPlot& plot : counts.uneven) {
-    WarnDataExtent(plot.present, plot.declared,
+    WarnDataExtent(run.console, plot.present, plot.declared,
                    plot.number == 1 ? std::string() : Format("plot %ld: ", plot.number));
   }
 }
 
 }  // namespace
 
-void RunPlots(WorkSpace& space, const PlotsOptions& options) {
-  const SourceFile source = ReadableSource(space, options.source, kWorkFile5);
+void RunPlots(RunContext& run, const PlotsOptions& options) {
+  const SourceFile source = ReadableSource(run.space, options.source, kWorkFile5);
   if (options.join) {
-    JoinPlots(space, options, source);
+    JoinPlots(run, options, source);
   } else {
-    SplitPlots(space, options, source);
+    SplitPlots(run, options, source);
   }
-  Print("\n OK\n");
+  run.console.Print("\n OK\n");
 }
 
 }  // namespace tracemill

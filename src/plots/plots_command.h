@@ -14,7 +14,7 @@
 #include <string>
 
 #include "raw/data_form.h"
-#include "workspace/work_space.h"
+#include "workspace/run_context.h"
 
 namespace tracemill {
 
@@ -26,11 +26,12 @@ struct PlotsOptions {
   bool overwrite = false;             // o: existing outputs are overwritten
 };
 
-/// Splits or joins the plots of `options.source` and prints the skipped
-/// plots (join), the counts and "\n OK\n". Throws a RunError when the source
+/// Splits or joins the plots of `options.source` in the run's work space
+/// and prints the skipped plots (join), the counts and "\n OK\n" to its
+/// console. Throws a RunError when the source
 /// is refused, a file cannot be opened or written, an output exists without
 /// o, or a numbered name of the split is the source itself.
-void RunPlots(WorkSpace& space, const PlotsOptions& options);
+void RunPlots(RunContext& run, const PlotsOptions& options);
 
 }  // namespace tracemill
 

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "io/console.h"
 #include "io/line_reader.h"
 #include "io/run_error.h"
 #include "numbers/format.h"
@@ -262,10 +261,11 @@ long long TextToRaw(WorkSpace& space, const SourceFile& textFile, const TextToRa
   return check.shortRows;
 }
 
-void RunTextToRaw(WorkSpace& space, const TextToRawOptions& options) {
-  Print("\n TEXT FILE TO RAW FILE\n");
-  Print(options.form == DataForm::kAscii ? "\n Convert to ASCII format\n"
-                                         : "\n Convert to Binary format\n");
+void RunTextToRaw(RunContext& run, const TextToRawOptions& options) {
+  WorkSpace& space = run.space;
+  run.console.Print("\n TEXT FILE TO RAW FILE\n");
+  run.console.Print(options.form == DataForm::kAscii ? "\n Convert to ASCII format\n"
+                                                     : "\n Convert to Binary format\n");
   // The number of copies is refused below 1, before anything is written.
   if (options.copies < 1) {
     Fail(kExitUsage, Format("\nERROR: The number of sweeps must be 1 or more:>>>%s<<<\n",
@@ -276,15 +276,16 @@ void RunTextToRaw(WorkSpace& space, const TextToRawOptions& options) {
   CheckOutput(OutputFilesExist(space, options.destination, 1, false), options.overwrite);
   const long long shortRows =
       TextToRaw(space, ReadableSource(space, options.source, kWorkFile5), options, info);
-  PrintF("\n  X-axis  sweeps: %ld\n", info.noSweeps);
-  PrintF("\n  %ld variables and %ld simulation steps converted.\n", info.noVariables,
-         TotalPoints(info));
+  run.console.PrintF("\n  X-axis  sweeps: %ld\n", info.noSweeps);
+  run.console.PrintF("\n  %ld variables and %ld simulation steps converted.\n", info.noVariables,
+                     TotalPoints(info));
   if (shortRows > 0) {
-    PrintF("\n  WARNING: %ld rows held fewer numbers than a point needs; the missing values "
-           "are 0.0.\n",
-           shortRows);
+    run.console.PrintF(
+        "\n  WARNING: %ld rows held fewer numbers than a point needs; the missing values "
+        "are 0.0.\n",
+        shortRows);
   }
-  Print("\n OK\n");
+  run.console.Print("\n OK\n");
 }
 
 }  // namespace tracemill

@@ -30,7 +30,7 @@
 #include "raw/data_form.h"
 #include "raw/raw_file_info.h"
 #include "workspace/source_file.h"
-#include "workspace/work_space.h"
+#include "workspace/run_context.h"
 
 namespace tracemill {
 
@@ -49,7 +49,7 @@ struct TextToRawOptions {
 /// the rows that lacked numbers (when there are any) and "\n OK\n"; throws a
 /// RunError when copies is below 1 (a usage error, exit code 4), the
 /// destination exists without o, or TextToRaw fails.
-void RunTextToRaw(WorkSpace& space, const TextToRawOptions& options);
+void RunTextToRaw(RunContext& run, const TextToRawOptions& options);
 
 /// Writes options.destination from `textFile` (options.source as it is
 /// read); `info` gets the header's fields and keeps its preset noSweeps (the

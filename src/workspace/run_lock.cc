@@ -35,8 +35,9 @@ File OpenLock(const std::string& path) {
 }
 
 // Takes the lock of `file`: at once when it is free, else after waiting,
-// with the note once the wait has lasted a second (unless `noted`).
-void LockFile(File& file, bool& noted) {
+// with the note to `notes` once the wait has lasted a second (unless
+// `noted`).
+void LockFile(File& file, Console* notes, bool& noted) {
   const auto start = std::chrono::steady_clock::now();
   for (LockTry got; (got = TryLock(file)) != LockTry::kTaken;) {
     if (got == LockTry::kNoLocks) return;  // no locks here: run unlocked
@@ -44,7 +45,7 @@ void LockFile(File& file, bool& noted) {
       std::this_thread::sleep_for(kPollInterval);
       continue;
     }
-    if (!noted) PrintNote(kWaitingNote);
+    if (!noted && notes != nullptr) notes->PrintNote(kWaitingNote);
     noted = true;
     WaitLock(file);
     return;
@@ -61,12 +62,12 @@ bool StillNamed(const File& file, const std::string& path) {
 
 RunLock::~RunLock() { Release(); }
 
-void RunLock::Acquire(const std::string& path) {
+void RunLock::Acquire(const std::string& path, Console* notes) {
   Release();
   bool noted = false;
   for (;;) {
     File file = OpenLock(path);
-    LockFile(file, noted);
+    LockFile(file, notes, noted);
     // The file under the name must still be the one locked: the run that
     // held it may have removed it, and another made a new one.
     if (StillNamed(file, path)) {

@@ -2,9 +2,9 @@
 // on a lock file there, held by the run that works in the directory.
 //
 // A run that finds the lock taken waits for it; once it has waited a second
-// it says so on standard error, once: "waiting for another run in this
-// directory". The run that holds the lock removes the lock file when it lets
-// go, and so does a signal that ends it (platform/signal_cleanup.h), so none stays
+// it says so among the run's notes (standard error for the program), once:
+// "waiting for another run in this directory". The run that holds the lock
+// removes the lock file when it lets go, and so does a signal that ends it (platform/signal_cleanup.h), so none stays
 // behind (on Windows the removal fails and the file stays, platform/file_lock.h). A run that was waiting on a file thus removed
 // (or replaced) finds a different file under the name once it has the lock,
 // and tries again with that one: no two runs ever hold the locks of two
@@ -17,6 +17,7 @@
 
 #include <string>
 
+#include "io/console.h"
 #include "platform/file.h"
 
 namespace tracemill {
@@ -32,10 +33,11 @@ class RunLock {
   RunLock& operator=(const RunLock&) = delete;
 
   /// Takes the lock of the file `path`, making the file when it is missing,
-  /// and waits as long as another run holds it. Throws FailOpen(path) when
+  /// and waits as long as another run holds it, telling `notes` so once
+  /// (kWaitingNote; null: no one). Throws FailOpen(path) when
   /// the file can be neither opened nor made, FailDirectoryAt(path) when a
   /// directory has the name.
-  void Acquire(const std::string& path);
+  void Acquire(const std::string& path, Console* notes = nullptr);
 
   /// Removes the lock file and lets go of the lock; nothing when not held.
   void Release();

@@ -14,7 +14,8 @@
 
 namespace tracemill {
 
-WorkSpace::WorkSpace(std::string directory) : directory_(std::move(directory)) {}
+WorkSpace::WorkSpace(std::string directory, Console* notes)
+    : directory_(std::move(directory)), notes_(notes) {}
 
 WorkSpace::WorkSpace(OutsideRun) : in_run_(false) {}
 
@@ -31,7 +32,7 @@ std::string WorkSpace::PathOf(std::string_view name) const {
 void WorkSpace::Lock() {
   if (lock_.held()) return;
   try {
-    lock_.Acquire(PathOf(kLockFile));
+    lock_.Acquire(PathOf(kLockFile), notes_);
   } catch (RunError& failure) {
     NoteWorkDirectory(*this, failure);
     throw;

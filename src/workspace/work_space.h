@@ -13,7 +13,8 @@
 // The dispatcher makes one work space for each run and passes it to what
 // opens work files, sources and outputs; it also carries the run's observer
 // of what its readers read (io/byte_io.h), which every reader it opens is
-// given. Code that runs outside a run (a test of one function) has a work
+// given, and the console that hears that the run waits for the lock. Code
+// that runs outside a run (a test of one function) has a work
 // space of OutsideRun: its work files are created as safely, in the current
 // directory, but without lock or record.
 //
@@ -49,6 +50,7 @@
 #include <string_view>
 
 #include "io/byte_io.h"
+#include "io/console.h"
 #include "io/run_error.h"
 #include "workspace/created_file.h"
 #include "workspace/run_lock.h"
@@ -70,8 +72,9 @@ inline constexpr const char* kWorkFile7 = "tmp$x$y%z&_7.tmp";
 
 class WorkSpace {
  public:
-  /// The work space of a run in `directory` (empty: the current directory).
-  explicit WorkSpace(std::string directory);
+  /// The work space of a run in `directory` (empty: the current directory);
+  /// the note that the run waits for the lock goes to `notes` (null: none).
+  explicit WorkSpace(std::string directory, Console* notes = nullptr);
   struct OutsideRun {};
   /// The work space of code outside a run: the current directory, no lock,
   /// no record.
@@ -111,6 +114,7 @@ class WorkSpace {
   const std::string directory_;
   const bool in_run_ = true;
   ReadObserver* observer_ = nullptr;
+  Console* const notes_ = nullptr;
   RunLock lock_;
   std::map<std::string, FileId> created_;
 };

@@ -22,7 +22,8 @@ RunError DispatchError(std::vector<std::string> args) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  return ErrorOf([&] { Dispatch(static_cast<int>(args.size()), argv.data()); });
+  Console console;
+  return ErrorOf([&] { Dispatch(static_cast<int>(args.size()), argv.data(), console); });
 }
 
 // Every usage error ends with the usage page, whoever raised it: the

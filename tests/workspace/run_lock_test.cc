@@ -98,9 +98,10 @@ TEST(RunLock, WaitsForTheHolderWithANoteAfterASecond) {
       other.Close();
     });
     StderrCapture err;
+    Console console;  // the program's: its notes on standard error
     RunLock lock;
     const auto start = Clock::now();
-    lock.Acquire(path);
+    lock.Acquire(path, &console);
     const long long waited = MillisecondsSince(start);
     holder.join();
     EXPECT_GE(waited, hold_ms - 50) << hold_ms;
