@@ -5,7 +5,7 @@
 //   - A function writes the same files, byte for byte, as the program's
 //     command with the same options, and hands its sink exactly the text the
 //     program prints for that run after its banner (its title, notes,
-//     counts, warnings and "\n OK\n"), in the same pieces' order.
+//     counts, warnings and "\n OK\n"), in order.
 //   - It returns the exit code of the run that succeeds (0). A run that
 //     fails throws tracemill::Error (raw_file.h) with the program's message
 //     and exit code; what was reported before the failure has reached the
@@ -20,16 +20,17 @@
 //     and the options say it all.
 //   - Outputs are put in place when complete, as the program puts them; a
 //     run that fails leaves an existing destination as it was.
-//   - In a host program nothing touches the host's streams or signals: no
-//     signal handler is installed, no progress line drawn, nothing printed;
+//   - In a host program nothing is written to the host's streams and its
+//     signals are left alone: no signal handler is installed, no progress
+//     line drawn, nothing printed;
 //     what the program would write to standard error (that the run waits
 //     for another in its work directory) goes to the sink's Note. A source
-//     named "-" is standard input, as for the program.
-//   - Thread safety: one command at a time per work directory (the lock
-//     sees to it across processes; within a process the runs in one
-//     directory must not overlap, since a run removes the work files of the
-//     one before). Sources and destinations must not change while a command
-//     runs.
+//     named "-" is read from standard input, as the program reads it.
+//   - Thread safety: run one command at a time in a process (the commands
+//     share the process's record of files to remove should a signal end the
+//     program). Runs in one work directory by other processes, the program's
+//     included, take turns with it by the lock. Sources must not change
+//     while a command reads them.
 //
 // Option fields carry the meaning of the program's command letters, named
 // beside each field; a field's default is the program's without the letter.
