@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "io/byte_io.h"
-#include "io/console.h"
 #include "io/line_reader.h"
 #include "io/run_error.h"
 #include "numbers/format.h"

@@ -6,7 +6,6 @@
 
 #include "io/text_form.h"
 #include "io/byte_io.h"
-#include "io/console.h"
 #include "io/run_error.h"
 #include "points/point_codec.h"
 #include "raw/header_copy.h"

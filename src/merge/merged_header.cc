@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "io/byte_io.h"
-#include "io/console.h"
 #include "io/line_reader.h"
 #include "io/run_error.h"
 #include "numbers/format.h"
