@@ -15,7 +15,16 @@ resident memory of each kind:
   tracemill-one    plot[name] of that variable
   tracemill-all    plot.read(None), one array per variable
   tracemill-blocks plot.iter_blocks([name], points=1_000_000), each block summed
+  file-read        the file read in blocks of 1 MiB into one buffer, nothing
+                   kept: what reading the whole file takes at least
+  fresh-arrays     one new array per variable, as long as the plot, filled
+                   with ones: what the memory of all variables' arrays takes
+                   at least (the system's supply of fresh pages)
   python-baseline  an interpreter that has imported numpy and tracemill
+
+File-read and fresh-arrays together are the floor of any reading of all
+variables into arrays of their own; the one-variable read, which fills a
+ninth of that memory, lies near file-read alone.
 """
 
 import os
@@ -35,6 +44,7 @@ with tracemill.open(path) as f:
     data = open(path, "rb").read(1 << 20)
     offset = data.index(b"Binary:\n") + 8
     point = np.dtype([(n, "<f8") for n in names])
+    count = plot.n_points
     start = time.perf_counter()
     if kind == "numpy-read":
         np.fromfile(path, dtype=point, offset=offset)
@@ -49,12 +59,20 @@ with tracemill.open(path) as f:
         plot.read(None)
     elif kind == "tracemill-blocks":
         sum(float(b[name].sum()) for b in plot.iter_blocks([name], points=1_000_000))
+    elif kind == "file-read":
+        block = bytearray(1 << 20)
+        with open(path, "rb", buffering=0) as raw:
+            while raw.readinto(block):
+                pass
+    elif kind == "fresh-arrays":
+        for column in [np.empty(count) for n in names]:
+            column.fill(1.0)
     wall = time.perf_counter() - start
 print(wall, resource.getrusage(resource.RUSAGE_SELF).ru_maxrss)
 """
 
 KINDS = ["numpy-read", "numpy-one", "tracemill-one", "numpy-all", "tracemill-all", "tracemill-blocks",
-         "python-baseline"]
+         "file-read", "fresh-arrays", "python-baseline"]
 
 
 def main():
@@ -84,6 +102,10 @@ def main():
           wall["tracemill-all"] / wall["numpy-all"])
     ratio("all variables / numpy's structured array alone:",
           wall["tracemill-all"] / wall["numpy-read"])
+    ratio("one variable / the file's read alone:",
+          wall["tracemill-one"] / wall["file-read"])
+    ratio("all variables / the file's read and fresh arrays filled:",
+          wall["tracemill-all"] / (wall["file-read"] + wall["fresh-arrays"]))
     print(f"{'iter_blocks peak memory, MiB (target 100):':<58} {rss['tracemill-blocks']:6.1f}")
     print(f"{'  of which the interpreter with numpy and tracemill:':<58} "
           f"{rss['python-baseline']:6.1f}")

@@ -218,6 +218,12 @@ class PointReader {
   /// the data (text data out of step with their points).
   /// REQUIRES: out has room for max_points * stride() doubles.
   std::size_t read(double* out, std::size_t max_points);
+  /// As read(), but each column into a buffer of its own: the value of
+  /// point i of column c at out[c][i], for a complex plot its real part at
+  /// out[c][2 * i] and its imaginary part at out[c][2 * i + 1].
+  /// REQUIRES: out holds one pointer per column, each with room for
+  /// max_points values (2 * max_points doubles for a complex plot).
+  std::size_t read_columns(double* const* out, std::size_t max_points);
   /// Moves to point `index` of the view (the end for an index past it).
   /// In the stored view of binary data by the point's offset; else from the
   /// nearest of the places the plot's pass keeps, every 65536 stored points

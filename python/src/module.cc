@@ -35,9 +35,6 @@ namespace {
 
 // Points read between two looks at Python's signals.
 constexpr std::size_t kSignalBlock = 1 << 16;
-// Points of several columns read at once into the scratch buffer, which
-// stays in the processor's cache.
-constexpr std::size_t kScratchBlock = 1 << 12;
 
 // An open file, the plots taken from it, and the lock of both.
 struct FileBox {
@@ -99,7 +96,7 @@ class BlockReader {
   /// points [start, stop) (stop < 0: to the end).
   BlockReader(const PlotHandle& plot, std::vector<std::size_t> columns, bool cleaned,
               std::int64_t start, std::int64_t stop)
-      : box_(plot.shared_box()), width_(columns.size()) {
+      : box_(plot.shared_box()), width_(columns.size()), at_(columns.size()) {
     Locked(*box_, [&] {
       tracemill::Plot& p = plot.Get();
       plot_.emplace(p);
@@ -157,8 +154,8 @@ class BlockReader {
           plot_.reset();
           throw py::value_error("I/O operation on a closed raw file");
         }
-        if (width_ == 1) return reader_->read(outs[0] + done * per, want);
-        return Scatter(outs, done * per, want);
+        for (std::size_t c = 0; c < width_; ++c) at_[c] = outs[c] + done * per;
+        return reader_->read_columns(at_.data(), want);
       });
       done += static_cast<std::int64_t>(got);
       position_ += static_cast<std::int64_t>(got);
@@ -171,34 +168,6 @@ class BlockReader {
     return done;
   }
 
-  // Reads up to `want` points through the scratch buffer and spreads their
-  // columns to `outs`, each from its value `at`; returns how many were read.
-  std::size_t Scatter(const std::vector<double*>& outs, std::int64_t at, std::size_t want) {
-    const std::size_t per = complex_ ? 2 : 1;
-    const std::size_t stride = width_ * per;
-    scratch_.resize(kScratchBlock * stride);
-    std::size_t total = 0;
-    while (total < want) {
-      const std::size_t read =
-          reader_->read(scratch_.data(), std::min(kScratchBlock, want - total));
-      for (std::size_t c = 0; c < width_; ++c) {
-        double* out = outs[c] + at + static_cast<std::int64_t>(total * per);
-        const double* in = scratch_.data() + c * per;
-        if (per == 1) {
-          for (std::size_t i = 0; i < read; ++i) out[i] = in[i * stride];
-        } else {
-          for (std::size_t i = 0; i < read; ++i) {
-            out[2 * i] = in[i * stride];
-            out[2 * i + 1] = in[i * stride + 1];
-          }
-        }
-      }
-      total += read;
-      if (read == 0) break;
-    }
-    return total;
-  }
-
   std::shared_ptr<FileBox> box_;
   std::size_t width_;
   bool complex_ = false;
@@ -206,7 +175,7 @@ class BlockReader {
   std::int64_t position_ = 0;
   std::optional<tracemill::Plot> plot_;  // the plot stays as long as its reader
   std::optional<tracemill::PointReader> reader_;
-  std::vector<double> scratch_;
+  std::vector<double*> at_;  // where the next block of each column goes
 };
 
 std::vector<std::pair<std::int64_t, std::int64_t>> SweepPairs(

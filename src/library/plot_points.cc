@@ -9,12 +9,21 @@
 
 namespace tracemill::detail {
 
+namespace {
+
+// Bytes of binary points decoded column by column at a time.
+constexpr std::size_t kDecodeBytes = 1 << 12;
+
+}  // namespace
+
 PlotPoints::PlotPoints(PlotState& plot, View view)
     : plot_(plot),
       info_(plot.ReadingInfo()),
       name_(plot.file->path),
       data_start_(plot.header.dataStart),
       view_(view),
+      form_(MakeBinaryPointForm(info_)),
+      blocks_(view == View::kStored && info_.binary == 1 && form_.size > 0),
       point_(info_.noVariables) {
   if (!in_.Open(name_, "rb")) FailOpen(name_, errno);
   DetectTextForm(in_);
@@ -41,6 +50,47 @@ bool PlotPoints::Next() {
     return true;
   }
   return false;
+}
+
+std::size_t PlotPoints::Read(const std::vector<std::size_t>& columns, double* const* out,
+                             std::size_t step, std::size_t max_points) {
+  const bool complex = IsComplex(info_);
+  std::size_t done = 0;
+  while (done < max_points) {
+    if (blocks_) {
+      const std::size_t decoded = DecodeBuffered(columns, out, step, done, max_points - done);
+      done += decoded;
+      if (decoded > 0) continue;
+    }
+    if (!Next()) break;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      double* to = out[c] + done * step;
+      to[0] = point_.re[columns[c]];
+      if (complex) to[1] = point_.im[columns[c]];
+    }
+    ++done;
+  }
+  return done;
+}
+
+std::size_t PlotPoints::DecodeBuffered(const std::vector<std::size_t>& columns,
+                                       double* const* out, std::size_t step, std::size_t at,
+                                       std::size_t max_points) {
+  const std::size_t size = form_.size;
+  const auto left = static_cast<std::size_t>(info_.noPoints - stored_);
+  // A stretch of about kDecodeBytes stays in the processor's nearest cache
+  // while each of its columns is decoded.
+  const std::size_t stretch = std::max<std::size_t>(1, kDecodeBytes / size);
+  const std::size_t count =
+      std::min({max_points, left, stretch, in_.Available(size) / size});
+  if (count == 0) return 0;
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    form_.DecodeColumn(in_.Data(), count, static_cast<int>(columns[c]), out[c] + at * step, step);
+  }
+  in_.Consume(count * size);
+  stored_ += static_cast<std::int64_t>(count);
+  position_ += static_cast<std::int64_t>(count);
+  return count;
 }
 
 void PlotPoints::Seek(std::int64_t index) {

@@ -10,8 +10,10 @@
 
 #include <tracemill/raw_file.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "io/byte_io.h"
 #include "library/plot_state.h"
@@ -31,6 +33,15 @@ class PlotPoints {
   /// Reads the view's next point into point(); false at the end of the view.
   /// Throws RunError for text points out of step.
   bool Next();
+  /// Reads the view's next points, at most `max_points`, and of each the
+  /// values `columns` (Variable::index): point i's value of columns[c] into
+  /// out[c][i * step], and for complex data its imaginary part into
+  /// out[c][i * step + 1]. Returns how many points were read, fewer only at
+  /// the end of the view. Throws RunError as Next() does.
+  /// REQUIRES: out holds columns.size() pointers, each with room for the
+  /// points; every column < the plot's variables.
+  std::size_t Read(const std::vector<std::size_t>& columns, double* const* out, std::size_t step,
+                   std::size_t max_points);
   /// The point the last Next() that returned true read.
   const Point& point() const { return point_; }
   /// The view's index of the next point Next() reads.
@@ -49,12 +60,20 @@ class PlotPoints {
  private:
   // Back to the mark: before its stored point.
   void StartAt(const SeekMark& mark);
+  // Decodes the columns of the stored binary points that lie whole in the
+  // buffer, at most `max_points`, as Read() puts them from point `at` of
+  // `out` on; returns how many (0 at the end of the view or when the next
+  // point is not whole in the buffer).
+  std::size_t DecodeBuffered(const std::vector<std::size_t>& columns, double* const* out,
+                             std::size_t step, std::size_t at, std::size_t max_points);
 
   PlotState& plot_;
   const RawFileInfo info_;  // the plot's reading record
   const std::string name_;
   const std::uint64_t data_start_;
   const View view_;
+  const BinaryPointForm form_;  // of binary data
+  const bool blocks_;           // stored binary points: decoded a stretch at a time
   ByteReader in_;
   Point point_;
   std::int64_t stored_ = 0;    // stored points read

@@ -101,8 +101,12 @@ struct PointReader::State {
   std::vector<std::size_t> columns;
   bool complex = false;
   detail::PlotPoints points;
+  std::vector<double*> starts;  // read(): where each column's first value goes
   State(detail::PlotState& plot, std::vector<std::size_t> chosen, View view)
-      : columns(std::move(chosen)), complex(IsComplex(plot.info)), points(plot, view) {}
+      : columns(std::move(chosen)),
+        complex(IsComplex(plot.info)),
+        points(plot, view),
+        starts(columns.size()) {}
 };
 
 PointReader::PointReader(const Plot& plot, std::vector<std::size_t> columns, View view) {
@@ -124,18 +128,17 @@ std::size_t PointReader::stride() const {
 }
 
 std::size_t PointReader::read(double* out, std::size_t max_points) {
+  const std::size_t per = state_->complex ? 2 : 1;
+  std::vector<double*>& starts = state_->starts;
+  for (std::size_t c = 0; c < starts.size(); ++c) starts[c] = out + c * per;
   return Guarded([&] {
-    std::size_t read = 0;
-    while (read < max_points && state_->points.Next()) {
-      const Point& p = state_->points.point();
-      for (std::size_t column : state_->columns) {
-        *out++ = p.re[column];
-        if (state_->complex) *out++ = p.im[column];
-      }
-      ++read;
-    }
-    return read;
+    return state_->points.Read(state_->columns, starts.data(), stride(), max_points);
   });
+}
+
+std::size_t PointReader::read_columns(double* const* out, std::size_t max_points) {
+  const std::size_t per = state_->complex ? 2 : 1;
+  return Guarded([&] { return state_->points.Read(state_->columns, out, per, max_points); });
 }
 
 void PointReader::seek(std::int64_t index) {

@@ -173,6 +173,35 @@ struct BinaryPointForm {
     std::fill(im + 1, im + n, 0.0);
   }
 
+  /// Decodes value `k` (0 the x) of each of the `count` whole points at `p`,
+  /// one after the other, as Decode gives it: point i's real part into
+  /// out[i * step], and for complex values its imaginary part into
+  /// out[i * step + 1]. One loop over the points for the value's number
+  /// form, which is chosen once. REQUIRES: 0 <= k < noVariables; out has
+  /// room for the points.
+  void DecodeColumn(const char* p, std::size_t count, int k, double* out, std::size_t step) const {
+    const std::size_t n = size;
+    if (k == 0) {
+      if (complex()) return DecodeComplexColumn(p, count, n, out, step);
+      if (absoluteX) {
+        for (std::size_t i = 0; i < count; ++i) out[i * step] = std::fabs(StoredX(p + i * n));
+      } else {
+        for (std::size_t i = 0; i < count; ++i) out[i * step] = StoredX(p + i * n);
+      }
+      return;
+    }
+    p += XSize() + BinaryNumberSize(values) * static_cast<std::size_t>(k - 1);
+    switch (values) {
+      case BinaryNumber::kSingle:
+        for (std::size_t i = 0; i < count; ++i) out[i * step] = LoadLittle<float>(p + i * n);
+        return;
+      case BinaryNumber::kDouble:
+        for (std::size_t i = 0; i < count; ++i) out[i * step] = LoadLittle<double>(p + i * n);
+        return;
+      case BinaryNumber::kComplex: return DecodeComplexColumn(p, count, n, out, step);
+    }
+  }
+
   /// Encodes the whole point into the size bytes at `p`; returns the end of
   /// them.
   char* Encode(char* p, const double* re, const double* im) const {
@@ -191,6 +220,16 @@ struct BinaryPointForm {
   }
 
  private:
+  // The complex values `size` bytes apart from `p` into out[i * step] and
+  // out[i * step + 1].
+  static void DecodeComplexColumn(const char* p, std::size_t count, std::size_t size, double* out,
+                                  std::size_t step) {
+    for (std::size_t i = 0; i < count; ++i, p += size, out += step) {
+      out[0] = LoadLittle<double>(p);
+      out[1] = LoadLittle<double>(p + 8);
+    }
+  }
+
   // `count` values stored as `number` at `p` from `re` and `im`; returns the
   // end of them.
   static char* EncodeValues(char* p, BinaryNumber number, const double* re, const double* im,

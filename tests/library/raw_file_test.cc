@@ -186,6 +186,81 @@ TEST(RawFileReader, BlocksAndSeeksGiveTheWholeRead) {
   }
 }
 
+// Binary files of over a megabyte, larger than the reader's buffer, with
+// points that straddle its refills: singles (a transient whose times carry
+// the sign mark on every seventh point), doubles and complex values. Each
+// read, of interleaved points and into a buffer per column, in blocks of
+// any size, gives the values the file was written with.
+TEST(RawFileReader, LargeBinaryFilesReadInBlocksAsWritten) {
+  struct Form {
+    const char* plotname;
+    const char* flags;
+    int points;
+  };
+  const Form kForms[] = {{"Transient Analysis", "real", 60000},
+                         {"DC transfer characteristic", "real double", 40000},
+                         {"AC Analysis", "complex", 30000}};
+  TempDir dir;
+  for (const Form& form : kForms) {
+    const bool complex = std::string(form.flags) == "complex";
+    testing::RawSpec spec;
+    spec.plotname = form.plotname;
+    spec.flags = form.flags;
+    spec.binary = true;
+    spec.variables = {{"x", "time"}, {"a", "voltage"}, {"b", "voltage"}, {"c", "current"}};
+    // Values a single holds exactly; want[k] the point's parts as read.
+    std::vector<std::vector<double>> rows, want;
+    for (int k = 0; k < form.points; ++k) {
+      const double x = k * 0.5 + 1.0;
+      const bool marked = !complex && k % 7 == 3;
+      std::vector<double> row = {marked ? -x : x}, parts = {x};
+      if (complex) parts.push_back(0.0);
+      for (int v = 1; v <= (complex ? 6 : 3); ++v) {
+        const double value = (k % 1000) * 0.25 - v * 3.0;
+        row.push_back(value);
+        parts.push_back(value);
+      }
+      rows.push_back(row);
+      want.push_back(parts);
+    }
+    if (std::string(form.plotname) != "Transient Analysis") {
+      for (std::size_t k = 0; k < rows.size(); ++k) want[k][0] = rows[k][0];
+    }
+    const std::string path = dir.File(std::string(form.flags) + ".raw");
+    WriteFile(path, complex ? testing::ComplexRawFile(spec, rows) : testing::RealRawFile(spec, rows));
+    const Plot plot = RawFile(path).plot(0);
+    ASSERT_EQ(plot.present_points(), form.points) << form.flags;
+    const std::size_t per = complex ? 2 : 1;
+    const std::vector<std::size_t> columns = {3, 0, 1};
+    for (const std::size_t block : {std::size_t{1}, std::size_t{4099},
+                                    static_cast<std::size_t>(form.points)}) {
+      PointReader points(plot, columns, View::kStored);
+      PointReader apart(plot, columns, View::kStored);
+      std::vector<double> buffer(block * points.stride());
+      std::vector<std::vector<double>> own(columns.size(), std::vector<double>(block * per));
+      std::vector<double*> outs;
+      for (auto& column : own) outs.push_back(column.data());
+      std::size_t at = 0;
+      for (std::size_t n; (n = points.read(buffer.data(), block)) > 0; at += n) {
+        ASSERT_EQ(apart.read_columns(outs.data(), block), n);
+        for (std::size_t i = 0; i < n; ++i) {
+          for (std::size_t c = 0; c < columns.size(); ++c) {
+            for (std::size_t part = 0; part < per; ++part) {
+              const double expected = want[at + i][columns[c] * per + part];
+              ASSERT_EQ(buffer[(i * columns.size() + c) * per + part], expected)
+                  << form.flags << " block " << block << " point " << at + i;
+              ASSERT_EQ(own[c][i * per + part], expected)
+                  << form.flags << " block " << block << " point " << at + i;
+            }
+          }
+        }
+      }
+      EXPECT_EQ(at, static_cast<std::size_t>(form.points)) << form.flags;
+      EXPECT_EQ(apart.read_columns(outs.data(), block), 0u);
+    }
+  }
+}
+
 // Far moves of text points and of the cleaned view start from the marks
 // of the plot's pass: each point read after a move is the one a reading from
 // the start finds there, forward and back, across the marks.

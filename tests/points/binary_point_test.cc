@@ -209,6 +209,36 @@ TEST(BinaryPointForm, RoundTripsExactlyWhenDecodingAndEncodingKeepTheBytes) {
   }
 }
 
+// A value of many points at once, into every second or third double, is
+// what the format's description gives for each point, bit for bit.
+TEST(BinaryPointForm, DecodesOneValueOfManyPointsAsEachPointGivesIt) {
+  std::mt19937_64 rng(34);
+  for (const Layout& l : kLayouts) {
+    const BinaryPointForm form = MakeBinaryPointForm(InfoOf(l));
+    const std::size_t n = static_cast<std::size_t>(l.vars);
+    const std::size_t count = 37;
+    std::string bytes;
+    for (std::size_t i = 0; i < count; ++i) bytes += RandomPointBytes(l, rng);
+    const std::size_t per = l.type == kValComplex ? 2 : 1;
+    const std::size_t step = per + 1;  // a gap after each value, left alone
+    std::vector<double> re(n), im(n);
+    for (std::size_t k = 0; k < n; ++k) {
+      std::vector<double> got(count * step, 7.0);
+      form.DecodeColumn(bytes.data(), count, static_cast<int>(k), got.data(), step);
+      for (std::size_t i = 0; i < count; ++i) {
+        ReferenceValues(l, bytes.data() + i * l.size, re, im);
+        std::vector<double> want = {re[k]};
+        if (per == 2) want.push_back(im[k]);
+        want.push_back(7.0);
+        const std::vector<double> at(got.begin() + static_cast<std::ptrdiff_t>(i * step),
+                                     got.begin() + static_cast<std::ptrdiff_t>((i + 1) * step));
+        EXPECT_TRUE(SameBits(at, want)) << "layout size " << l.size << " value " << k
+                                        << " point " << i;
+      }
+    }
+  }
+}
+
 // Reading and writing through the byte layer on a file of random points
 // larger than the reader's buffer, so points straddle a refill, ending with
 // a point cut short: ReadBinaryPoint gives what ReadPoint gives, and the
