@@ -12,6 +12,8 @@
 //   - tracemill::Error becomes RawFileError, carrying the library's message,
 //     exit code and note; std::out_of_range becomes IndexError.
 //   - Arrays are float64, complex128 for a complex plot, one per column.
+//   - The program's commands are functions of their own
+//     (command_functions.h).
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
@@ -28,6 +30,8 @@
 #include <tuple>
 #include <utility>
 #include <vector>
+
+#include "command_functions.h"
 
 namespace py = pybind11;
 
@@ -199,9 +203,12 @@ PYBIND11_MODULE(_core, m) {
       error.attr("message") = e.message();
       error.attr("exit_code") = e.exit_code();
       error.attr("note") = e.note();
+      error.attr("report") = "";
       PyErr_SetObject(raw_file_error.ptr(), error.ptr());
     }
   });
+
+  tracemill::python::DefineCommands(m);
 
   py::class_<FileBox, std::shared_ptr<FileBox>>(m, "File")
       .def(py::init([](const std::string& path) {

@@ -33,6 +33,12 @@ with the program's .message and .exit_code.
 Reads release the GIL and look at Python's signals between blocks, so that
 Ctrl-C raises KeyboardInterrupt; different files may be read from different
 threads at once (one file is used by one thread at a time, under a lock).
+
+The program's commands are functions of the same names (info, convert,
+equalize, merge, nmerge, export, text_to_raw, split, join): the same checks
+and files, the report returned as text, failures raised as RawFileError
+(help(tracemill.convert) and the others; tracemill._commands has the whole
+contract).
 """
 
 import operator as _operator
@@ -46,12 +52,19 @@ from ._core import RawFileError
 __all__ = ["open", "RawFile", "Plot", "SweepView", "Variable", "RawFileError",
            "RawFileWarning"]
 
+if _core.has_commands:
+    from ._commands import (info, convert, equalize, merge, nmerge, export, text_to_raw, split,
+                            join)
+    __all__ += ["info", "convert", "equalize", "merge", "nmerge", "export", "text_to_raw",
+                "split", "join"]
+
 RawFileError.__module__ = __name__
 RawFileError.__doc__ = """A raw file refused as the program refuses it.
 
     .message    the program's message, as it prints it ("\\nERROR: ...\\n")
     .exit_code  the program's exit code (1 a file or input error, ...)
     .note       why the system failed, or ""
+    .report     for a command, what it reported before it failed; else ""
 """
 
 

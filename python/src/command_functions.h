@@ -1,0 +1,23 @@
+// The program's commands in tracemill._core (tracemill/commands.h), one
+// function each, that tracemill/__init__.py wraps with its documented
+// signatures.
+//
+// Each function takes the command's options as plain arguments, runs the
+// command with the GIL released, and returns (report, failure): the report
+// text the command gave (up to its failure, if it failed) and None, or the
+// failure's (message, exit_code, note). Runs that name the same work
+// directory take turns within the process, as the directory's lock makes
+// runs of different processes take turns.
+#ifndef TRACEMILL_PYTHON_COMMAND_FUNCTIONS_H_
+#define TRACEMILL_PYTHON_COMMAND_FUNCTIONS_H_
+
+#include <pybind11/pybind11.h>
+
+namespace tracemill::python {
+
+/// Adds the command functions to `m` (nothing when the library has none).
+void DefineCommands(pybind11::module_& m);
+
+}  // namespace tracemill::python
+
+#endif  // TRACEMILL_PYTHON_COMMAND_FUNCTIONS_H_
