@@ -23,7 +23,7 @@ PlotPoints::PlotPoints(PlotState& plot, View view)
       data_start_(plot.header.dataStart),
       view_(view),
       form_(MakeBinaryPointForm(info_)),
-      blocks_(view == View::kStored && info_.binary == 1 && form_.size > 0),
+      blocks_(info_.binary == 1 && form_.size > 0),
       point_(info_.noVariables) {
   if (!in_.Open(name_, "rb")) FailOpen(name_, errno);
   DetectTextForm(in_);
@@ -57,11 +57,7 @@ std::size_t PlotPoints::Read(const std::vector<std::size_t>& columns, double* co
   const bool complex = IsComplex(info_);
   std::size_t done = 0;
   while (done < max_points) {
-    if (blocks_) {
-      const std::size_t decoded = DecodeBuffered(columns, out, step, done, max_points - done);
-      done += decoded;
-      if (decoded > 0) continue;
-    }
+    if (blocks_ && DecodeBuffered(columns, out, step, done, max_points)) continue;
     if (!Next()) break;
     for (std::size_t c = 0; c < columns.size(); ++c) {
       double* to = out[c] + done * step;
@@ -73,24 +69,52 @@ std::size_t PlotPoints::Read(const std::vector<std::size_t>& columns, double* co
   return done;
 }
 
-std::size_t PlotPoints::DecodeBuffered(const std::vector<std::size_t>& columns,
-                                       double* const* out, std::size_t step, std::size_t at,
-                                       std::size_t max_points) {
+bool PlotPoints::DecodeBuffered(const std::vector<std::size_t>& columns, double* const* out,
+                                std::size_t step, std::size_t& done, std::size_t max_points) {
   const std::size_t size = form_.size;
   const auto left = static_cast<std::size_t>(info_.noPoints - stored_);
   // A stretch of about kDecodeBytes stays in the processor's nearest cache
   // while each of its columns is decoded.
   const std::size_t stretch = std::max<std::size_t>(1, kDecodeBytes / size);
   const std::size_t count =
-      std::min({max_points, left, stretch, in_.Available(size) / size});
-  if (count == 0) return 0;
-  for (std::size_t c = 0; c < columns.size(); ++c) {
-    form_.DecodeColumn(in_.Data(), count, static_cast<int>(columns[c]), out[c] + at * step, step);
+      std::min({max_points - done, left, stretch, in_.Available(size) / size});
+  if (count == 0) return false;
+  const char* points = in_.Data();
+  const std::size_t kept = view_ == View::kCleaned ? KeepOf(points, count) : count;
+  if (kept == count) {
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      form_.DecodeColumn(points, count, static_cast<int>(columns[c]), out[c] + done * step, step);
+    }
+  } else {
+    for (std::size_t k = 0; k < kept; ++k) {
+      const char* point = points + keep_[k] * size;
+      for (std::size_t c = 0; c < columns.size(); ++c) {
+        double* to = out[c] + (done + k) * step;
+        double im = 0.0;
+        form_.DecodeValue(point, static_cast<int>(columns[c]), to, &im);
+        if (form_.complex()) to[1] = im;
+      }
+    }
   }
   in_.Consume(count * size);
   stored_ += static_cast<std::int64_t>(count);
-  position_ += static_cast<std::int64_t>(count);
-  return count;
+  position_ += static_cast<std::int64_t>(kept);
+  done += kept;
+  return true;
+}
+
+std::size_t PlotPoints::KeepOf(const char* points, std::size_t count) {
+  const std::size_t per = form_.complex() ? 2 : 1;  // a complex x has its imaginary part
+  x_.resize(count * per);
+  form_.DecodeColumn(points, count, 0, x_.data(), per);
+  keep_.clear();
+  for (std::size_t i = 0; i < count; ++i) {
+    const double x = x_[i * per];
+    if (!KeepPoint(info_, x, previous_)) continue;
+    previous_ = x;
+    keep_.push_back(i);
+  }
+  return keep_.size();
 }
 
 void PlotPoints::Seek(std::int64_t index) {

@@ -60,12 +60,16 @@ class PlotPoints {
  private:
   // Back to the mark: before its stored point.
   void StartAt(const SeekMark& mark);
-  // Decodes the columns of the stored binary points that lie whole in the
-  // buffer, at most `max_points`, as Read() puts them from point `at` of
-  // `out` on; returns how many (0 at the end of the view or when the next
-  // point is not whole in the buffer).
-  std::size_t DecodeBuffered(const std::vector<std::size_t>& columns, double* const* out,
-                             std::size_t step, std::size_t at, std::size_t max_points);
+  // Decodes the columns of the binary points that lie whole in the buffer,
+  // at most max_points - done of them, as Read() puts them from point
+  // `done` of `out` on (in the cleaned view those kept); adds the points
+  // put to `done`. False, with nothing read, at the end of the view or when
+  // the next point is not whole in the buffer.
+  bool DecodeBuffered(const std::vector<std::size_t>& columns, double* const* out,
+                      std::size_t step, std::size_t& done, std::size_t max_points);
+  // The points the clean-up rule keeps of the `count` points at `points`,
+  // their indices in keep_; returns how many. Moves previous_ on.
+  std::size_t KeepOf(const char* points, std::size_t count);
 
   PlotState& plot_;
   const RawFileInfo info_;  // the plot's reading record
@@ -73,12 +77,14 @@ class PlotPoints {
   const std::uint64_t data_start_;
   const View view_;
   const BinaryPointForm form_;  // of binary data
-  const bool blocks_;           // stored binary points: decoded a stretch at a time
+  const bool blocks_;           // binary points: decoded a stretch at a time
   ByteReader in_;
   Point point_;
   std::int64_t stored_ = 0;    // stored points read
   std::int64_t position_ = 0;  // view points read
   double previous_ = 0.0;      // x of the last kept point (cleaned view)
+  std::vector<double> x_;            // the x values of a stretch (cleaned view)
+  std::vector<std::size_t> keep_;    // the points of a stretch kept (cleaned view)
 };
 
 }  // namespace tracemill::detail

@@ -188,9 +188,12 @@ TEST(RawFileReader, BlocksAndSeeksGiveTheWholeRead) {
 
 // Binary files of over a megabyte, larger than the reader's buffer, with
 // points that straddle its refills: singles (a transient whose times carry
-// the sign mark on every seventh point), doubles and complex values. Each
-// read, of interleaved points and into a buffer per column, in blocks of
-// any size, gives the values the file was written with.
+// the sign mark on every seventh point), doubles and complex values, their
+// x repeated now and then, going back now and then, and returning to the
+// first x (a new sweep). Each read, of interleaved points and into a buffer
+// per column, in blocks of any size, gives the stored values the file was
+// written with, and the cleaned values the text twin of the file gives
+// point by point.
 TEST(RawFileReader, LargeBinaryFilesReadInBlocksAsWritten) {
   struct Form {
     const char* plotname;
@@ -203,17 +206,19 @@ TEST(RawFileReader, LargeBinaryFilesReadInBlocksAsWritten) {
   TempDir dir;
   for (const Form& form : kForms) {
     const bool complex = std::string(form.flags) == "complex";
+    const bool transient = std::string(form.plotname) == "Transient Analysis";
     testing::RawSpec spec;
     spec.plotname = form.plotname;
     spec.flags = form.flags;
-    spec.binary = true;
     spec.variables = {{"x", "time"}, {"a", "voltage"}, {"b", "voltage"}, {"c", "current"}};
-    // Values a single holds exactly; want[k] the point's parts as read.
-    std::vector<std::vector<double>> rows, want;
+    // Values a single holds exactly; stored[k] the point's parts as read.
+    std::vector<std::vector<double>> rows, stored;
     for (int k = 0; k < form.points; ++k) {
-      const double x = k * 0.5 + 1.0;
-      const bool marked = !complex && k % 7 == 3;
-      std::vector<double> row = {marked ? -x : x}, parts = {x};
+      double x = (k % 20000) * 0.5 + 1.0;
+      if (k % 50 == 49) x = std::fabs(rows.back()[0]);          // a repeat
+      if (k % 97 == 96) x = std::fabs(rows.back()[0]) - 0.25;  // a step back
+      const bool marked = transient && k % 7 == 3;
+      std::vector<double> row = {marked ? -x : x}, parts = {transient ? x : row[0]};
       if (complex) parts.push_back(0.0);
       for (int v = 1; v <= (complex ? 6 : 3); ++v) {
         const double value = (k % 1000) * 0.25 - v * 3.0;
@@ -221,42 +226,57 @@ TEST(RawFileReader, LargeBinaryFilesReadInBlocksAsWritten) {
         parts.push_back(value);
       }
       rows.push_back(row);
-      want.push_back(parts);
+      stored.push_back(parts);
     }
-    if (std::string(form.plotname) != "Transient Analysis") {
-      for (std::size_t k = 0; k < rows.size(); ++k) want[k][0] = rows[k][0];
-    }
-    const std::string path = dir.File(std::string(form.flags) + ".raw");
-    WriteFile(path, complex ? testing::ComplexRawFile(spec, rows) : testing::RealRawFile(spec, rows));
-    const Plot plot = RawFile(path).plot(0);
+    const auto write = [&](bool binary) {
+      spec.binary = binary;
+      const std::string path = dir.File(std::string(form.flags) + (binary ? ".raw" : ".txt"));
+      WriteFile(path, complex ? testing::ComplexRawFile(spec, rows)
+                              : testing::RealRawFile(spec, rows));
+      return path;
+    };
+    const Plot plot = RawFile(write(true)).plot(0);
+    const Plot text = RawFile(write(false)).plot(0);
     ASSERT_EQ(plot.present_points(), form.points) << form.flags;
+    ASSERT_EQ(plot.points(View::kCleaned), text.points(View::kCleaned)) << form.flags;
+    ASSERT_LT(plot.points(View::kCleaned), form.points) << form.flags;
     const std::size_t per = complex ? 2 : 1;
+    const std::size_t width = per * spec.variables.size();
+    const std::vector<double> cleaned = ReadAll(text, View::kCleaned);
     const std::vector<std::size_t> columns = {3, 0, 1};
-    for (const std::size_t block : {std::size_t{1}, std::size_t{4099},
-                                    static_cast<std::size_t>(form.points)}) {
-      PointReader points(plot, columns, View::kStored);
-      PointReader apart(plot, columns, View::kStored);
-      std::vector<double> buffer(block * points.stride());
-      std::vector<std::vector<double>> own(columns.size(), std::vector<double>(block * per));
-      std::vector<double*> outs;
-      for (auto& column : own) outs.push_back(column.data());
-      std::size_t at = 0;
-      for (std::size_t n; (n = points.read(buffer.data(), block)) > 0; at += n) {
-        ASSERT_EQ(apart.read_columns(outs.data(), block), n);
-        for (std::size_t i = 0; i < n; ++i) {
-          for (std::size_t c = 0; c < columns.size(); ++c) {
-            for (std::size_t part = 0; part < per; ++part) {
-              const double expected = want[at + i][columns[c] * per + part];
-              ASSERT_EQ(buffer[(i * columns.size() + c) * per + part], expected)
-                  << form.flags << " block " << block << " point " << at + i;
-              ASSERT_EQ(own[c][i * per + part], expected)
-                  << form.flags << " block " << block << " point " << at + i;
+    for (const View view : {View::kStored, View::kCleaned}) {
+      // Part `part` of column c of point i of the view, as it should read.
+      const auto want = [&](std::size_t i, std::size_t c, std::size_t part) {
+        const std::size_t value = columns[c] * per + part;
+        return view == View::kStored ? stored[i][value] : cleaned[i * width + value];
+      };
+      const std::string what = std::string(form.flags) +
+                               (view == View::kStored ? " stored" : " cleaned");
+      for (const std::size_t block : {std::size_t{1}, std::size_t{4099},
+                                      static_cast<std::size_t>(form.points)}) {
+        PointReader points(plot, columns, view);
+        PointReader apart(plot, columns, view);
+        std::vector<double> buffer(block * points.stride());
+        std::vector<std::vector<double>> own(columns.size(), std::vector<double>(block * per));
+        std::vector<double*> outs;
+        for (auto& column : own) outs.push_back(column.data());
+        std::size_t at = 0;
+        for (std::size_t n; (n = points.read(buffer.data(), block)) > 0; at += n) {
+          ASSERT_EQ(apart.read_columns(outs.data(), block), n) << what;
+          for (std::size_t i = 0; i < n; ++i) {
+            for (std::size_t c = 0; c < columns.size(); ++c) {
+              for (std::size_t part = 0; part < per; ++part) {
+                ASSERT_EQ(buffer[(i * columns.size() + c) * per + part], want(at + i, c, part))
+                    << what << " block " << block << " point " << at + i;
+                ASSERT_EQ(own[c][i * per + part], want(at + i, c, part))
+                    << what << " block " << block << " point " << at + i;
+              }
             }
           }
         }
+        EXPECT_EQ(static_cast<std::int64_t>(at), plot.points(view)) << what;
+        EXPECT_EQ(apart.read_columns(outs.data(), block), 0u) << what;
       }
-      EXPECT_EQ(at, static_cast<std::size_t>(form.points)) << form.flags;
-      EXPECT_EQ(apart.read_columns(outs.data(), block), 0u);
     }
   }
 }
