@@ -1,7 +1,9 @@
 #include "library/plot_state.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <string_view>
+#include <vector>
 
 #include "intake/clean_points.h"
 #include "io/run_error.h"
@@ -121,17 +123,28 @@ const PlotPasses& PlotState::Passes() {
   double kept_before = kBeforeFirstX;
   std::int64_t kept = 0;
   std::vector<SeekMark> marks = {{0, points.offset(), 0, kBeforeFirstX}};
-  while (points.Next()) {
-    const double x = points.point().re[0];
-    const std::int64_t k = points.stored();
-    if (k == 0 || (x == reading.xAxisStart && x != stored_before)) stored_starts.push_back(k);
-    stored_before = x;
-    if (KeepPoint(reading, x, kept_before)) {
-      kept_before = x;
-      if (StartsSweep(reading, x)) cleaned_starts.push_back(kept);
-      ++kept;
+  // The x values in blocks that end at the marks; a complex x with its
+  // imaginary part.
+  const std::size_t per = IsComplex(info) ? 2 : 1;
+  constexpr std::int64_t kBlock = 4096;
+  std::vector<double> xs(kBlock * per);
+  double* const out[] = {xs.data()};
+  const std::vector<std::size_t> x_column = {0};
+  for (std::int64_t k = 0;;) {
+    const std::int64_t to_mark = kSeekMarkEvery - k % kSeekMarkEvery;
+    const std::size_t n = points.Read(x_column, out, per, std::min(kBlock, to_mark));
+    if (n == 0) break;
+    for (std::size_t i = 0; i < n; ++i, ++k) {
+      const double x = xs[i * per];
+      if (k == 0 || (x == reading.xAxisStart && x != stored_before)) stored_starts.push_back(k);
+      stored_before = x;
+      if (KeepPoint(reading, x, kept_before)) {
+        kept_before = x;
+        if (StartsSweep(reading, x)) cleaned_starts.push_back(kept);
+        ++kept;
+      }
     }
-    if ((k + 1) % kSeekMarkEvery == 0) marks.push_back({k + 1, points.offset(), kept, kept_before});
+    if (k % kSeekMarkEvery == 0) marks.push_back({k, points.offset(), kept, kept_before});
   }
   PlotPasses found;
   found.cleaned = kept;
