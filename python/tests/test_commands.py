@@ -146,6 +146,14 @@ def test_work_files_go_to_the_work_directory_named(tool, tmp_path, monkeypatch):
     tracemill.convert(TRAN, "c.raw")
     assert any(name.startswith("tmp$x$y%z&_") for name in files(called))
     assert files(elsewhere) == {}
+    # A work directory that is not there fails as it fails the program.
+    code, want = run_program(tool, ["-c", TRAN, "d.raw"], ran,
+                             env={"TRACEMILL_WORK_DIR": "missing"})
+    with pytest.raises(tracemill.RawFileError) as caught:
+        tracemill.convert(TRAN, "d.raw", work_dir="missing")
+    assert code != 0 and caught.value.exit_code == code
+    assert caught.value.report + caught.value.message == want
+    assert not (called / "d.raw").exists()
 
 
 def test_runs_in_one_work_directory_from_several_threads_take_turns(tool, tmp_path,
