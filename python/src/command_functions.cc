@@ -5,13 +5,9 @@
 #include <pybind11/stl.h>
 #include <tracemill/commands.h>
 
-#include <filesystem>
-#include <map>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -21,19 +17,11 @@ namespace py = pybind11;
 namespace tracemill::python {
 namespace {
 
-// The mutex of the runs in one work directory, named by its absolute path
-// (the current directory for an empty name).
-std::mutex& DirectoryMutex(const std::string& work_directory) {
-  static std::mutex guard;
-  static std::map<std::string, std::unique_ptr<std::mutex>> mutexes;
-  std::error_code error;
-  std::filesystem::path path =
-      std::filesystem::absolute(work_directory.empty() ? "." : work_directory, error);
-  const std::string key = error ? work_directory : path.lexically_normal().string();
-  std::lock_guard<std::mutex> lock(guard);
-  std::unique_ptr<std::mutex>& mutex = mutexes[key];
-  if (!mutex) mutex = std::make_unique<std::mutex>();
-  return *mutex;
+// The mutex of the commands: one runs at a time in a process, since they
+// share the process's record of the files to remove should a signal end it.
+std::mutex& CommandMutex() {
+  static std::mutex mutex;
+  return mutex;
 }
 
 using Failure = std::optional<std::tuple<std::string, int, std::string>>;
@@ -47,7 +35,7 @@ std::pair<std::string, Failure> Run(Command command, const Options& options,
   Failure failure;
   {
     py::gil_scoped_release release;
-    std::lock_guard<std::mutex> lock(DirectoryMutex(work_directory));
+    std::lock_guard<std::mutex> lock(CommandMutex());
     try {
       command(options, sink, Workplace{work_directory});
     } catch (const Error& e) {

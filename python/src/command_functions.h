@@ -5,9 +5,10 @@
 // Each function takes the command's options as plain arguments, runs the
 // command with the GIL released, and returns (report, failure): the report
 // text the command gave (up to its failure, if it failed) and None, or the
-// failure's (message, exit_code, note). Runs that name the same work
-// directory take turns within the process, as the directory's lock makes
-// runs of different processes take turns.
+// failure's (message, exit_code, note). One command runs at a time in the
+// process: a call from another thread waits for it (with the GIL released,
+// so that reads go on meanwhile); runs of other processes in the same work
+// directory take turns with it by the directory's lock.
 #ifndef TRACEMILL_PYTHON_COMMAND_FUNCTIONS_H_
 #define TRACEMILL_PYTHON_COMMAND_FUNCTIONS_H_
 

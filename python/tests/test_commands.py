@@ -156,33 +156,35 @@ def test_work_files_go_to_the_work_directory_named(tool, tmp_path, monkeypatch):
     assert not (called / "d.raw").exists()
 
 
-def test_runs_in_one_work_directory_from_several_threads_take_turns(tool, tmp_path,
-                                                                    monkeypatch):
+def test_commands_from_several_threads_take_turns(tool, tmp_path, monkeypatch):
     ran = tmp_path / "program"
     ran.mkdir()
     code, want = run_program(tool, ["-e", STEPPED, "e.raw", "501"], ran)
     assert code == 0
     monkeypatch.chdir(tmp_path)
-    names = [f"e{k}.raw" for k in range(8)]
+    for work in ("work-a", "work-b"):
+        (tmp_path / work).mkdir()
+    runs = {f"e{k}.raw": ("work-a", "work-b")[k % 2] for k in range(8)}
     reports, errors = {}, []
 
     def run(name):
         try:
-            reports[name] = tracemill.equalize(STEPPED, name, 501, work_dir="work")
+            reports[name] = tracemill.equalize(STEPPED, name, 501, work_dir=runs[name])
         except Exception as e:  # noqa: BLE001 - handed to the main thread
             errors.append(e)
 
-    (tmp_path / "work").mkdir()
-    threads = [threading.Thread(target=run, args=(n,)) for n in names]
+    threads = [threading.Thread(target=run, args=(name,)) for name in runs]
     for t in threads:
         t.start()
     for t in threads:
         t.join()
     assert errors == []
     expected = (ran / "e.raw").read_bytes()
-    for name in names:
+    for name in runs:
         assert reports[name] == want
         assert (tmp_path / name).read_bytes() == expected
+    assert files(tmp_path / "work-a") == files(tmp_path / "work-b") == {
+        name: data for name, data in files(ran).items() if name != "e.raw"}
 
 
 @pytest.mark.parametrize("call, error", [

@@ -22,9 +22,10 @@ error and the example line after the refusal of an existing output are the
 command line's, and not part of the message.
 
 The environment (TRACEMILL_WORK_DIR, TRACEMILL_PLOT_SIZE) is not read. A run
-releases the GIL; runs in different work directories may go on in different
-threads at once. Nothing is printed, no signal handler installed: Ctrl-C is
-seen when the run has ended.
+releases the GIL, so that other threads go on (reading raw files, say); one
+command runs at a time in the process, and a command called from another
+thread meanwhile waits for it. Nothing is printed, no signal handler
+installed: Ctrl-C is seen when the run has ended.
 """
 
 import os as _os
