@@ -1,7 +1,5 @@
 #include "command_functions.h"
 
-#if __has_include(<tracemill/commands.h>)
-
 #include <pybind11/stl.h>
 #include <tracemill/commands.h>
 
@@ -56,7 +54,6 @@ commands::Interpolation InterpolationOf(const std::string& name) {
 }  // namespace
 
 void DefineCommands(py::module_& m) {
-  m.attr("has_commands") = true;
   m.def("info", [](std::string source, bool variables, std::string work) {
     return Run(commands::Info, commands::InfoOptions{std::move(source), variables}, work);
   });
@@ -154,13 +151,3 @@ void DefineCommands(py::module_& m) {
 }
 
 }  // namespace tracemill::python
-
-#else  // a library without its commands
-
-namespace tracemill::python {
-
-void DefineCommands(pybind11::module_& m) { m.attr("has_commands") = false; }
-
-}  // namespace tracemill::python
-
-#endif

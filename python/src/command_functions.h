@@ -16,7 +16,7 @@
 
 namespace tracemill::python {
 
-/// Adds the command functions to `m` (nothing when the library has none).
+/// Adds the command functions to `m`.
 void DefineCommands(pybind11::module_& m);
 
 }  // namespace tracemill::python

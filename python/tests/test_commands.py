@@ -12,9 +12,6 @@ import pytest
 import tracemill
 from conftest import EXAMPLES, NGSPICE, text_raw
 
-pytestmark = pytest.mark.skipif(not getattr(tracemill._core, "has_commands", False),
-                                reason="the library has no command functions")
-
 TRAN, AC, STEPPED = (str(EXAMPLES / n) for n in ("tran.raw", "ac.raw", "stepped.raw"))
 TABLE = str(EXAMPLES / "stepped.txt")
 SPICE_TRAN, BATCH = str(NGSPICE / "tran_binary.raw"), str(NGSPICE / "batch_binary.raw")

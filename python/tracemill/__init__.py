@@ -52,11 +52,9 @@ from ._core import RawFileError
 __all__ = ["open", "RawFile", "Plot", "SweepView", "Variable", "RawFileError",
            "RawFileWarning"]
 
-if _core.has_commands:
-    from ._commands import (info, convert, equalize, merge, nmerge, export, text_to_raw, split,
-                            join)
-    __all__ += ["info", "convert", "equalize", "merge", "nmerge", "export", "text_to_raw",
-                "split", "join"]
+from ._commands import info, convert, equalize, merge, nmerge, export, text_to_raw, split, join
+__all__ += ["info", "convert", "equalize", "merge", "nmerge", "export", "text_to_raw", "split",
+            "join"]
 
 RawFileError.__module__ = __name__
 RawFileError.__doc__ = """A raw file refused as the program refuses it.

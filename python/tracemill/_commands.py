@@ -14,7 +14,7 @@ Every function also takes work_dir, the directory of the work files
 ("tmp$x$y%z&_N.tmp") and of the lock that makes runs in one directory take
 turns (None: the current directory, as for the program); sources and
 destinations are named as for the program, relative to the current
-directory. A run that fails raises RawFileError with the program's .message
+directory, a source "-" the process's standard input. A run that fails raises RawFileError with the program's .message
 and .exit_code (1 a file or input error, 2 an output exists, 3 a bad range or
 unequal sweeps, 4 a usage error) and .report, what the run reported before it
 failed; an existing destination stays as it was. The usage page after a usage
@@ -124,14 +124,16 @@ def nmerge(source1, source2, destination, extension1, extension2, *, interpolati
 def export(source, destination, varfmt, delimfmt, infofmt, signals, *, per_sweep=False,
            transposed=False, header=1, forms="", overwrite=False, work_dir=None):
     """-x[o][s|t][n][forms] source dest varfmt delimfmt infofmt sig1 [sig2] ...:
-    the variables `signals` (a list of names or numbers, in order) of
-    `source` as text columns in `destination`, each number in the printf
+    the variables `signals` (a list of names or numbers, in order; "*" all)
+    of `source` as text columns in `destination`, each number in the printf
     format varfmt ("": "%14.6e"), delimfmt between columns ("": " "),
-    infofmt before the header lines. per_sweep=True (s) writes one file per
-    sweep, transposed=True (t) the sweeps side by side (all of one length);
-    header (the digit, 0 to 9) chooses the header lines; forms the letters of
-    the data forms of complex values (i, d, a, p, q, r, c; "": "rc");
-    overwrite as for convert. Returns the report."""
+    infofmt at the start of each info line. per_sweep=True (s) writes one
+    file per sweep, transposed=True (t) the sweeps side by side (all of one
+    length); header (the digit, 0 to 9) chooses the header lines by its
+    bits; forms the fields of a complex signal, a letter each (d dB, a
+    magnitude, q phase, p continuous phase, r real part, c imaginary part; a
+    leading i adds an index column; "": "rc"); overwrite as for convert.
+    Returns the report."""
     if per_sweep and transposed:
         raise ValueError("export writes its sweeps per_sweep or transposed, not both")
     if isinstance(signals, (str, bytes, int)):
