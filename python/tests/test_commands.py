@@ -6,6 +6,7 @@ failures with the same exit codes."""
 import os
 import subprocess
 import threading
+import time
 
 import pytest
 
@@ -182,6 +183,38 @@ def test_commands_from_several_threads_take_turns(tool, tmp_path, monkeypatch):
         assert (tmp_path / name).read_bytes() == expected
     assert files(tmp_path / "work-a") == files(tmp_path / "work-b") == {
         name: data for name, data in files(ran).items() if name != "e.raw"}
+
+
+def test_a_command_waits_for_the_program_with_the_gil_released(tool, tmp_path, monkeypatch):
+    # The program holds the work directory while its source, a pipe, stays
+    # empty for a while; a command there waits for it, and this thread runs
+    # on meanwhile.
+    monkeypatch.chdir(tmp_path)
+    feed = subprocess.Popen(["sh", "-c", 'sleep 1.5; cat "$0"', TRAN], stdout=subprocess.PIPE)
+    program = subprocess.Popen([tool, "-c", "-", "piped.raw"], stdin=feed.stdout,
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    feed.stdout.close()
+    deadline = time.monotonic() + 10
+    while not (tmp_path / "tmp$x$y%z&.lock").exists():
+        assert time.monotonic() < deadline and program.poll() is None
+        time.sleep(0.01)
+    done = {}
+    thread = threading.Thread(target=lambda: done.update(report=tracemill.convert(TRAN, "c.raw")))
+    thread.start()
+    start = last = time.monotonic()
+    gap = 0.0
+    while last - start < 0.5:
+        now = time.monotonic()
+        gap, last = max(gap, now - last), now
+    assert thread.is_alive()  # waiting for the program's run
+    thread.join(30)
+    assert program.wait(30) == 0 and feed.wait(30) == 0
+    assert gap < 0.3
+    ran = tmp_path / "program"
+    ran.mkdir()
+    code, want = run_program(tool, ["-c", TRAN, "c.raw"], ran)
+    assert code == 0 and done["report"] == want
+    assert (tmp_path / "c.raw").read_bytes() == (ran / "c.raw").read_bytes()
 
 
 @pytest.mark.parametrize("call, error", [
