@@ -277,6 +277,55 @@ template <int kPrecision>
   return start + static_cast<std::size_t>(p) + 7;
 }
 
+// The most significant digits of a short %g body (WriteShortGeneralBody).
+inline constexpr int kMaxShortGeneralPrecision = 9;
+
+// The body of a %g value without '#' of p (1 to 9) significant digits n (in
+// [10^(p-1), 10^p), or 0 for zero) and decimal exponent x, the digits in
+// one word: fixed where -4 <= x < p, else d.ddd and the exponent, trailing
+// zeros of the fraction and a bare point dropped. Returns its end; up to 18
+// bytes from `body` are overwritten.
+[[gnu::always_inline]] inline char* WriteShortGeneralBody(char* body, std::uint64_t n, int p,
+                                                          int x, bool upper) {
+  // The first digit, and the p - 1 after it in the low bytes of `rest`.
+  const auto top = static_cast<std::uint32_t>(n / kPowersOfTenU64[8]);
+  const std::uint64_t eight =
+      EightDigitsWord(static_cast<std::uint32_t>(n - top * kPowersOfTenU64[8]));
+  std::uint64_t first, rest;
+  if (p == 9) {
+    first = '0' + top;
+    rest = eight;
+  } else {
+    const std::uint64_t digits = eight >> (8 * (8 - p));
+    first = digits & 0xFF;
+    rest = digits >> 8;
+  }
+  // The digits of `rest` up to its last that is not 0.
+  const std::uint64_t mask = p == 9 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * (p - 1))) - 1;
+  const int kept = (std::bit_width((rest ^ 0x3030303030303030ULL) & mask) + 7) / 8;
+  if (x < -4 || x >= p) {
+    body[0] = static_cast<char>(first);
+    body[1] = '.';
+    StoreLittle(body + 2, rest);
+    return WriteExponent(body + (kept != 0 ? kept + 2 : 1), x, upper);
+  }
+  if (x >= 0) {
+    // x + 1 digits before the point; a point only where digits follow it.
+    body[0] = static_cast<char>(first);
+    StoreLittle(body + 1, rest);
+    if (kept <= x) return body + 1 + x;
+    StoreLittle(body + 2 + x, rest >> (8 * x));
+    body[1 + x] = '.';
+    return body + 2 + kept;
+  }
+  // "0." and -x - 1 zeros before the digits.
+  const int lead = 1 - x;
+  StoreLittle(body, 0x3030303030302E30ULL);
+  body[lead] = static_cast<char>(first);
+  StoreLittle(body + lead + 1, rest);
+  return body + lead + 1 + kept;
+}
+
 }  // namespace fixed_precision_internal
 
 }  // namespace tracemill

@@ -276,6 +276,7 @@ FixedPrecisionPrinter::FixedPrecisionPrinter(const NumberSpec& spec)
         style_ = Style::kGeneral;
         if (precision_ == 0) precision_ = 1;
         general_words_ = !spec.alternate && precision_ <= kMaxGeneralWordsPrecision;
+        short_general_ = !spec.alternate && precision_ <= kMaxShortGeneralPrecision;
         break;
     }
   }
@@ -305,6 +306,9 @@ std::size_t FixedPrecisionPrinter::PrintOther(char* out, double value) const {
 std::size_t FixedPrecisionPrinter::TryPrint(char* out, double value) const {
   if (exp_field_) {
     const std::size_t n = PrintExpField(out, value);
+    if (n != 0) return n;
+  } else if (short_general_) {
+    const std::size_t n = PrintShortGeneral(out, value);
     if (n != 0) return n;
   }
   if (style_ == Style::kOther) return 0;

@@ -23,6 +23,7 @@
 #define TRACEMILL_NUMBERS_FIXED_PRECISION_PRINTER_H_
 
 #include <cstddef>
+#include <cmath>
 #include <cstdint>
 
 #include "numbers/fixed_precision_digits.h"
@@ -51,6 +52,9 @@ class FixedPrecisionPrinter {
     if (exp_field_) {
       const std::size_t n = PrintExpField(out, value);
       if (n != 0) return n;
+    } else if (short_general_) {
+      const std::size_t n = PrintShortGeneral(out, value);
+      if (n != 0) return n;
     }
     return PrintOther(out, value);
   }
@@ -77,6 +81,29 @@ class FixedPrecisionPrinter {
       default: return PrintExpFieldOf<0>(out, value, precision_, field_start_, positive, upper_);
     }
   }
+  // The field of a finite value where `short_general_` holds, inline with
+  // the usual precisions fixed; 0 where the digits are not decided here (and
+  // for values not finite).
+  std::size_t PrintShortGeneral(char* out, double value) const {
+    switch (precision_) {
+      case 9: return PrintShortGeneralOf(out, value, 9);
+      case 6: return PrintShortGeneralOf(out, value, 6);
+      default: return PrintShortGeneralOf(out, value, precision_);
+    }
+  }
+  [[gnu::always_inline]] std::size_t PrintShortGeneralOf(char* out, double value, int p) const {
+    std::uint64_t n;
+    int x;
+    if (!std::isfinite(value) || !fixed_precision_internal::ExpDigits(std::fabs(value), p - 1, &n, &x)) {
+      return 0;
+    }
+    const char sign = std::signbit(value) ? '-' : plus_sign_;
+    const std::size_t head = sign ? 1 : 0;
+    out[0] = sign;
+    char* const end = fixed_precision_internal::WriteShortGeneralBody(out + head, n, p, x, upper_);
+    const std::size_t len = static_cast<std::size_t>(end - out);
+    return width_ <= len ? len : PadAfter(out, head, len - head, true);
+  }
   // Print where PrintExpField does not print.
   std::size_t PrintOther(char* out, double value) const;
   // The field of a body of `len` bytes: writes the padding before it and the
@@ -101,8 +128,10 @@ class FixedPrecisionPrinter {
   // finite value's field is `width_` bytes, its body from `field_start_` on.
   bool exp_field_ = false;
   std::size_t field_start_ = 0;
-  // g-style without '#' of at most 15 digits: the body made in whole words.
+  // g-style without '#' of at most 15 digits: the body made in whole words;
+  // of at most 9, from the digits in one word (WriteShortGeneralBody).
   bool general_words_ = false;
+  bool short_general_ = false;
 };
 
 }  // namespace tracemill
