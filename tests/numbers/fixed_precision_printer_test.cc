@@ -55,24 +55,31 @@ class Checker {
         fast_(printer_.MaxSize()),
         general_(FormattedSize(spec_)) {}
 
+  // TryPrint, and Print (which takes the same fast paths first), against
+  // the formatter.
   void Check(double v) {
+    const std::size_t m = FormatDouble(general_.data(), v, spec_);
     const std::size_t n = printer_.TryPrint(fast_.data(), v);
     if (n == 0) {
       ++left_;
-      return;
+    } else {
+      Compare("printer", v, n, m);
     }
-    const std::size_t m = FormatDouble(general_.data(), v, spec_);
+    Compare("Print", v, printer_.Print(fast_.data(), v), m);
+  }
+
+  std::size_t mismatches() const { return mismatches_; }
+  std::size_t left() const { return left_; }
+
+  void Compare(const char* way, double v, std::size_t n, std::size_t m) {
     if (n != m || std::memcmp(fast_.data(), general_.data(), n) != 0) {
       if (++mismatches_ <= 5) {
-        ADD_FAILURE() << format_ << " of " << Hex(v) << ": printer \""
+        ADD_FAILURE() << format_ << " of " << Hex(v) << ": " << way << " \""
                       << std::string(fast_.data(), n) << "\", formatter \""
                       << std::string(general_.data(), m) << "\"";
       }
     }
   }
-
-  std::size_t mismatches() const { return mismatches_; }
-  std::size_t left() const { return left_; }
 
   static std::string Hex(double v) {
     char text[64];
@@ -140,6 +147,18 @@ std::vector<double> HandPicked() {
       with_neighbours(Parse(text), 1);
     }
   }
+  // The same at every exponent near where %g turns from the fixed style to
+  // the e style (below 10^-4, and at the precision's power of ten).
+  for (int digits = 1; digits <= 17; ++digits) {
+    for (int k = -7; k <= 19; ++k) {
+      std::snprintf(text, sizeof text, "%.*se%d", digits, "99999999999999999", k);
+      with_neighbours(Parse(text), 1);
+      std::snprintf(text, sizeof text, "%.*s5e%d", digits, "99999999999999999", k);
+      with_neighbours(Parse(text), 1);
+      std::snprintf(text, sizeof text, "%.*s49e%d", digits, "99999999999999999", k);
+      with_neighbours(Parse(text), 1);
+    }
+  }
   std::mt19937_64 rng(29);
   // Exact binary ties: short mantissas times powers of two (n + 1/2, n/4,
   // ... in every scale), and integers of up to 53 bits.
@@ -194,7 +213,9 @@ const char* const kSpreadFormats[] = {
     "%-15.2f", "%015.6F", "%.17f",     "% f",    "%g",       "%G",      "%.0g",     "%#g",
     "%#.3g",   "%.17g",   "%.16g",     "%+g",    "% 010.4g", "%-12.5G", "%.1g",     "%#.1g",
     "%.2G",    "%#.17G",  "%-+30.12g", "%05.1f", "%le",      "%12Lg",   "%8.1e",    "%+14.6E",
-    "% 18.9e", "%#10.2e", "%23.15e",   "%40.15e", "%30.16e", "%28.1e",   "%31.2E"};
+    "% 18.9e", "%#10.2e", "%23.15e",   "%40.15e", "%30.16e", "%28.1e",   "%31.2E",  "%12.9g",
+    "%-14.8g", "%015.9G", "%+.7g",     "% .8g",  "%.9G",     "%20.9g",  "%#.9g",    "%.10g",
+    "%3.2g",   "%-+11.9g"};
 
 TEST(FixedPrecisionPrinterTest, EqualsTheFormatterOnHardValues) {
   const std::vector<double> values = HandPicked();
