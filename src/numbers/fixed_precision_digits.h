@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -139,6 +140,80 @@ bool RoundScaledWhole(Binary v, int k, std::uint64_t* n);
   return true;
 }
 
+// The powers of ten of one precision P by binary exponent, for the normal
+// doubles: those of biased exponent E (b = E - 1023) have the decimal
+// exponent e0 = Log10Pow2(b), or e0 + 1 from the step of the binade on
+// (DecimalExponent), and for each the first word of 10^(P - e) and the
+// shift d of its product (RoundScaled), so that a value's digits take one
+// load and one 64 x 64-bit product.
+struct BinadeStep {
+  std::uint64_t least_m;  // the mantissas from which e is e0 + 1
+  std::uint64_t high[2];  // the first words of 10^(P - e0) and 10^(P - e0 - 1)
+  std::int32_t shift[2];  // d of each; 0 where it lies outside [2, 63]
+  std::int32_t e0;
+};
+
+// The steps of one precision, indexed by the biased exponent (1 to 2046;
+// entries 0 and 2047 are not used).
+inline constexpr int kBinadeSteps = 2048;
+
+/// The steps of `precision` (0 to 17) (fixed_precision_printer.cc).
+std::vector<BinadeStep> MakeBinadeSteps(int precision);
+
+// ExpDigits by the steps of `precision`, for a value of either sign; false,
+// leaving the value to ExpDigits, for zero, subnormals, values not finite,
+// and where the first word of the product does not decide the rounding.
+[[gnu::always_inline]] inline bool StepDigits(const BinadeStep* steps, int precision, double value,
+                                              std::uint64_t* n, int* exponent) {
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(value) & ~(std::uint64_t{1} << 63);
+  const auto biased = static_cast<std::uint32_t>(bits >> 52);
+  if (biased - 1 >= kBinadeSteps - 2) return false;
+  const BinadeStep& step = steps[biased];
+  const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const bool up = m >= step.least_m;
+  const std::uint64_t high = up ? step.high[1] : step.high[0];
+  const int d = up ? step.shift[1] : step.shift[0];
+  if (d == 0) return false;
+  const std::uint64_t top = static_cast<std::uint64_t>((static_cast<U128>(m << 11) * high) >> 64);
+  const std::uint64_t rest = top & ((std::uint64_t{1} << d) - 1);
+  const std::uint64_t half = std::uint64_t{1} << (d - 1);
+  if (rest + 1 - half <= 1) return false;
+  std::uint64_t digits = (top >> d) + (rest > half ? 1 : 0);
+  int e = step.e0 + (up ? 1 : 0);
+  if (digits == kPowersOfTenU64[precision + 1]) {  // rounded up to the next power
+    digits = kPowersOfTenU64[precision];
+    ++e;
+  }
+  *n = digits;
+  *exponent = e;
+  return true;
+}
+
+// The pairs "00" to "99".
+inline constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// "d.dddddd", the seven digits of n < 10^7 with the point after the first,
+// as the bytes of one word: n / 10^6 at the top of a fixed-point product,
+// then each pair after it by one product by 100 of the fraction (exact:
+// the product exceeds n / 10^6 by less than 10^7 / 2^48, below a unit of
+// the sixth digit of the fraction by far).
+[[gnu::always_inline]] inline std::uint64_t SevenDigitsWithPoint(std::uint32_t n) {
+  constexpr int kBits = 48;
+  constexpr std::uint64_t kFraction = (std::uint64_t{1} << kBits) - 1;
+  std::uint64_t y = n * ((std::uint64_t{1} << kBits) / 1000000 + 1);
+  std::uint64_t word = ('0' + (y >> kBits)) | (std::uint64_t{'.'} << 8);
+  for (int i = 0; i < 3; ++i) {
+    y = (y & kFraction) * 100;
+    std::uint16_t pair;
+    std::memcpy(&pair, kDigitPairs + 2 * (y >> kBits), 2);
+    word |= static_cast<std::uint64_t>(pair) << (16 + 16 * i);
+  }
+  return word;
+}
+
 // The `count` (1 to 16) digits of n < 10^count, zeros in front, as the
 // bytes of two words, the first digit in the lowest byte of `low`; the
 // bytes after the digits are zero.
@@ -253,26 +328,34 @@ inline constexpr ExponentTexts kExponentTexts = MakeExponentTexts();
 
 // The field of a finite `value` in a right-aligned e field of `precision`
 // digits after the point (kPrecision when it is not 0) whose body starts at
-// `start`, `positive` before a value without a minus sign; 0 where the
-// digits are not decided here (and for values not finite). Blanks, the sign,
-// then the body in whole words: the digits from its second byte on, the
-// first moved before the point.
+// `start`, `positive` before a value without a minus sign, the digits by
+// `steps` (those of `precision`) where they decide them; 0 where the digits
+// are not decided here (and for values not finite). Blanks, the sign, then
+// the body in whole words: the digits from its second byte on, the first
+// moved before the point (seven digits made with their point in one word).
 template <int kPrecision>
 [[gnu::always_inline]] inline std::size_t PrintExpFieldOf(char* out, double value, int precision,
+                                                          const BinadeStep* steps,
                                                           std::size_t start, char positive,
                                                           bool upper) {
   const int p = kPrecision != 0 ? kPrecision : precision;
   std::uint64_t n;
   int e;
-  if (!std::isfinite(value) || !ExpDigits(std::fabs(value), p, &n, &e)) return 0;
+  if (!StepDigits(steps, p, value, &n, &e)) {
+    if (!std::isfinite(value) || !ExpDigits(std::fabs(value), p, &n, &e)) return 0;
+  }
   FillOver(out, ' ', start - 1);
   out[start - 1] = std::signbit(value) ? '-' : positive;
   char* const body = out + start;
-  const DigitText digits = MakeDigitText(n, p + 1);
-  StoreLittle(body + 1, digits.low);
-  StoreLittle(body + 9, digits.high);
-  body[0] = static_cast<char>(digits.low);
-  body[1] = '.';
+  if constexpr (kPrecision == 6) {
+    StoreLittle(body, SevenDigitsWithPoint(static_cast<std::uint32_t>(n)));
+  } else {
+    const DigitText digits = MakeDigitText(n, p + 1);
+    StoreLittle(body + 1, digits.low);
+    StoreLittle(body + 9, digits.high);
+    body[0] = static_cast<char>(digits.low);
+    body[1] = '.';
+  }
   WriteExponent(body + p + 2, e, upper);
   return start + static_cast<std::size_t>(p) + 7;
 }

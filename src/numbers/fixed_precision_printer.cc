@@ -124,6 +124,24 @@ bool RoundScaledWhole(Binary v, int k, std::uint64_t* n) {
   return true;
 }
 
+std::vector<BinadeStep> MakeBinadeSteps(int precision) {
+  std::vector<BinadeStep> steps(kBinadeSteps);
+  for (int biased = 1; biased < kBinadeSteps - 1; ++biased) {
+    const int q = biased - 1075;  // |v| = m * 2^q
+    const int b = q + 52;
+    BinadeStep& step = steps[static_cast<std::size_t>(biased)];
+    step.least_m = kExponentSteps.least_m[b - kBinaryMin];
+    step.e0 = Log10Pow2(b);
+    for (int up = 0; up < 2; ++up) {
+      const PowerOfTen& p = PowerOfTenCut(precision - step.e0 - up);
+      const int d = -(q - 11 + p.exponent) - 128;
+      step.high[up] = p.high;
+      step.shift[up] = d >= 2 && d < 64 ? d : 0;
+    }
+  }
+  return steps;
+}
+
 }  // namespace fixed_precision_internal
 
 namespace {
@@ -280,6 +298,8 @@ FixedPrecisionPrinter::FixedPrecisionPrinter(const NumberSpec& spec)
         break;
     }
   }
+  if (exp_field_) steps_ = MakeBinadeSteps(precision_);
+  if (short_general_) steps_ = MakeBinadeSteps(precision_ - 1);
 }
 
 

@@ -22,9 +22,10 @@
 #ifndef TRACEMILL_NUMBERS_FIXED_PRECISION_PRINTER_H_
 #define TRACEMILL_NUMBERS_FIXED_PRECISION_PRINTER_H_
 
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "numbers/fixed_precision_digits.h"
 #include "numbers/format.h"
@@ -76,9 +77,10 @@ class FixedPrecisionPrinter {
     using fixed_precision_internal::PrintExpFieldOf;
     const char positive = plus_sign_ ? plus_sign_ : ' ';
     switch (precision_) {
-      case 15: return PrintExpFieldOf<15>(out, value, 15, field_start_, positive, upper_);
-      case 6: return PrintExpFieldOf<6>(out, value, 6, field_start_, positive, upper_);
-      default: return PrintExpFieldOf<0>(out, value, precision_, field_start_, positive, upper_);
+      case 15: return PrintExpFieldOf<15>(out, value, 15, steps(), field_start_, positive, upper_);
+      case 6: return PrintExpFieldOf<6>(out, value, 6, steps(), field_start_, positive, upper_);
+      default:
+        return PrintExpFieldOf<0>(out, value, precision_, steps(), field_start_, positive, upper_);
     }
   }
   // The field of a finite value where `short_general_` holds, inline with
@@ -92,10 +94,11 @@ class FixedPrecisionPrinter {
     }
   }
   [[gnu::always_inline]] std::size_t PrintShortGeneralOf(char* out, double value, int p) const {
+    using fixed_precision_internal::ExpDigits;
     std::uint64_t n;
     int x;
-    if (!std::isfinite(value) || !fixed_precision_internal::ExpDigits(std::fabs(value), p - 1, &n, &x)) {
-      return 0;
+    if (!fixed_precision_internal::StepDigits(steps(), p - 1, value, &n, &x)) {
+      if (!std::isfinite(value) || !ExpDigits(std::fabs(value), p - 1, &n, &x)) return 0;
     }
     const char sign = std::signbit(value) ? '-' : plus_sign_;
     const std::size_t head = sign ? 1 : 0;
@@ -132,6 +135,9 @@ class FixedPrecisionPrinter {
   // of at most 9, from the digits in one word (WriteShortGeneralBody).
   bool general_words_ = false;
   bool short_general_ = false;
+  // The binade steps of the digits' precision, for the two fast fields.
+  std::vector<fixed_precision_internal::BinadeStep> steps_;
+  const fixed_precision_internal::BinadeStep* steps() const { return steps_.data(); }
 };
 
 }  // namespace tracemill

@@ -270,6 +270,25 @@ TEST(FixedPrecisionPrinterTest, ServesShortPrecisionsOnly) {
   }
 }
 
+// The seven digits of %14.6e's body are read off a fixed-point product,
+// which must be exact for every number they can be.
+TEST(FixedPrecisionPrinterTest, SevenDigitsWithTheirPointAreExactBelowTenMillion) {
+  std::size_t wrong = 0;
+  for (std::uint32_t n = 0; n < 10'000'000; n += static_cast<std::uint32_t>(kScale)) {
+    char digits[16], expected[9], made[8];
+    std::snprintf(digits, sizeof digits, "%07u", n);
+    expected[0] = digits[0];
+    expected[1] = '.';
+    std::memcpy(expected + 2, digits + 1, 6);
+    const std::uint64_t word = fixed_precision_internal::SevenDigitsWithPoint(n);
+    for (int i = 0; i < 8; ++i) made[i] = static_cast<char>(word >> (8 * i));
+    if (std::memcmp(made, expected, 8) != 0 && ++wrong <= 5) {
+      ADD_FAILURE() << n << ": \"" << std::string(made, 8) << "\"";
+    }
+  }
+  EXPECT_EQ(wrong, 0u);
+}
+
 // ---- The long runs -----------------------------------------------------
 
 // Runs `check(begin, end, checker)` over [0, count) in four threads, one
