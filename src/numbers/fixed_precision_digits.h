@@ -360,6 +360,28 @@ template <int kPrecision>
   return start + static_cast<std::size_t>(p) + 7;
 }
 
+// The nine digits of n < 10^9: the first, and the eight after it as the
+// bytes of one word, the same way (exact: the product exceeds n / 10^8 by
+// less than 10^9 / 2^57, and 10^8 times that, the error of the last pair,
+// is below 1).
+struct NineDigits {
+  std::uint64_t first;  // the first digit's character
+  std::uint64_t rest;
+};
+[[gnu::always_inline]] inline NineDigits NineDigitsOf(std::uint32_t n) {
+  constexpr int kBits = 57;
+  constexpr std::uint64_t kFraction = (std::uint64_t{1} << kBits) - 1;
+  std::uint64_t y = n * ((std::uint64_t{1} << kBits) / 100000000 + 1);
+  NineDigits digits{'0' + (y >> kBits), 0};
+  for (int i = 0; i < 4; ++i) {
+    y = (y & kFraction) * 100;
+    std::uint16_t pair;
+    std::memcpy(&pair, kDigitPairs + 2 * (y >> kBits), 2);
+    digits.rest |= static_cast<std::uint64_t>(pair) << (16 * i);
+  }
+  return digits;
+}
+
 // The most significant digits of a short %g body (WriteShortGeneralBody).
 inline constexpr int kMaxShortGeneralPrecision = 9;
 
@@ -371,15 +393,13 @@ inline constexpr int kMaxShortGeneralPrecision = 9;
 [[gnu::always_inline]] inline char* WriteShortGeneralBody(char* body, std::uint64_t n, int p,
                                                           int x, bool upper) {
   // The first digit, and the p - 1 after it in the low bytes of `rest`.
-  const auto top = static_cast<std::uint32_t>(n / kPowersOfTenU64[8]);
-  const std::uint64_t eight =
-      EightDigitsWord(static_cast<std::uint32_t>(n - top * kPowersOfTenU64[8]));
   std::uint64_t first, rest;
   if (p == 9) {
-    first = '0' + top;
-    rest = eight;
+    const NineDigits nine = NineDigitsOf(static_cast<std::uint32_t>(n));
+    first = nine.first;
+    rest = nine.rest;
   } else {
-    const std::uint64_t digits = eight >> (8 * (8 - p));
+    const std::uint64_t digits = EightDigitsWord(static_cast<std::uint32_t>(n)) >> (8 * (8 - p));
     first = digits & 0xFF;
     rest = digits >> 8;
   }

@@ -289,6 +289,35 @@ TEST(FixedPrecisionPrinterTest, SevenDigitsWithTheirPointAreExactBelowTenMillion
   EXPECT_EQ(wrong, 0u);
 }
 
+// So are the nine of %.9g: every number below 10^7, and around every
+// multiple of 10^j up to 10^9, where a digit turns over.
+TEST(FixedPrecisionPrinterTest, NineDigitsAreExactAtEveryTurnOfADigit) {
+  std::vector<std::uint32_t> numbers;
+  for (std::uint32_t n = 0; n < 10'000'000; n += static_cast<std::uint32_t>(kScale)) {
+    numbers.push_back(n);
+  }
+  for (std::uint32_t step = 10; step <= 100'000'000; step *= 10) {
+    for (std::uint32_t k = 1; k < 10; ++k) {
+      for (std::uint32_t base = k * step; base < 1'000'000'000; base += 3001 * step) {
+        for (std::uint32_t d = 0; d < 3; ++d) numbers.insert(numbers.end(), {base - d, base + d});
+      }
+    }
+  }
+  numbers.push_back(999'999'999);
+  std::size_t wrong = 0;
+  for (std::uint32_t n : numbers) {
+    char expected[16], made[9];
+    std::snprintf(expected, sizeof expected, "%09u", n);
+    const fixed_precision_internal::NineDigits digits = fixed_precision_internal::NineDigitsOf(n);
+    made[0] = static_cast<char>(digits.first);
+    for (int i = 0; i < 8; ++i) made[1 + i] = static_cast<char>(digits.rest >> (8 * i));
+    if (std::memcmp(made, expected, 9) != 0 && ++wrong <= 5) {
+      ADD_FAILURE() << n << ": \"" << std::string(made, 9) << "\"";
+    }
+  }
+  EXPECT_EQ(wrong, 0u);
+}
+
 // ---- The long runs -----------------------------------------------------
 
 // Runs `check(begin, end, checker)` over [0, count) in four threads, one
