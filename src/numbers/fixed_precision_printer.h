@@ -49,7 +49,7 @@ class FixedPrecisionPrinter {
   /// Writes the field of `value` at `out` and returns its length: the bytes
   /// FormatDouble writes (and may overwrite up to MaxSize() bytes).
   /// REQUIRES: `out` has room for MaxSize() bytes.
-  std::size_t Print(char* out, double value) const {
+  [[gnu::always_inline]] std::size_t Print(char* out, double value) const {
     if (exp_field_) {
       const std::size_t n = PrintExpField(out, value);
       if (n != 0) return n;
@@ -73,7 +73,7 @@ class FixedPrecisionPrinter {
   // The field of a finite value where `exp_field_` holds, inline with the
   // bulk formats' precisions fixed; 0 where the digits are not decided here
   // (and for values not finite).
-  std::size_t PrintExpField(char* out, double value) const {
+  [[gnu::always_inline]] std::size_t PrintExpField(char* out, double value) const {
     using fixed_precision_internal::PrintExpFieldOf;
     const char positive = plus_sign_ ? plus_sign_ : ' ';
     switch (precision_) {
@@ -86,7 +86,7 @@ class FixedPrecisionPrinter {
   // The field of a finite value where `short_general_` holds, inline with
   // the usual precisions fixed; 0 where the digits are not decided here (and
   // for values not finite).
-  std::size_t PrintShortGeneral(char* out, double value) const {
+  [[gnu::always_inline]] std::size_t PrintShortGeneral(char* out, double value) const {
     switch (precision_) {
       case 9: return PrintShortGeneralOf(out, value, 9);
       case 6: return PrintShortGeneralOf(out, value, 6);
