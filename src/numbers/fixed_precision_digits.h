@@ -1,9 +1,11 @@
 // The digits of the fixed-precision printer (fixed_precision_printer.h),
 // inline for the fields it writes in bulk: the decimal exponent from the
 // binary one and one comparison, round(|v| * 10^k) from one 64 x 64-bit
-// product where that decides it (else the whole 64 x 128-bit one), the
-// digits in vector lanes, the exponent "e+XXX" as one word. Not for use
-// outside the printer.
+// product where that decides it (else the whole 64 x 128-bit one), both
+// read for the bulk fields from one table entry per binary exponent, the
+// digits in vector lanes or, for seven and nine of them, from one
+// fixed-point product and a pair per further product, the exponent "e+XXX"
+// as one word. Not for use outside the printer.
 #ifndef TRACEMILL_NUMBERS_FIXED_PRECISION_DIGITS_H_
 #define TRACEMILL_NUMBERS_FIXED_PRECISION_DIGITS_H_
 
