@@ -107,7 +107,7 @@ class FixedPrecisionPrinter {
     const std::size_t len = static_cast<std::size_t>(end - out);
     return width_ <= len ? len : PadAfter(out, head, len - head, true);
   }
-  // Print where PrintExpField does not print.
+  // Print where neither fast field prints.
   std::size_t PrintOther(char* out, double value) const;
   // The field of a body of `len` bytes: writes the padding before it and the
   // sign, and returns where the body goes.
