@@ -95,8 +95,8 @@ class DataRowWriter {
   /// writer.
   DataRowWriter(const RowShape& shape, const ExportFormats& formats);
 
-  /// Writes the row of point `p` of sweep `s`, ended by "\n"; the total
-  /// phase counts start again where `first_of_sweep`.
+  /// Writes the row of point `p` of sweep `s`, ended by kTextLineEnd; the
+  /// total phase counts start again where `first_of_sweep`.
   void Write(ByteWriter& out, const Point& point, std::int32_t p, int s, bool first_of_sweep);
 
  private:

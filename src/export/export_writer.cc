@@ -8,6 +8,7 @@
 #include "export/data_row.h"
 #include "io/line_reader.h"
 #include "io/run_error.h"
+#include "platform/file.h"
 #include "points/point_codec.h"
 #include "raw/raw_header.h"
 #include "workspace/output_check.h"
@@ -30,6 +31,13 @@ void WriteF(ByteWriter& out, std::string_view format, const Args&... args) {
   out.Write(Format(format, args...));
 }
 
+// Writes `format` with `args` as a line of text (kTextLineEnd ends it).
+template <typename... Args>
+void WriteLine(ByteWriter& out, std::string_view format, const Args&... args) {
+  WriteF(out, format, args...);
+  out.Write(kTextLineEnd);
+}
+
 // ---- copying text verbatim ----
 
 
@@ -41,17 +49,21 @@ void CopyWorkFile(const WorkSpace& space, const std::string& name, ByteWriter& o
 }
 
 // Copies the next line of `in` to `out` byte for byte, whatever its length,
-// without its line feed (which is consumed).
+// without its line end (kTextLineEnd, which is consumed).
 void CopyLineBody(ByteReader& in, ByteWriter& out) {
-  for (std::size_t n; (n = in.Available()) > 0;) {
+  const bool cr_lf = kTextLineEnd == "\r\n";
+  for (std::size_t n; (n = in.Available(2)) > 0;) {
     const char* data = in.Data();
     const char* lf = static_cast<const char*>(std::memchr(data, '\n', n));
-    const std::size_t body = lf ? static_cast<std::size_t>(lf - data) : n;
-    out.Write(data, body);
     if (lf) {
+      const std::size_t body = static_cast<std::size_t>(lf - data);
+      out.Write(data, cr_lf && body > 0 && data[body - 1] == '\r' ? body - 1 : body);
       in.Consume(body + 1);
       return;
     }
+    // A carriage return at the end of the buffer may start the line end.
+    const std::size_t body = cr_lf && n > 1 && data[n - 1] == '\r' ? n - 1 : n;
+    out.Write(data, body);
     in.Consume(body);
   }
 }
@@ -119,13 +131,13 @@ void WriteHeads(ByteWriter& out, const ExportPlan& plan, const HeadFacts& facts)
   const int count = facts.endSweep - facts.firstSweep;
   if (plan.headerMode() & kHeadLinesBit) {
     CopyWorkFile(plan.space, plan.head_file, out);
-    WriteF(out, "#DataRows: %ld\n", facts.dataRows);
-    WriteF(out, "#SimSteps: %ld\n", facts.simSteps);
-    WriteF(out, "#Sweeps: %ld\n", count);
+    WriteLine(out, "#DataRows: %ld", facts.dataRows);
+    WriteLine(out, "#SimSteps: %ld", facts.simSteps);
+    WriteLine(out, "#Sweeps: %ld", count);
     for (int k = facts.firstSweep; k < facts.endSweep; ++k) {
-      WriteF(out, "#SweepDef: %ld %ld\n", k + 1, SweepLength(sweeps, k));
+      WriteLine(out, "#SweepDef: %ld %ld", k + 1, SweepLength(sweeps, k));
     }
-    out.Write("#Values:\n");
+    WriteLine(out, "#Values:");
   }
   if (plan.headerMode() & kAutomationBit) {
     auto row = [&](long long value) {
@@ -161,7 +173,7 @@ void WriteInfoLine(ByteWriter& out, const ExportPlan& plan, const InfoFacts& fac
     WriteF(out, " %d %d %d %d %d", facts.sweepNr, facts.points, facts.columns, plan.noSweeps(),
            facts.transposed);
   }
-  out.Put('\n');
+  out.Write(kTextLineEnd);
 }
 
 // ---- the head text ----
@@ -179,14 +191,14 @@ void WriteHeadText(ByteReader& in, const ExportPlan& plan) {
   while (parser.Next()) {
     const std::string_view text = parser.line().text;
     const std::string_view word = FirstWord(text);
-    if (word == "Title:" || word == "Date:" || word == "Plotname:") WriteF(head, "#%s\n", text);
+    if (word == "Title:" || word == "Date:" || word == "Plotname:") WriteLine(head, "#%s", text);
   }
   WriteF(head, "#Variables(%s): ", plan.shape.formList);
   for (std::int32_t v : plan.shape.columns) WriteF(head, "%s ", plan.columns.varNames[v]);
-  head.Put('\n');
-  WriteF(head, "#Tracemill: %s\n", plan.options.commandArgument);
-  WriteF(head, "#DataColumns: %d\n", columns);
-  WriteF(head, "#InfoLines: %d\n", infoLines);
+  head.Write(kTextLineEnd);
+  WriteLine(head, "#Tracemill: %s", plan.options.commandArgument);
+  WriteLine(head, "#DataColumns: %d", columns);
+  WriteLine(head, "#InfoLines: %d", infoLines);
   head.Close();
 }
 
@@ -299,7 +311,7 @@ void WriteAutomationRow(ByteWriter& out, const NumberSpec& intFormat, long long 
     out.Write(delimAsFormat);
     WriteInteger(out, intFormat, 0);
   }
-  out.Put('\n');
+  out.Write(kTextLineEnd);
 }
 
 void ExportRawData(WorkSpace& space, const RawInput& input, const ExportOptions& options,

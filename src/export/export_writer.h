@@ -6,6 +6,10 @@
 // turn, each sweep appending its columns to every line the sweeps before it
 // wrote.
 //
+// Every file the export writes (the outputs, the head text of work file _0,
+// the transposed rows of _3 and _4) is a text file of the system: its lines
+// end with kTextLineEnd (platform/file.h), "\r\n" on Windows.
+//
 // Headers, by the bits of the header digit (8 acts as 0, 9 as 1):
 //   1  head lines: "#Title:", "#Date:", "#Plotname:" as in the raw header,
 //      "#Variables(<forms>): <names> ", "#Tracemill: <command argument>",
@@ -61,7 +65,7 @@ void ExportRawData(WorkSpace& space, const RawInput& input, const ExportOptions&
 NumberSpec BuildIntFormat(std::string_view varfmt, long long total);
 
 // One automation row of n fields: `value`, then n - 1 times the delimiter
-// (used as a format) and 0; then "\n".
+// (used as a format) and 0; then kTextLineEnd.
 void WriteAutomationRow(ByteWriter& out, const NumberSpec& intFormat, long long value,
                         long long n, std::string_view delimAsFormat);
 

@@ -3,6 +3,7 @@
 #include "numbers/decimal_digits.h"
 #include "numbers/format.h"
 #include "numbers/little_endian.h"
+#include "platform/file.h"
 #include "raw/raw_file_info.h"
 
 namespace tracemill {
@@ -84,7 +85,7 @@ RowPlan::RowPlan(std::string_view formList, std::span<const std::int32_t> column
       }
     }
   }
-  text += '\n';
+  text += kTextLineEnd;
   close_text(&tail_at_, &tail_size_);
 
   // Room: every text and number with a piece to spare; a slot per field

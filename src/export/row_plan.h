@@ -8,11 +8,11 @@
 // where a lead joins all the text between two numbers (what varfmt prints
 // after the previous number, the delimiter, what varfmt prints before the
 // next one) and the tail ends the row (what varfmt prints after the last
-// number, then the line end, "\n" on every platform, io/byte_io.h). Which
-// numbers a row holds and which delimiter goes before each is the layout of
-// data_row.h; a plan is that layout for one export, in one of two forms: the
-// whole row, or the part a later sweep of the transposed layout adds to a
-// line.
+// number, then the line end of text files, kTextLineEnd of platform/file.h,
+// "\r\n" on Windows). Which numbers a row holds and which delimiter goes
+// before each is the layout of data_row.h; a plan is that layout for one
+// export, in one of two forms: the whole row, or the part a later sweep of
+// the transposed layout adds to a line.
 //
 // A value equal, bit for bit, to the last one printed in its field prints as
 // the same text: where a field has met such a repeat lately (within the last

@@ -7,6 +7,7 @@
 #include "io/text_form.h"
 #include "io/byte_io.h"
 #include "io/run_error.h"
+#include "platform/file.h"
 #include "points/point_codec.h"
 #include "raw/header_copy.h"
 #include "raw/header_writer.h"
@@ -173,14 +174,16 @@ int KeepTextPoints(ByteReader& src, ByteWriter& out, RawFileInfo& info, SweepTab
   return kept;
 }
 
-// Makes the work file `to` anew, holding the header of the work file `from`.
-void CopyWorkHeader(WorkSpace& space, const std::string& from, const std::string& to) {
+// Makes the work file `to` anew, holding the header of the work file `from`,
+// its lines ended with `line_end`.
+void CopyWorkHeader(WorkSpace& space, const std::string& from, const std::string& to,
+                    std::string_view line_end) {
   ByteWriter out;
   CreateWorkFile(space, out, to);
   {
     ByteReader in;
     OpenWorkFile(space, in, from);
-    CopyHeader(in, out);
+    CopyHeader(in, out, {}, kNoLineLimit, line_end);
   }
   out.Close();
 }
@@ -260,13 +263,14 @@ void CleanRawPoints(WorkSpace& space, RawInput& input, const CleanOptions& optio
   const int binary = info.binary != 0 ? 1 : 0;
 
   // The source positioned at its points; the scratch file starts with the
-  // header copy.
+  // header copy, its lines ended as in a raw file: the header work file is
+  // written from it, and points may follow it there.
   ByteReader src;
   if (!OpenRawSource(space, src, source, "rb") || (options.plot != 0 && !src.Seek(options.plot))) {
     FailOpen(source.name);
   }
   SkipHeader(src, marker);
-  CopyWorkHeader(space, header_file, scratch_file);
+  CopyWorkHeader(space, header_file, scratch_file, "\n");
 
   // The kept points, sweep starts into the table, straight into the header
   // work file behind its header.
@@ -277,8 +281,8 @@ void CleanRawPoints(WorkSpace& space, RawInput& input, const CleanOptions& optio
   src.Close();
   info.noPointsNew = info.noPoints = kept;
 
-  // The scratch file: the cleaned header alone.
-  CopyWorkHeader(space, header_file, scratch_file);
+  // The scratch file: the cleaned header alone, a text file of the system.
+  CopyWorkHeader(space, header_file, scratch_file, kTextLineEnd);
 }
 
 }  // namespace tracemill

@@ -6,7 +6,9 @@
 // new sweep. Points whose x is not a number are dropped. The sweep table
 // records where each sweep starts; the header's "No. Points:" line is brought
 // to the kept count. Afterwards the header work file holds the whole cleaned
-// raw file and the scratch work file its header alone. The source is read in
+// raw file (its lines ended with "\n", as every raw file's) and the scratch
+// work file its header alone, as a text file of the system (kTextLineEnd,
+// platform/file.h). The source is read in
 // the text form of its first bytes (io/text_form.h); the work files are
 // single-byte text. A text point whose lines are out of step
 // (ReadPointInStep, points/point_codec.h) refuses the source, exit code 1.

@@ -9,6 +9,7 @@
 #include "io/line_reader.h"
 #include "io/run_error.h"
 #include "numbers/format.h"
+#include "platform/file.h"
 #include "points/data_extent.h"
 #include "points/double_width.h"
 #include "points/plot_boundary.h"
@@ -45,7 +46,7 @@ HeaderLines ScanHeaderLines(ByteReader& in, ByteWriter* copy, RawFileInfo& info,
   edits.doubleFlag = add_double_flag;
   HeaderParser parser(in, kHeaderLineLimit);
   std::optional<HeaderWriter> writer;
-  if (copy != nullptr) writer.emplace(*copy);
+  if (copy != nullptr) writer.emplace(*copy, kTextLineEnd);
   while (parser.Next()) {
     const HeaderLine& line = parser.line();
     ApplyHeaderFields(line, info);
@@ -87,7 +88,7 @@ void RefuseBadHeader(const HeaderLines& scan, ByteWriter* copy, const RawFileInf
                      const std::string& name) {
   if (scan.end != HeaderEnd::kMarker) {
     std::string message = "\nERROR 1: Not a vaild raw file\n";
-    if (copy != nullptr) FailWithCopy(*copy, kExitInputError, std::move(message));
+    if (copy != nullptr) FailWithCopy(*copy, kExitInputError, std::move(message), {}, kTextLineEnd);
     Fail(kExitInputError, std::move(message));
   }
   if (info.noVariables < 1) {

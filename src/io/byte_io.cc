@@ -1,5 +1,6 @@
 #include "io/byte_io.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -255,9 +256,14 @@ void CopyRest(ByteReader& in, ByteWriter& out) {
 }
 
 void FailWithCopy(ByteWriter& out, int exitCode, std::string message,
-                  const std::function<void()>& close) {
+                  const std::function<void()>& close, std::string_view line_end) {
   try {
-    out.Write(message);
+    for (std::size_t at = 0; at < message.size();) {
+      const std::size_t lf = std::min(message.find('\n', at), message.size());
+      out.Write(std::string_view(message).substr(at, lf - at));
+      if (lf < message.size()) out.Write(line_end);
+      at = lf + 1;
+    }
     if (close) {
       close();
     } else {

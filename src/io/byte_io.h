@@ -3,8 +3,10 @@
 //
 // Files are opened by name with an explicit C mode ("r", "rb", "w", "wb",
 // "ab", "r+b"); text and binary modes read and write the same bytes on every
-// platform (platform/file.h), and every line the program writes ends in a
-// single line feed.
+// platform (platform/file.h): nothing translates line ends. Every line the
+// program writes ends in a single line feed, but in the files it writes as
+// text of the system, whose writers end their lines with kTextLineEnd
+// (platform/file.h; "\r\n" on Windows).
 //
 // A file that cannot take what is written to it (a full disk, a file-size
 // limit, an I/O error) fails the run with
@@ -259,11 +261,13 @@ class ByteWriter {
 void CopyRest(ByteReader& in, ByteWriter& out);
 
 /// Fails the run with `message` (Fail, run_error.h) after writing it as the
-/// last text of `out` and closing `out`, by `close` when given (which may
-/// also put an output in place, output_file.h); when `out` cannot take it,
-/// the write error's message follows the first, with the write error's code.
+/// last text of `out` (each "\n" of it as `line_end`) and closing `out`, by
+/// `close` when given (which may also put an output in place,
+/// output_file.h); when `out` cannot take it, the write error's message
+/// follows the first, with the write error's code.
 [[noreturn]] void FailWithCopy(ByteWriter& out, int exitCode, std::string message,
-                               const std::function<void()>& close = {});
+                               const std::function<void()>& close = {},
+                               std::string_view line_end = "\n");
 
 }  // namespace tracemill
 

@@ -6,6 +6,7 @@
 #include "io/line_reader.h"
 #include "io/run_error.h"
 #include "numbers/format.h"
+#include "platform/file.h"
 #include "raw/header_copy.h"
 #include "raw/header_writer.h"
 #include "raw/raw_header.h"
@@ -55,7 +56,7 @@ void WriteHeader(WorkSpace& space, const RawInput& source1, const RawInput& sour
   ParseWorkHeader(space, source2.workFile, two);
   ByteWriter out;
   CreateWorkFile(space, out, mergedHeaderFile);
-  HeaderWriter writer(out);
+  HeaderWriter writer(out, kTextLineEnd);
   const int noVariables = info1.noVariables + info2.noVariables - 1;
   const Sections s1 = SectionsOf(one);
   const Sections s2 = SectionsOf(two);

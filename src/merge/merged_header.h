@@ -1,7 +1,8 @@
 // The header of a merged raw file, from the cleaned work files of its two
 // sources, and the record that describes the merged data.
 //
-// The merged header reads:
+// The merged header is written into its work file as a text file of the
+// system (its lines end with kTextLineEnd, platform/file.h), and reads:
 //   source 1's header lines before "Variables:", "No. Variables:" and
 //     "No. Points:" with the merged counts
 //   source 2's "Backannotation:" lines

@@ -4,7 +4,9 @@
 // descriptor here, a HANDLE on Windows) and closes it when it ends, unless
 // it is borrowed (the standard streams, a second view of an open file).
 // Bytes go in and out as they are: no text mode, no translation of line
-// ends, on every platform. Offsets and sizes are 64-bit everywhere.
+// ends, on every platform. Offsets and sizes are 64-bit everywhere. The
+// files the program writes as text of the system (kTextLineEnd) put the
+// system's line end in themselves.
 //
 // A call that fails sets errno to a <cerrno> code (ENOENT, EACCES, ENOSPC,
 // EFBIG, ...), which is what the program reports (io/run_error.h); an
@@ -15,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tracemill {
 
@@ -83,6 +86,12 @@ File OpenToRead(const std::string& path);
 /// 0666 less the umask (the system's default permissions on Windows);
 /// closed (errno set) on failure.
 File OpenToWrite(const std::string& path, WriteOpen how);
+
+/// The line end of the text files of this system: "\r\n" on Windows, "\n"
+/// elsewhere. Files in the system's text convention (an export's columns,
+/// the header copies among the work files) end their lines with it; raw
+/// files and the standard streams end theirs with "\n" everywhere.
+extern const std::string_view kTextLineEnd;
 
 /// The process's standard streams, borrowed and in binary mode (no line-end
 /// translation on Windows).

@@ -89,6 +89,8 @@ File OpenToWrite(const std::string& path, WriteOpen how) {
   return fd < 0 ? File() : File(fd, true);
 }
 
+const std::string_view kTextLineEnd = "\n";
+
 File StandardInput() { return File(STDIN_FILENO, false); }
 File StandardOutput() { return File(STDOUT_FILENO, false); }
 File StandardError() { return File(STDERR_FILENO, false); }

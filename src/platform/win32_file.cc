@@ -146,6 +146,8 @@ File OpenToWrite(const std::string& path, WriteOpen how) {
   return file;
 }
 
+const std::string_view kTextLineEnd = "\r\n";
+
 File StandardInput() { return Standard(STD_INPUT_HANDLE); }
 File StandardOutput() { return Standard(STD_OUTPUT_HANDLE); }
 File StandardError() { return Standard(STD_ERROR_HANDLE); }

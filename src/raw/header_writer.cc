@@ -70,7 +70,7 @@ void HeaderWriter::Write(const HeaderLine& line, const HeaderEdits& edits) {
       WriteVariableLine(line, edits);
       break;
   }
-  out_.Put('\n');
+  out_.Write(line_end_);
 }
 
 void HeaderWriter::Write(const RawHeader& header, std::size_t begin, std::size_t end,
@@ -80,7 +80,7 @@ void HeaderWriter::Write(const RawHeader& header, std::size_t begin, std::size_t
 
 void HeaderWriter::WriteText(std::string_view text) {
   Emit(out_, text);
-  out_.Put('\n');
+  out_.Write(line_end_);
 }
 
 bool HeaderWriter::WritePointCount(const HeaderLine& line, const HeaderEdits& edits) {
@@ -169,9 +169,10 @@ void HeaderWriter::WriteXAxisWords(const HeaderLine& line, XAxisWords words) {
   }
 }
 
-HeaderEnd CopyHeader(ByteReader& in, ByteWriter& out, const HeaderEdits& edits, long line_limit) {
+HeaderEnd CopyHeader(ByteReader& in, ByteWriter& out, const HeaderEdits& edits, long line_limit,
+                     std::string_view line_end) {
   HeaderParser parser(in, line_limit);
-  HeaderWriter writer(out);
+  HeaderWriter writer(out, line_end);
   while (parser.Next()) writer.Write(parser.line(), edits);
   return parser.end();
 }

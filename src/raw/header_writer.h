@@ -1,7 +1,9 @@
 // Writing a header (raw/raw_header.h) with explicit edits.
 //
-// Every line is written followed by "\n", as it was read unless an edit
-// given for it says otherwise. A line without any word is always written as
+// Every line is written followed by the writer's line end ("\n" unless it
+// is given another: a copy in the system's text convention takes
+// kTextLineEnd, platform/file.h), as it was read unless an edit given for it
+// says otherwise. A line without any word is always written as
 // it was read.
 //
 //   edit                 lines              written as
@@ -83,9 +85,11 @@ inline HeaderEdits PointCountEdit(long long count) {
 /// Writes header lines, with edits, to one output.
 class HeaderWriter {
  public:
-  explicit HeaderWriter(ByteWriter& out) : out_(out) {}
+  /// A writer whose lines end with `line_end`.
+  explicit HeaderWriter(ByteWriter& out, std::string_view line_end = "\n")
+      : out_(out), line_end_(line_end) {}
 
-  /// Writes `line` with `edits`, followed by "\n".
+  /// Writes `line` with `edits`, followed by the line end.
   void Write(const HeaderLine& line, const HeaderEdits& edits);
   /// Writes lines [begin, end) of `header` with `edits`.
   void Write(const RawHeader& header, std::size_t begin, std::size_t end,
@@ -94,7 +98,7 @@ class HeaderWriter {
   void Write(const RawHeader& header, const HeaderEdits& edits) {
     Write(header, 0, header.size(), edits);
   }
-  /// Writes `text` as a line, followed by "\n".
+  /// Writes `text` as a line, followed by the line end.
   void WriteText(std::string_view text);
 
  private:
@@ -107,15 +111,17 @@ class HeaderWriter {
   void WriteXAxisWords(const HeaderLine& line, XAxisWords words);
 
   ByteWriter& out_;
+  std::string_view line_end_;
   RawFileInfo seen_;  // plot kind and declared count of the lines written so far
   bool flags_written_ = false;  // a "Flags:" line has been written
 };
 
 /// Copies the header at `in`'s position to `out` with `edits`, parsed with
-/// `line_limit` (none for a work file, RawHeader::Parse), and leaves `in`
-/// right after its last line. Returns how the header ended (HeaderParser).
+/// `line_limit` (none for a work file, RawHeader::Parse), its lines ended
+/// with `line_end`, and leaves `in` right after its last line. Returns how
+/// the header ended (HeaderParser).
 HeaderEnd CopyHeader(ByteReader& in, ByteWriter& out, const HeaderEdits& edits = {},
-                     long line_limit = kNoLineLimit);
+                     long line_limit = kNoLineLimit, std::string_view line_end = "\n");
 
 }  // namespace tracemill
 
