@@ -6,8 +6,16 @@
 #
 #   tests/compare_windows.sh [WIN_BUILD]      (default build-win)
 #
-# Two differences are allowed, and only these:
+# Three differences are allowed, and only these:
 # - the lock file "tmp$x$y%z&.lock", which stays on Windows;
+# - the line ends of the text files, which are CR LF on Windows: the
+#   export's outputs and its work files _0, _3 and _4, the merged header
+#   _12, and the header copies, which hold a header alone: _0 after the
+#   clean-up pass, _1 and _2 left by a header scan that ended the run. Each
+#   must be the Linux file with every LF as CR LF, nothing more (an older
+#   file that an export left alone, the same bytes). Every other file,
+#   standard output and standard error (binary on both systems) byte for
+#   byte;
 # - numbers computed through the maths library (sin, cos, atan2, log10,
 #   whose MinGW versions differ from glibc's by a few units in the last
 #   place of a double): the outputs of vector interpolation (-e, -m and -n
@@ -100,11 +108,43 @@ import os, re, subprocess, sys, tempfile
 
 scratch = sys.argv[1]
 linux = os.path.join(scratch, "bin", "base", "tracemill")
-cases = {}
+cases, pres = {}, {}
 with open(os.path.join(scratch, "cases.list"), "rb") as f:
     for line in f:
         fields = line.rstrip(b"\n").split(b"\x1f")[:-1]
         cases[fields[0].decode()] = [x.decode("utf-8", "replace") for x in fields[3:]]
+        pres[fields[0].decode()] = [x for x in fields[2].decode("utf-8", "replace").split(":") if x]
+
+WORK = "tmp$x$y%z&_"
+OLDER = b"an older file\n"  # what the comparison puts before a run where it makes an output exist
+
+def header_alone(data, marker_needed):
+    # A header alone: lines up to and including the first data marker line,
+    # nothing after it; or, unless `marker_needed`, lines without a marker.
+    lines = data.split(b"\n")
+    if lines and lines[-1] == b"":
+        lines.pop()
+    for i, line in enumerate(lines):
+        words = line.split()
+        if words and words[0] in (b"Values:", b"Binary:"):
+            return i == len(lines) - 1 and data.endswith(b"\n")
+    return not marker_needed
+
+def text_file(name, args, pre, data):
+    # Whether the run wrote `name` (as the Linux build left it: `data`) as a
+    # text file of the system.
+    export = bool(args) and args[0].startswith("-x")
+    if name == WORK + "12.tmp":
+        return True
+    if export and name in (WORK + "0.tmp", WORK + "3.tmp", WORK + "4.tmp"):
+        return True
+    if export and not name.startswith(WORK):
+        return not (name in pre and data == OLDER)
+    if name == WORK + "0.tmp":
+        return header_alone(data, True)
+    if name in (WORK + "1.tmp", WORK + "2.tmp"):
+        return header_alone(data, False)
+    return False
 
 NUMBER = re.compile(rb"([-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?)")
 
@@ -137,14 +177,18 @@ def as_text(path):
         with open(os.path.join(d, "t.raw"), "rb") as f:
             return f.read()
 
-def agrees(a_path, b_path):
+def agrees(a_path, b_path, text, tolerance):
     with open(a_path, "rb") as f:
         a = f.read()
     with open(b_path, "rb") as f:
         b = f.read()
+    if text:
+        a = a.replace(b"\n", b"\r\n")
     if a == b:
         return True
-    if b"Binary:\n" in a and b"Binary:\n" in b:
+    if not tolerance:
+        return False
+    if not text and b"Binary:\n" in a and b"Binary:\n" in b:
         return same_text(as_text(a_path), as_text(b_path), single=True)
     return same_text(a, b)
 
@@ -158,20 +202,25 @@ for case in sorted(os.listdir(os.path.join(scratch, "cases")), key=int):
     if not os.path.exists(os.path.join(d, "report")):
         continue
     args = cases[case]
-    ok = with_tolerance(args)
+    tolerance = with_tolerance(args)
+    ok = True
     for what in ("rc", "err"):
         ok = ok and open(os.path.join(d, "base." + what), "rb").read() == \
             open(os.path.join(d, "new." + what), "rb").read()
     names = sorted(os.listdir(os.path.join(d, "base")))
     ok = ok and names == sorted(os.listdir(os.path.join(d, "new")))
-    ok = ok and agrees(os.path.join(d, "base.out"), os.path.join(d, "new.out"))
+    ok = ok and agrees(os.path.join(d, "base.out"), os.path.join(d, "new.out"), False, tolerance)
     for name in names:
-        ok = ok and agrees(os.path.join(d, "base", name), os.path.join(d, "new", name))
+        base_file = os.path.join(d, "base", name)
+        with open(base_file, "rb") as f:
+            text = text_file(name, args, pres.get(case, []), f.read())
+        ok = ok and agrees(base_file, os.path.join(d, "new", name), text, tolerance)
     if ok:
         within += 1
     else:
         beyond.append(open(os.path.join(d, "report")).read())
-print("within the tolerance of the maths library: %d; beyond it: %d" % (within, len(beyond)))
+print("the same but for CR LF in text files and the maths library's tolerance: %d; "
+      "differing beyond that: %d" % (within, len(beyond)))
 for report in beyond[:40]:
     sys.stdout.write(report)
 sys.exit(1 if beyond else 0)
