@@ -118,7 +118,7 @@ TakenInput TakeInput(const std::string& content, std::string_view extension) {
   t.sweeps = input.sweeps;
   t.nameChars = input.nameChars;
   t.work1 = ReadFile(dir.File("w1"));
-  t.work0 = ReadFile(dir.File("w0"));
+  t.work0 = ReadTextFile(dir.File("w0"));
   return t;
 }
 

@@ -54,7 +54,9 @@ RawFileInfo FormInfo(int type, int vars, int binary, int dbl = 0, int sim = kSim
 std::string RecordText(const RawFileInfo& info);
 
 // The header scan and the clean-up pass of one file, run in a temporary
-// directory: the record, what was detected, the sweeps and both work files.
+// directory: the record, what was detected, the sweeps and both work files
+// (work0, the cleaned header, a text file of the system, with its lines
+// ended by "\n": ReadTextFile).
 struct TakenInput {
   RawFileInfo info;
   SourceVariants variants;

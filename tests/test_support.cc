@@ -2,6 +2,8 @@
 // posix_test_support.cc and win32_test_support.cc.
 #include "test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -43,6 +45,19 @@ std::string TextModeBytes(const std::string& text) {
 #else
   return text;
 #endif
+}
+
+std::string ReadTextFile(const std::string& path) {
+  const std::string bytes = ReadFile(path);
+  std::string text;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '\r' || i + 1 == bytes.size() || bytes[i + 1] != '\n') text += bytes[i];
+  }
+  if (TextModeBytes(text) != bytes || text.find('\r') != std::string::npos) {
+    ADD_FAILURE() << path << " is no text file of this system: a line of it ends otherwise";
+    return bytes;
+  }
+  return text;
 }
 
 bool Exists(const std::string& path) { return std::filesystem::exists(path); }

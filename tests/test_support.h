@@ -48,6 +48,11 @@ std::string ReadFile(const std::string& path);
 // The bytes a file holds after `text` is written to it in text mode: each
 // "\n" as "\r\n" on Windows, `text` itself elsewhere.
 std::string TextModeBytes(const std::string& text);
+// The text of a file the program writes as a text file of the system (its
+// lines ended by "\r\n" on Windows, by "\n" elsewhere), every line ended
+// by "\n"; the test fails (ADD_FAILURE) when a line of it is ended otherwise
+// or a carriage return stands elsewhere in it.
+std::string ReadTextFile(const std::string& path);
 bool Exists(const std::string& path);
 
 // Sets the environment variable `name` of this process to `value`, or

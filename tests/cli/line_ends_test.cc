@@ -4,6 +4,7 @@
 // line with "\n" on every system; readers take lines ended either way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace {
 
 using testing::NgspiceFile;
 using testing::ReadFile;
+using testing::ReadTextFile;
 using testing::RunTool;
 using testing::TempDir;
 using testing::TextModeBytes;
@@ -26,24 +28,6 @@ const std::string kWork0 = "tmp$x$y%z&_0.tmp";
 const std::string kWork1 = "tmp$x$y%z&_1.tmp";
 const std::string kWork2 = "tmp$x$y%z&_2.tmp";
 const std::string kWork12 = "tmp$x$y%z&_12.tmp";
-
-// `bytes` with every "\r\n" as "\n".
-std::string LineFeedsOnly(const std::string& bytes) {
-  std::string text;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
-    text += bytes[i];
-  }
-  return text;
-}
-
-// Whether `bytes` are lines of text as the system writes them: each line
-// ended by "\r\n" on Windows, by "\n" elsewhere, and no other carriage
-// return among them.
-bool IsSystemText(const std::string& bytes) {
-  const std::string text = LineFeedsOnly(bytes);
-  return text.find('\r') == std::string::npos && TextModeBytes(text) == bytes;
-}
 
 // The header of a raw file, up to and including the line feed of its data
 // marker line (the whole file when it has none).
@@ -79,14 +63,13 @@ TEST(LineEnds, ExportTextsAreTextFilesOfTheSystem) {
     const auto r = RunTool(dir.path(), c.args);
     ASSERT_EQ(r.exit_code, 0) << r.out;
     for (const std::string& name : c.outputs) {
-      const std::string bytes = ReadFile(dir.File(name));
-      EXPECT_NE(bytes.find('\n'), std::string::npos) << name;
-      EXPECT_TRUE(bytes.ends_with(TextModeBytes("\n"))) << name;
-      EXPECT_TRUE(IsSystemText(bytes)) << name;
+      const std::string text = ReadTextFile(dir.File(name));
+      EXPECT_GT(std::count(text.begin(), text.end(), '\n'), 5) << name;
+      EXPECT_TRUE(text.ends_with("\n")) << name;
     }
     for (const std::string& name : {kWork0, std::string("tmp$x$y%z&_3.tmp"),
                                     std::string("tmp$x$y%z&_4.tmp")}) {
-      EXPECT_TRUE(IsSystemText(ReadFile(dir.File(name)))) << name;
+      ReadTextFile(dir.File(name));
     }
     // The head text is the destination's first lines.
     EXPECT_TRUE(ReadFile(dir.File(c.outputs[0])).starts_with(ReadFile(dir.File(kWork0))));
@@ -120,9 +103,7 @@ TEST(LineEnds, HeaderCopiesAreTextFilesAndReadBack) {
       const auto r = RunTool(dir.path(), c.args);
       ASSERT_EQ(r.exit_code, 0) << r.out;
       for (const std::string& name : c.texts) {
-        const std::string bytes = ReadFile(dir.File(name));
-        EXPECT_NE(bytes.find(TextModeBytes("\nVariables:\n")), std::string::npos) << name;
-        EXPECT_TRUE(IsSystemText(bytes)) << name;
+        EXPECT_NE(ReadTextFile(dir.File(name)).find("\nVariables:\n"), std::string::npos) << name;
       }
       for (const std::string& name : c.raws) {
         const std::string header = RawHeaderOf(ReadFile(dir.File(name)));

@@ -19,7 +19,7 @@ using testing::CExp;
 using testing::CFormat;
 using testing::Exists;
 using testing::RawSpec;
-using testing::ReadFile;
+using testing::ReadTextFile;
 using testing::RunTool;
 using testing::TempDir;
 using testing::WriteFile;
@@ -109,10 +109,10 @@ TEST(ExportCommand, SequenceWithHeadLinesAndAutomationRows) {
                          "#SweepDef: 2 201\n#SweepDef: 3 201\n#Values:\n";
   for (long long v : {4, 11, 603, 603, 3, 1, 201, 2, 201, 3, 201}) expected += AutoRow(v, 4);
   for (const auto& row : ac.rows) expected += CExp(row[0]) + DecibelFields(row) + "\n";
-  EXPECT_EQ(ReadFile(dir.File("out.txt")), expected);
+  EXPECT_EQ(ReadTextFile(dir.File("out.txt")), expected);
   // The transposed work files are made in every layout.
-  EXPECT_EQ(ReadFile(dir.File(kWork3)), " ");
-  EXPECT_EQ(ReadFile(dir.File(kWork4)), " ");
+  EXPECT_EQ(ReadTextFile(dir.File(kWork3)), " ");
+  EXPECT_EQ(ReadTextFile(dir.File(kWork4)), " ");
 }
 
 TEST(ExportCommand, OneFilePerSweep) {
@@ -131,7 +131,7 @@ TEST(ExportCommand, OneFilePerSweep) {
       const auto& row = ac.rows[s * 201 + k];
       expected += CExp(row[0]) + DecibelFields(row) + "\n";
     }
-    EXPECT_EQ(ReadFile(dir.File("out" + std::to_string(s + 1) + ".txt")), expected) << s;
+    EXPECT_EQ(ReadTextFile(dir.File("out" + std::to_string(s + 1) + ".txt")), expected) << s;
   }
   EXPECT_FALSE(Exists(dir.File("out.txt")));
   EXPECT_TRUE(Exists(dir.File(kWork3)));
@@ -155,7 +155,7 @@ TEST(ExportCommand, TransposedWithIndex) {
     for (int s = 0; s < 3; ++s) expected += DecibelFields(ac.rows[s * 201 + k]);
     expected += "\n";
   }
-  EXPECT_EQ(ReadFile(dir.File("out.txt")), expected);
+  EXPECT_EQ(ReadTextFile(dir.File("out.txt")), expected);
 }
 
 // ---- small files ----
@@ -202,7 +202,7 @@ TEST(ExportCommand, HeaderDigitBits) {
   for (const auto& c : cases) {
     auto r = RunTool(dir.path(), {c.arg, "in.raw", "out.txt", "%4.1f", "", c.infofmt, "0", "1"});
     EXPECT_EQ(r.exit_code, 0) << c.arg;
-    EXPECT_EQ(ReadFile(dir.File("out.txt")), c.content) << c.arg;
+    EXPECT_EQ(ReadTextFile(dir.File("out.txt")), c.content) << c.arg;
   }
 }
 
@@ -212,7 +212,7 @@ TEST(ExportCommand, TransientDataHaveNoDataForms) {
   WriteFile(dir.File("in.raw"), testing::RealRawFile(spec, {{0, 1.5}, {1e-3, -2}}));
   auto r = RunTool(dir.path(), {"-x1idp", "in.raw", "out.txt", "%.2e", "%%", "", "0", "1", "1"});
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(ReadFile(dir.File("out.txt")),
+  EXPECT_EQ(ReadTextFile(dir.File("out.txt")),
             "#Title: * test circuit\n#Date: Tue Dec 22 10:00:00 2026\n"
             "#Plotname: Transient Analysis\n#Variables(i): time V(out) V(out) \n"
             "#Tracemill: -x1idp\n#DataColumns: 4\n#InfoLines: 12\n#DataRows: 2\n#SimSteps: 2\n"
@@ -220,7 +220,7 @@ TEST(ExportCommand, TransientDataHaveNoDataForms) {
             "       0%0.00e+000%1.50e+000%1.50e+000\n"
             "       1%1.00e-003%-2.00e+000%-2.00e+000\n");
   r = RunTool(dir.path(), {"-xo1dp", "in.raw", "out.txt", "", "", "", "1"});
-  EXPECT_NE(ReadFile(dir.File("out.txt")).find("\n#Variables(): V(out) \n"), std::string::npos);
+  EXPECT_NE(ReadTextFile(dir.File("out.txt")).find("\n#Variables(): V(out) \n"), std::string::npos);
 }
 
 // "%%" as delimiter: one '%' where it is a format (between real values, in
@@ -241,7 +241,7 @@ TEST(ExportCommand, PercentDelimiterAndColumnCounts) {
   expected += "       0%" + CExp(10) + "%%" + CExp(Decibels(0.6, 0.8)) + "%%" +
               CExp(std::atan2(0.8, 0.6) * 180 / (4 * std::atan(1.0))) + "\n";
   expected += "       1%" + CExp(20) + "%%" + CExp(Decibels(0, -0.5)) + "%%" + CExp(-90) + "\n";
-  EXPECT_EQ(ReadFile(dir.File("out.txt")), expected);
+  EXPECT_EQ(ReadTextFile(dir.File("out.txt")), expected);
 }
 
 // The column counts of every layout are the fields a data row holds: with
@@ -276,7 +276,7 @@ TEST(ExportCommand, ColumnCountsAreTheFieldsOfADataRow) {
     auto r = RunTool(dir.path(), ExportArgs(arg, "out.txt", "%g", ";", "#I", kSignals));
     ASSERT_EQ(r.exit_code, 0) << r.out;
     for (const std::string& file : c.files) {
-      std::istringstream in(ReadFile(dir.File(file)));
+      std::istringstream in(ReadTextFile(dir.File(file)));
       std::string line;
       int automation = -1;  // rows still to come after "#Values:"
       int infoLines = 0, dataRows = 0;
@@ -325,7 +325,7 @@ TEST(ExportCommand, TotalPhasePerSweep) {
   WriteFile(dir.File("in.raw"), testing::ComplexRawFile(spec, rows));
   auto r = RunTool(dir.path(), {"-x0pq", "in.raw", "out.txt", "%.3f", "", "", "0", "1"});
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(ReadFile(dir.File("out.txt")),
+  EXPECT_EQ(ReadTextFile(dir.File("out.txt")),
             "1.000 0.000 0.000\n2.000 179.000 179.000\n3.000 181.000 -179.000\n"
             "4.000 270.000 -90.000\n"
             "1.000 -179.000 -179.000\n2.000 -181.000 179.000\n3.000 -270.000 90.000\n"
@@ -373,15 +373,15 @@ TEST(ExportCommand, OutputCheckAndNumberedNames) {
   // With 't' only the plain name is.
   r = RunTool(dir.path(), {"-xt0", "in.raw", "out.txt", "%.1f", "", "", "0", "1"});
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(ReadFile(dir.File("out.txt")), "0.0 100.0 200.0\n0.5 101.0 201.0\n");
+  EXPECT_EQ(ReadTextFile(dir.File("out.txt")), "0.0 100.0 200.0\n0.5 101.0 201.0\n");
   r = RunTool(dir.path(), {"-xso0", "in.raw", "out.txt", "%.1f", "", "", "1"});
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(ReadFile(dir.File("out2.txt")), "200.0\n201.0\n");
+  EXPECT_EQ(ReadTextFile(dir.File("out2.txt")), "200.0\n201.0\n");
   // A name without '.' gets the number appended.
   r = RunTool(dir.path(), {"-xs0", "in.raw", "out", "%.1f", "", "", "1"});
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(ReadFile(dir.File("out1")), "100.0\n101.0\n");
-  EXPECT_EQ(ReadFile(dir.File("out2")), "200.0\n201.0\n");
+  EXPECT_EQ(ReadTextFile(dir.File("out1")), "100.0\n101.0\n");
+  EXPECT_EQ(ReadTextFile(dir.File("out2")), "200.0\n201.0\n");
 }
 
 TEST(ExportCommand, SourceWithoutPoints) {
@@ -394,13 +394,13 @@ TEST(ExportCommand, SourceWithoutPoints) {
   EXPECT_EQ(r.out, Report(0, 2, 0));
   std::string expected = head + "#Tracemill: -x5\n#DataColumns: 2\n#InfoLines: 11\n" + empty;
   for (long long v : {2, 5, 0, 0, 0}) expected += AutoRow(v, 2);
-  EXPECT_EQ(ReadFile(dir.File("out.txt")), expected);
+  EXPECT_EQ(ReadTextFile(dir.File("out.txt")), expected);
 
   r = RunTool(dir.path(), {"-xt7", "in.raw", "t.txt", "", "", "I", "0", "1"});
   EXPECT_EQ(r.exit_code, 0);
   expected = head + "#Tracemill: -xt7\n#DataColumns: 1\n#InfoLines: 11\n" + empty;
   for (long long v : {1, 5, 0, 0, 0}) expected += AutoRow(v, 1);
-  EXPECT_EQ(ReadFile(dir.File("t.txt")), expected + "I 1 0 1 0 1\n");
+  EXPECT_EQ(ReadTextFile(dir.File("t.txt")), expected + "I 1 0 1 0 1\n");
 
   r = RunTool(dir.path(), {"-xs7", "in.raw", "s.txt", "", "", "I", "0", "1"});
   EXPECT_EQ(r.exit_code, 0);
@@ -427,10 +427,10 @@ TEST(ExportCommand, HeadTextIsNeverCut) {
     const std::string dest = arg == "-xs1" ? "out1.txt" : "out.txt";
     auto r = RunTool(dir.path(), {arg + "o", "in.raw", "out.txt", "", "", "", "*"});
     ASSERT_EQ(r.exit_code, 0) << arg;
-    const std::string head = ReadFile(dir.File(kWork0));
+    const std::string head = ReadTextFile(dir.File(kWork0));
     EXPECT_GT(head.size(), 2000000u);
     EXPECT_NE(head.find("\n#Variables(rc): " + names + "\n"), std::string::npos) << arg;
-    const std::string out = ReadFile(dir.File(dest));
+    const std::string out = ReadTextFile(dir.File(dest));
     EXPECT_EQ(out.substr(0, head.size()), head) << arg;
     EXPECT_EQ(out.substr(head.size(), 13), "#DataRows: 1\n") << arg;
   }
@@ -453,7 +453,7 @@ TEST(ExportCommand, TransposedLinesComeBackWhole) {
     }
     expected += "\n";
   }
-  const std::string out = ReadFile(dir.File("out.txt"));
+  const std::string out = ReadTextFile(dir.File("out.txt"));
   EXPECT_GT(out.find('\n'), 100000u);
   EXPECT_EQ(out, expected);
 }

@@ -37,7 +37,7 @@ TEST(ExportWriter, AutomationRowHasOneFieldPerColumn) {
     WriteAutomationRow(out, spec, 12, 3, "%");
     WriteAutomationRow(out, spec, 7, 1, "%");
   }
-  EXPECT_EQ(ReadFile(dir.File("a")), "  12%   0%   0\n   7\n");
+  EXPECT_EQ(ReadFile(dir.File("a")), testing::TextModeBytes("  12%   0%   0\n   7\n"));
 }
 
 }  // namespace

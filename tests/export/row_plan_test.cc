@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "raw/raw_file_info.h"
+#include "test_support.h"
 
 namespace tracemill {
 namespace {
@@ -49,7 +50,7 @@ TEST(RowPlan, RepeatedValuesAndTheIndexPrintAsPrintf) {
     const std::vector<double>& v = rows[r];
     const std::string want = std::string(index) + ";<" + c_text(v[0]) + ">;<" + c_text(v[1]) +
                              ">;<" + c_text(v[2]) + ">;<" + c_text(v[3]) + ">\n";
-    EXPECT_EQ(Row(plan, indices[r], v), want) << "row " << r;
+    EXPECT_EQ(Row(plan, indices[r], v), testing::TextModeBytes(want)) << "row " << r;
   }
 }
 
@@ -60,9 +61,9 @@ TEST(RowPlan, ContinuationAndLiteralFormats) {
   const ExportFormats formats = CompileExportFormats("x%%", ", ", "");
   const std::vector<std::int32_t> columns = {0, 1, 2};
   RowPlan plan("i", columns, kValReal, true, formats);
-  EXPECT_EQ(Row(plan, 3, {1.0, 2.0, 3.0}), ", x%, x%\n");
+  EXPECT_EQ(Row(plan, 3, {1.0, 2.0, 3.0}), testing::TextModeBytes(", x%, x%\n"));
   RowPlan whole("i", columns, kValReal, false, formats);
-  EXPECT_EQ(Row(whole, 3, {1.0, 2.0, 3.0}), "       3, x%, x%, x%\n");
+  EXPECT_EQ(Row(whole, 3, {1.0, 2.0, 3.0}), testing::TextModeBytes("       3, x%, x%, x%\n"));
 }
 
 }  // namespace

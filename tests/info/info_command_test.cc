@@ -38,7 +38,8 @@ TEST(InfoCommand, AsciiFileReport) {
   // The work files: the cleaned file and its header.
   std::string work1 = ReadFile(dir.File("tmp$x$y%z&_1.tmp"));
   EXPECT_NE(work1.find("No. Points: 3\n"), std::string::npos);
-  EXPECT_EQ(ReadFile(dir.File("tmp$x$y%z&_0.tmp")), work1.substr(0, work1.find("Values:\n") + 8));
+  EXPECT_EQ(testing::ReadTextFile(dir.File("tmp$x$y%z&_0.tmp")),
+            work1.substr(0, work1.find("Values:\n") + 8));
 }
 
 TEST(InfoCommand, SteppedBinaryWithNegativeStartTime) {
@@ -173,7 +174,7 @@ TEST(InfoCommand, InvalidFiles) {
   auto r = RunTool(dir.path(), {"-i", "in.raw"});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.out, std::string(kBanner) + "\n RAW FILE INFO\n\n\nERROR 1: Not a vaild raw file\n");
-  std::string copy = ReadFile(dir.File("tmp$x$y%z&_1.tmp"));
+  std::string copy = testing::ReadTextFile(dir.File("tmp$x$y%z&_1.tmp"));
   EXPECT_EQ(copy, "Title: x\nNo. Variables: 2\nVariables:\n 0 t t\n\nERROR 1: Not a vaild raw file\n");
 
   WriteFile(dir.File("in.raw"), "Title: x\nNo. Points: 2\nVariables:\nValues:\n");

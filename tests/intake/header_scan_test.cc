@@ -13,7 +13,7 @@
 namespace tracemill {
 namespace {
 
-using testing::ReadFile;
+using testing::ReadTextFile;
 using testing::TempDir;
 using testing::WriteFile;
 
@@ -32,7 +32,7 @@ Scan ScanText(const std::string& content, std::string_view ext, std::int64_t& na
   input.nameChars = nameChars;
   ReadRawHeader(testing::OutsideRun(), input, {ext});
   nameChars = input.nameChars;
-  return {input.info, input.sweeps, ReadFile(dir.File("work"))};
+  return {input.info, input.sweeps, ReadTextFile(dir.File("work"))};
 }
 
 TEST(HeaderKeywords, FlagsAndPlotname) {
@@ -165,7 +165,7 @@ TEST(HeaderScan, RefusedSources) {
   input.source = source;
   input.workFile = work;
   testing::ErrorOf([&] { ReadRawHeader(testing::OutsideRun(), input, {}); });
-  EXPECT_EQ(ReadFile(work), no_marker + "\nERROR 1: Not a vaild raw file\n");
+  EXPECT_EQ(ReadTextFile(work), no_marker + "\nERROR 1: Not a vaild raw file\n");
 }
 
 // The data marker may stand on line 2,000,000 of a raw file, not on
@@ -188,7 +188,7 @@ TEST(HeaderScan, MarkerLineLimit) {
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.out, std::string(testing::kBanner) +
                        "\n RAW FILE INFO\n\n\nERROR 1: Not a vaild raw file\n");
-  EXPECT_EQ(ReadFile(dir.File("tmp$x$y%z&_1.tmp")),
+  EXPECT_EQ(ReadTextFile(dir.File("tmp$x$y%z&_1.tmp")),
             head + "*\n" + filler + "Variables:\n 0 v voltage\nValues:\n"
                                      "\nERROR 1: Not a vaild raw file\n");
 }

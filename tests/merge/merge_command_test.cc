@@ -286,7 +286,8 @@ TEST(MergeCommand, BinaryOutputIsTheMergedPointsBehindTheHeader) {
     // and the points are the text output's, in source 1's width.
     const std::string work2 = ReadFile(dir.File("tmp$x$y%z&_2.tmp"));
     const std::string marker = text_sources ? "Values:\n" : "Binary:\n";
-    EXPECT_EQ(ReadFile(dir.File("tmp$x$y%z&_0.tmp")), work2.substr(0, work2.find(marker) + 8))
+    EXPECT_EQ(testing::ReadTextFile(dir.File("tmp$x$y%z&_0.tmp")),
+              work2.substr(0, work2.find(marker) + 8))
         << "trial " << trial;
     ASSERT_EQ(out.substr(0, header.size()), header) << "trial " << trial;
     const testing::AsciiPoints want = ReadAsciiPoints(text_file, 5);

@@ -71,7 +71,7 @@ TEST(MergedHeader, MergeAndNMergeHeaders) {
                          "and 5 points of file-2 merged to " + std::to_string(c.count) +
                          " points.\n\n OK\n");
     EXPECT_FALSE(testing::Exists(dir.File("out.raw")));
-    EXPECT_EQ(ReadFile(dir.File("tmp$x$y%z&_12.tmp")),
+    EXPECT_EQ(testing::ReadTextFile(dir.File("tmp$x$y%z&_12.tmp")),
               std::string(kHeaderStart) + "No. Variables: 4\nNo. Points: " +
                   std::to_string(c.count) + "\n" + kHeaderMiddle + variables + c.last)
         << c.command;
@@ -79,7 +79,7 @@ TEST(MergedHeader, MergeAndNMergeHeaders) {
   // A source 2 of its x axis alone adds no variable.
   WriteFile(dir.File("b.raw"), Source2(" 0 time time\n", 1));
   EXPECT_EQ(RunTool(dir.path(), {"-mc", "a.raw", "b.raw", "out.raw", "_1", "_2"}).exit_code, 0);
-  EXPECT_EQ(ReadFile(dir.File("tmp$x$y%z&_12.tmp")),
+  EXPECT_EQ(testing::ReadTextFile(dir.File("tmp$x$y%z&_12.tmp")),
             std::string(kHeaderStart) + "No. Variables: 2\nNo. Points: 8\n" + kHeaderMiddle +
                 "\t0\ttime\ttime\n\t1\tV(out_1)\tvoltage\nValues:\n");
 }
@@ -100,7 +100,7 @@ TEST(MergedHeader, BlankLinesAndAMissingVariablesLine) {
   WriteFile(dir.File("x.raw"), x_header + "0 0\n1 1\n");
   auto r = RunTool(dir.path(), {"-mc", "a.raw", "a.raw", "out.raw", "_1", "_2"});
   EXPECT_EQ(r.exit_code, 0) << r.out;
-  EXPECT_EQ(ReadFile(dir.File("tmp$x$y%z&_12.tmp")),
+  EXPECT_EQ(testing::ReadTextFile(dir.File("tmp$x$y%z&_12.tmp")),
             "Title: a\nFlags: real forward\nNo. Variables: 3\nNo. Points: 4\nVariables:\n"
             "\n\t0\ttime\ttime\n\n\t1\tV(a_1)\tvoltage\n"
             "\n\n\t2\tV(a_2)\tvoltage\nValues:\n");
@@ -131,12 +131,12 @@ TEST(MergedHeader, BlankLinesAndAMissingVariablesLine) {
                                    {dir.File("a2.work"), dir.File("w0")}, "_2");
   RawFileInfo merged;
   WriteMergedHeader(testing::OutsideRun(), x_input, a2, {"", dir.File("w12")}, merged);
-  EXPECT_EQ(ReadFile(dir.File("w12")),
+  EXPECT_EQ(testing::ReadTextFile(dir.File("w12")),
             "Title: x\nFlags: real forward\nNo. Variables: 2\nNo. Points: 4\nVariables:\n"
             "\n\n\t1\tV(a_2)\tvoltage\nValues:\n");
   // Both ways round: the header of a source 2 without it ends at its marker too.
   WriteMergedHeader(testing::OutsideRun(), a1, x_input, {"", dir.File("w12")}, merged);
-  EXPECT_EQ(ReadFile(dir.File("w12")),
+  EXPECT_EQ(testing::ReadTextFile(dir.File("w12")),
             "Title: a\nFlags: real forward\nNo. Variables: 2\nNo. Points: 4\nVariables:\n"
             "\n\t0\ttime\ttime\n\n\t1\tV(a_1)\tvoltage\nValues:\n");
 }
