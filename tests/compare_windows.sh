@@ -8,14 +8,16 @@
 #
 # Three differences are allowed, and only these:
 # - the lock file "tmp$x$y%z&.lock", which stays on Windows;
-# - the line ends of the text files, which are CR LF on Windows: the
+# - the line ends of the text files of the system, CR LF on Windows: the
 #   export's outputs and its work files _0, _3 and _4, the merged header
-#   _12, and the header copies, which hold a header alone: _0 after the
-#   clean-up pass, _1 and _2 left by a header scan that ended the run. Each
-#   must be the Linux file with every LF as CR LF, nothing more (an older
-#   file that an export left alone, the same bytes). Every other file,
-#   standard output and standard error (binary on both systems) byte for
-#   byte;
+#   _12, and the header copies: the cleaned header alone in _0 (not merge's
+#   points there, nor the scratch of a clean-up pass that refused its
+#   source), the header scan's copy in _1 (or _2) where the run ended
+#   before a clean-up pass began. The Linux program's files are rewritten
+#   with every LF as CR LF (but an older file that an export left alone)
+#   before they are compared: the Windows program's must be those bytes.
+#   Every other file, standard output and standard error (binary on both
+#   systems) are compared as they are;
 # - numbers computed through the maths library (sin, cos, atan2, log10,
 #   whose MinGW versions differ from glibc's by a few units in the last
 #   place of a double): the outputs of vector interpolation (-e, -m and -n
@@ -26,8 +28,9 @@
 #   two units in the last place of a single (2.5e-7 of the value). Exit
 #   codes and standard error must be the same.
 #
-# Needs python3 for the comparison with tolerance. Exit code 0 when all
-# agree, 1 when a case differs beyond that, 2 when the set-up fails.
+# Needs python3 for the text files and the comparison with tolerance. Exit
+# code 0 when all agree, 1 when a case differs beyond that, 2 when the
+# set-up fails.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 win_build=$(cd "${1:-$root/build-win}" && pwd)
@@ -52,9 +55,72 @@ exit \$code
 EOF
 chmod +x "$work/bin/tracemill"
 
+# Rewrites the text files among the Linux program's files of one case (the
+# current directory; its standard output in ../base.out) into what the
+# Windows program writes, every LF as CR LF. Arguments: the names put there
+# before the run, joined by ':', then the case's arguments.
+cat >"$work/bin/text-files" <<'PYTHON'
+#!/usr/bin/env python3
+import os, sys
+
+WORK = "tmp$x$y%z&_"
+OLDER = b"an older file\n"  # what the comparison puts where an output exists
+
+def header_alone(data, marker_needed):
+    # Lines up to and including the first data marker line and nothing
+    # after it; or, unless `marker_needed`, lines without any marker.
+    lines = data.split(b"\n")
+    if lines and lines[-1] == b"":
+        lines.pop()
+    for i, line in enumerate(lines):
+        words = line.split()
+        if words and words[0] in (b"Values:", b"Binary:"):
+            return i == len(lines) - 1 and data.endswith(b"\n")
+    return not marker_needed
+
+def text_file(name, data, args, pre, names, output):
+    export = bool(args) and args[0].startswith("-x")
+    # A clean-up pass that refused its source left its scratch file (_0) and
+    # the header work file as raw files.
+    cleaned = b"ERROR: The text data are out of step" not in output
+    if name == WORK + "12.tmp":
+        return True  # the merged header
+    if name == WORK + "0.tmp":
+        # The cleaned header alone, or export's head text (not the points
+        # that merge keeps there).
+        return cleaned and (export or header_alone(data, True))
+    if name in (WORK + "3.tmp", WORK + "4.tmp"):
+        return export
+    if name == WORK + "1.tmp":
+        return WORK + "0.tmp" not in names  # the header scan's copy, no pass begun
+    if name == WORK + "2.tmp":
+        return cleaned and header_alone(data, False)
+    if export and not name.startswith(WORK):
+        return not (name in pre and data == OLDER)
+    return False
+
+pre = [name for name in sys.argv[1].split(":") if name]
+args = sys.argv[2:]
+with open("../base.out", "rb") as f:
+    output = f.read()
+names = set(os.listdir("."))
+for top, dirs, files in os.walk("."):
+    for name in files:
+        path = os.path.normpath(os.path.join(top, name))
+        if os.path.islink(path):
+            continue
+        with open(path, "rb") as f:
+            data = f.read()
+        if text_file(path, data, args, pre, names, output):
+            with open(path, "wb") as f:
+                f.write(data.replace(b"\n", b"\r\n"))
+PYTHON
+chmod +x "$work/bin/text-files"
+
 rc=0
 TMPDIR=$work/tmp TRACEMILL_COMPARE_BUILD=$work/bin TRACEMILL_COMPARE_KEEP=1 \
   TRACEMILL_COMPARE_SHOW=0 TRACEMILL_COMPARE_LEFT_ALONE='tmp$x$y%z&.lock' \
+  TRACEMILL_COMPARE_BASE_EDIT=$work/bin/text-files \
   bash "$root/tests/compare_with_base.sh" HEAD >"$work/compare.log" 2>&1 || rc=$?
 sed -n '/^base:/,/^differences:/p' "$work/compare.log"
 if [[ $rc == 2 ]]; then
@@ -85,6 +151,7 @@ for source in examples/ac.raw tests/fixtures/ngspice/ac_binary.raw tests/fixture
         >"../$side.out" 2>"../$side.err"; echo $? >"../$side.rc"; })
     done
     rm -f "$dir/new/tmp\$x\$y%z&.lock"
+    (cd "$dir/base" && "$work/bin/text-files" "" "${words[@]}")
     for what in out err rc; do cmp -s "$dir/base.$what" "$dir/new.$what" || differs=1; done
     diff -r -q "$dir/base" "$dir/new" >/dev/null || differs=1
     printf '%s\x1f\x1f\x1f' "$id" >>"$scratch/cases.list"
@@ -108,43 +175,11 @@ import os, re, subprocess, sys, tempfile
 
 scratch = sys.argv[1]
 linux = os.path.join(scratch, "bin", "base", "tracemill")
-cases, pres = {}, {}
+cases = {}
 with open(os.path.join(scratch, "cases.list"), "rb") as f:
     for line in f:
         fields = line.rstrip(b"\n").split(b"\x1f")[:-1]
         cases[fields[0].decode()] = [x.decode("utf-8", "replace") for x in fields[3:]]
-        pres[fields[0].decode()] = [x for x in fields[2].decode("utf-8", "replace").split(":") if x]
-
-WORK = "tmp$x$y%z&_"
-OLDER = b"an older file\n"  # what the comparison puts before a run where it makes an output exist
-
-def header_alone(data, marker_needed):
-    # A header alone: lines up to and including the first data marker line,
-    # nothing after it; or, unless `marker_needed`, lines without a marker.
-    lines = data.split(b"\n")
-    if lines and lines[-1] == b"":
-        lines.pop()
-    for i, line in enumerate(lines):
-        words = line.split()
-        if words and words[0] in (b"Values:", b"Binary:"):
-            return i == len(lines) - 1 and data.endswith(b"\n")
-    return not marker_needed
-
-def text_file(name, args, pre, data):
-    # Whether the run wrote `name` (as the Linux build left it: `data`) as a
-    # text file of the system.
-    export = bool(args) and args[0].startswith("-x")
-    if name == WORK + "12.tmp":
-        return True
-    if export and name in (WORK + "0.tmp", WORK + "3.tmp", WORK + "4.tmp"):
-        return True
-    if export and not name.startswith(WORK):
-        return not (name in pre and data == OLDER)
-    if name == WORK + "0.tmp":
-        return header_alone(data, True)
-    if name in (WORK + "1.tmp", WORK + "2.tmp"):
-        return header_alone(data, False)
-    return False
 
 NUMBER = re.compile(rb"([-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?)")
 
@@ -177,18 +212,14 @@ def as_text(path):
         with open(os.path.join(d, "t.raw"), "rb") as f:
             return f.read()
 
-def agrees(a_path, b_path, text, tolerance):
+def agrees(a_path, b_path):
     with open(a_path, "rb") as f:
         a = f.read()
     with open(b_path, "rb") as f:
         b = f.read()
-    if text:
-        a = a.replace(b"\n", b"\r\n")
     if a == b:
         return True
-    if not tolerance:
-        return False
-    if not text and b"Binary:\n" in a and b"Binary:\n" in b:
+    if b"Binary:\n" in a and b"Binary:\n" in b:
         return same_text(as_text(a_path), as_text(b_path), single=True)
     return same_text(a, b)
 
@@ -202,25 +233,20 @@ for case in sorted(os.listdir(os.path.join(scratch, "cases")), key=int):
     if not os.path.exists(os.path.join(d, "report")):
         continue
     args = cases[case]
-    tolerance = with_tolerance(args)
-    ok = True
+    ok = with_tolerance(args)
     for what in ("rc", "err"):
         ok = ok and open(os.path.join(d, "base." + what), "rb").read() == \
             open(os.path.join(d, "new." + what), "rb").read()
     names = sorted(os.listdir(os.path.join(d, "base")))
     ok = ok and names == sorted(os.listdir(os.path.join(d, "new")))
-    ok = ok and agrees(os.path.join(d, "base.out"), os.path.join(d, "new.out"), False, tolerance)
+    ok = ok and agrees(os.path.join(d, "base.out"), os.path.join(d, "new.out"))
     for name in names:
-        base_file = os.path.join(d, "base", name)
-        with open(base_file, "rb") as f:
-            text = text_file(name, args, pres.get(case, []), f.read())
-        ok = ok and agrees(base_file, os.path.join(d, "new", name), text, tolerance)
+        ok = ok and agrees(os.path.join(d, "base", name), os.path.join(d, "new", name))
     if ok:
         within += 1
     else:
         beyond.append(open(os.path.join(d, "report")).read())
-print("the same but for CR LF in text files and the maths library's tolerance: %d; "
-      "differing beyond that: %d" % (within, len(beyond)))
+print("within the tolerance of the maths library: %d; beyond it: %d" % (within, len(beyond)))
 for report in beyond[:40]:
     sys.stdout.write(report)
 sys.exit(1 if beyond else 0)

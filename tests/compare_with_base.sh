@@ -28,6 +28,13 @@
 #                                 leave beside their files, left out of the
 #                                 comparison (the Windows program's lock file,
 #                                 tests/compare_windows.sh)
+#   TRACEMILL_COMPARE_BASE_EDIT   a program run in the directory of each
+#                                 case's base run once it has ended, with the
+#                                 names put there before the run (joined by
+#                                 ':') and the case's arguments; it may
+#                                 rewrite the base's files into what the new
+#                                 build is to leave (the Windows program's
+#                                 text files, tests/compare_windows.sh)
 #
 # Exit code: 0 when every run agrees, 1 when any differs, 2 when the builds or
 # the set-up fail.
@@ -402,6 +409,9 @@ run_case() {
     )
   done
   [[ -z ${TRACEMILL_COMPARE_LEFT_ALONE:-} ]] || rm -f "$dir/new/$TRACEMILL_COMPARE_LEFT_ALONE"
+  if [[ -n ${TRACEMILL_COMPARE_BASE_EDIT:-} ]]; then
+    (cd "$dir/base" && "$TRACEMILL_COMPARE_BASE_EDIT" "$pre" "${args[@]}") || return 1
+  fi
   local -a found=()
   local what
   for what in out err rc; do

@@ -8,9 +8,8 @@
 // to the kept count. Afterwards the header work file holds the whole cleaned
 // raw file (its lines ended with "\n", as every raw file's) and the scratch
 // work file its header alone, as a text file of the system (kTextLineEnd,
-// platform/file.h). The source is read in
-// the text form of its first bytes (io/text_form.h); the work files are
-// single-byte text. A text point whose lines are out of step
+// platform/file.h). The source is read in the text form of its first bytes
+// (io/text_form.h); the work files are single-byte text. A text point whose lines are out of step
 // (ReadPointInStep, points/point_codec.h) refuses the source, exit code 1.
 #ifndef TRACEMILL_INTAKE_CLEAN_POINTS_H_
 #define TRACEMILL_INTAKE_CLEAN_POINTS_H_

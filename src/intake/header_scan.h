@@ -1,9 +1,8 @@
 // The header scan: the first step of every command that reads a raw file.
 //
 // Reads the source's header line by line into a RawFileInfo, writes a copy of
-// the header (up to and including the data marker line) into a work file,
-// as a text file of the system (its lines end with kTextLineEnd,
-// platform/file.h),
+// the header (up to and including the data marker line) into a work file, a
+// text file of the system (its lines end with kTextLineEnd, platform/file.h),
 // with `extension` put into the variable names (the x axis keeps its name),
 // adds the bytes of the names (each with a terminator) to nameChars, and
 // measures the data section (points/data_extent.h): noPoints holds its whole

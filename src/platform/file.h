@@ -4,9 +4,9 @@
 // descriptor here, a HANDLE on Windows) and closes it when it ends, unless
 // it is borrowed (the standard streams, a second view of an open file).
 // Bytes go in and out as they are: no text mode, no translation of line
-// ends, on every platform. Offsets and sizes are 64-bit everywhere. The
-// files the program writes as text of the system (kTextLineEnd) put the
-// system's line end in themselves.
+// ends, on every platform; the writer of a text file of the system puts its
+// line ends (kTextLineEnd) in itself. Offsets and sizes are 64-bit
+// everywhere.
 //
 // A call that fails sets errno to a <cerrno> code (ENOENT, EACCES, ENOSPC,
 // EFBIG, ...), which is what the program reports (io/run_error.h); an
@@ -88,9 +88,9 @@ File OpenToRead(const std::string& path);
 File OpenToWrite(const std::string& path, WriteOpen how);
 
 /// The line end of the text files of this system: "\r\n" on Windows, "\n"
-/// elsewhere. Files in the system's text convention (an export's columns,
-/// the header copies among the work files) end their lines with it; raw
-/// files and the standard streams end theirs with "\n" everywhere.
+/// elsewhere. The files the program writes as text of the system end their
+/// lines with it; every other line the program writes, the standard streams'
+/// included, ends with "\n" everywhere.
 extern const std::string_view kTextLineEnd;
 
 /// The process's standard streams, borrowed and in binary mode (no line-end

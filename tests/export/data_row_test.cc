@@ -106,7 +106,8 @@ const std::vector<RowCase>& RowCases() {
 TEST(DataRow, Fields) {
   const Point point = TestPoint();
   for (const RowCase& c : RowCases()) {
-    EXPECT_EQ(WriteRow(c, point), testing::TextModeBytes(c.row)) << c.formList << " " << c.delimiter;
+    EXPECT_EQ(WriteRow(c, point), testing::TextModeBytes(c.row))
+        << c.formList << " " << c.delimiter;
   }
 }
 
