@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "c_reference.h"
+#include "io/byte_io.h"
 #include "raw_fixture.h"
 #include "test_support.h"
 
@@ -456,6 +457,24 @@ TEST(ExportCommand, TransposedLinesComeBackWhole) {
   const std::string out = ReadTextFile(dir.File("out.txt"));
   EXPECT_GT(out.find('\n'), 100000u);
   EXPECT_EQ(out, expected);
+}
+
+// A transposed line continued across the end of the reader's buffer: with
+// "\r\n" the rows of the first sweep take 17 bytes, which puts the carriage
+// return of line 61681 at the last byte of the first megabyte read
+// (2^20 + 1 = 17 x 61681) and its line feed after it. Every line comes back
+// whole, its line end neither kept nor doubled.
+TEST(ExportCommand, TransposedLineEndAcrossTheReadersBuffer) {
+  const int points = static_cast<int>((kIoBufferSize + 1) / 17) + 10;
+  TempDir dir;
+  WriteFile(dir.File("in.raw"), DcFile({points, points}));
+  auto r = RunTool(dir.path(), {"-xt0", "in.raw", "out.txt", "abcdefg", "", "", "0", "1"});
+  ASSERT_EQ(r.exit_code, 0) << r.out;
+  std::string expected;
+  for (int k = 0; k < points; ++k) expected += "abcdefg abcdefg abcdefg\n";
+  const std::string out = ReadTextFile(dir.File("out.txt"));
+  EXPECT_EQ(out.size(), expected.size());
+  EXPECT_TRUE(out == expected);
 }
 
 }  // namespace
