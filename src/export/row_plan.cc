@@ -24,72 +24,84 @@ RowPlan::RowPlan(std::string_view formList, std::span<const std::int32_t> column
   if (number != nullptr) printer_ = &number->printer();
   const bool indexed = !formList.empty() && formList[0] == 'i';
 
-  // The text since the last number; a number closes it as its lead.
-  std::string text;
-  auto close_text = [&](std::size_t* at, std::size_t* size) {
-    *at = texts_.size();
-    *size = text.size();
-    texts_ += text;
-    texts_.append(RoundToPiece(text.size()) - text.size() + kPiece, '\0');
-    text.clear();
-  };
-  auto add_number = [&](Source source, std::int32_t variable, std::int32_t column) {
-    Field field;
-    field.source = source;
-    field.variable = variable;
-    field.column = column;
-    close_text(&field.lead_at, &field.lead_size);
-    fields_.push_back(field);
-  };
-  // A value in varfmt: its number between varfmt's texts, or varfmt's text
-  // alone.
-  auto add_value = [&](Source source, std::int32_t variable, std::int32_t column) {
-    if (number == nullptr) {
-      text += formats.value.literal();
-      return;
-    }
-    text += number->prefix();
-    add_number(source, variable, column);
-    text += number->suffix();
-  };
-
-  if (indexed && !continuation) add_number(Source::kIndex, 0, 0);
+  std::string text;  // the text since the last number; a number closes it as its lead
+  if (indexed && !continuation) AddNumber(text, Source::kIndex, 0, 0);
   // A continuation always follows fields of earlier sweeps, so every field
   // it writes gets its delimiter.
   for (std::size_t n = 0; n < columns.size(); ++n) {
     const std::int32_t v = columns[n];
     const std::int32_t column = static_cast<std::int32_t>(n);
-    if (flagValType != kValComplex || v == 0) {
-      // One field: the real value; a continuation has no x axis.
-      const bool writes_value = !(continuation && v == 0);
-      if (n > 0 || (indexed && !continuation) || (continuation && writes_value)) {
-        text += formats.delimAsFormat;
-      }
-      if (writes_value) add_value(Source::kReal, v, column);
+    if (flagValType == kValComplex && v != 0) {
+      AddComplexFields(text, formList, v, column, n > 0 || continuation, formats);
       continue;
     }
-    // A complex signal: one field per data-form letter; any other letter
-    // than these is an empty field, only its delimiter.
-    for (std::size_t j = 0; j < formList.size(); ++j) {
-      const char letter = formList[j];
-      if (letter == 'i') continue;
-      if (n > 0 || j > 0 || continuation) text += formats.delimAsText;
-      switch (letter) {
-        case 'a': add_value(Source::kMagnitude, v, column); break;
-        case 'c': add_value(Source::kImaginary, v, column); break;
-        case 'd': add_value(Source::kDecibels, v, column); break;
-        case 'p': add_value(Source::kTotalPhase, v, column); break;
-        case 'q': add_value(Source::kQuadrantPhase, v, column); break;
-        case 'r': add_value(Source::kReal, v, column); break;
-        default: break;
-      }
+    // One field: the real value; a continuation has no x axis.
+    const bool writes_value = !(continuation && v == 0);
+    if (n > 0 || (indexed && !continuation) || (continuation && writes_value)) {
+      text += formats.delimAsFormat;
     }
+    if (writes_value) AddValue(text, formats, Source::kReal, v, column);
   }
   text += kTextLineEnd;
-  close_text(&tail_at_, &tail_size_);
+  CloseText(text, &tail_at_, &tail_size_);
+  MakeRoom();
+}
 
-  // Room: every text and number with a piece to spare; a slot per field
-  // for its kept text.
+void RowPlan::CloseText(std::string& text, std::size_t* at, std::size_t* size) {
+  *at = texts_.size();
+  *size = text.size();
+  texts_ += text;
+  texts_.append(RoundToPiece(text.size()) - text.size() + kPiece, '\0');
+  text.clear();
+}
+
+void RowPlan::AddNumber(std::string& text, Source source, std::int32_t variable,
+                        std::int32_t column) {
+  Field field;
+  field.source = source;
+  field.variable = variable;
+  field.column = column;
+  CloseText(text, &field.lead_at, &field.lead_size);
+  fields_.push_back(field);
+}
+
+void RowPlan::AddValue(std::string& text, const ExportFormats& formats, Source source,
+                       std::int32_t variable, std::int32_t column) {
+  // A value in varfmt: its number between varfmt's texts, or varfmt's text
+  // alone.
+  const NumberFormat* number = formats.value.number();
+  if (number == nullptr) {
+    text += formats.value.literal();
+    return;
+  }
+  text += number->prefix();
+  AddNumber(text, source, variable, column);
+  text += number->suffix();
+}
+
+void RowPlan::AddComplexFields(std::string& text, std::string_view formList, std::int32_t v,
+                               std::int32_t column, bool delimited, const ExportFormats& formats) {
+  // One field per data-form letter; any other letter than these is an empty
+  // field, only its delimiter.
+  for (std::size_t j = 0; j < formList.size(); ++j) {
+    const char letter = formList[j];
+    if (letter == 'i') continue;
+    if (delimited || j > 0) text += formats.delimAsText;
+    switch (letter) {
+      case 'a': AddValue(text, formats, Source::kMagnitude, v, column); break;
+      case 'c': AddValue(text, formats, Source::kImaginary, v, column); break;
+      case 'd': AddValue(text, formats, Source::kDecibels, v, column); break;
+      case 'p': AddValue(text, formats, Source::kTotalPhase, v, column); break;
+      case 'q': AddValue(text, formats, Source::kQuadrantPhase, v, column); break;
+      case 'r': AddValue(text, formats, Source::kReal, v, column); break;
+      default: break;
+    }
+  }
+}
+
+void RowPlan::MakeRoom() {
+  // Every text and number with a piece to spare; a slot per field for its
+  // kept text.
   const std::size_t number_room = printer_ != nullptr ? printer_->MaxSize() : 0;
   const std::size_t slot = RoundToPiece(number_room) + 2 * kPiece;
   max_size_ = tail_size_ + kPiece;

@@ -104,6 +104,19 @@ class RowPlan {
   }
   char* PrintNumber(char* out, Field& field, double value);
 
+  // The plan's steps: `text` is the text since the last number, which the
+  // next number takes as its lead.
+  void CloseText(std::string& text, std::size_t* at, std::size_t* size);
+  void AddNumber(std::string& text, Source source, std::int32_t variable, std::int32_t column);
+  void AddValue(std::string& text, const ExportFormats& formats, Source source,
+                std::int32_t variable, std::int32_t column);
+  // A complex column's fields by the data-form letters; `delimited`: its
+  // first field has a delimiter before it.
+  void AddComplexFields(std::string& text, std::string_view formList, std::int32_t v,
+                        std::int32_t column, bool delimited, const ExportFormats& formats);
+  // The room of a row and the slots of kept texts.
+  void MakeRoom();
+
   static constexpr int kKeepFor = 16;
   static std::size_t PrintIndex(char* out, std::int32_t index);
 
