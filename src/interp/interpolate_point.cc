@@ -288,7 +288,7 @@ const BinaryVectorSpan::Polar& BinaryVectorSpan::Take(const char* p, long long n
   for (int i = 0; i < count_; ++i, p += 16) {
     const double re = LoadLittle<double>(p);
     const double im = LoadLittle<double>(p + 8);
-    nan |= std::isnan(re) | std::isnan(im);
+    nan = nan || std::isnan(re) || std::isnan(im);
     slot.mag[i] = std::sqrt(re * re + im * im);
     slot.phase[i] = std::atan2(im, re);
   }
