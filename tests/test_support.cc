@@ -3,6 +3,7 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -120,6 +121,32 @@ std::string Utf16Le(const std::string& text) {
     out += '\0';
   }
   return out;
+}
+
+StreamCapture::StreamCapture(int fd) : fd_(fd), file_(std::tmpfile()), saved_(dup(fd)) {
+  std::fflush(nullptr);
+  dup2(fileno(file_), fd_);
+}
+
+StreamCapture::~StreamCapture() {
+  Restore();
+  std::fclose(file_);
+}
+
+std::string StreamCapture::Text() {
+  Restore();
+  std::string text;
+  std::rewind(file_);
+  for (int c; (c = std::fgetc(file_)) != EOF;) text += static_cast<char>(c);
+  return text;
+}
+
+void StreamCapture::Restore() {
+  if (saved_ < 0) return;
+  std::fflush(nullptr);
+  dup2(saved_, fd_);
+  close(saved_);
+  saved_ = -1;
 }
 
 }  // namespace tracemill::testing

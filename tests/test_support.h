@@ -193,6 +193,24 @@ inline WorkSpace& OutsideRun() {
   return space;
 }
 
+// What the process writes to file descriptor `fd` (1: standard output, 2:
+// standard error) while the object lives, caught at the descriptor.
+class StreamCapture {
+ public:
+  explicit StreamCapture(int fd);
+  ~StreamCapture();
+  StreamCapture(const StreamCapture&) = delete;
+  StreamCapture& operator=(const StreamCapture&) = delete;
+  /// Ends the capture and returns what it caught.
+  std::string Text();
+
+ private:
+  void Restore();
+  int fd_;
+  std::FILE* file_;
+  int saved_;
+};
+
 }  // namespace tracemill::testing
 
 #endif  // TRACEMILL_TESTS_TEST_SUPPORT_H_

@@ -355,39 +355,6 @@ TEST(LibraryCommands, TheSameFilesAndReportAsTheProgram) {
   }
 }
 
-// What the process's standard output and error receive while the object
-// lives, at the level of their file descriptors.
-class StreamCapture {
- public:
-  explicit StreamCapture(int fd) : fd_(fd), file_(std::tmpfile()), saved_(dup(fd)) {
-    std::fflush(nullptr);
-    dup2(fileno(file_), fd_);
-  }
-  ~StreamCapture() {
-    Restore();
-    std::fclose(file_);
-  }
-  std::string Text() {
-    Restore();
-    std::string text;
-    std::rewind(file_);
-    for (int c; (c = std::fgetc(file_)) != EOF;) text += static_cast<char>(c);
-    return text;
-  }
-
- private:
-  void Restore() {
-    if (saved_ < 0) return;
-    std::fflush(nullptr);
-    dup2(saved_, fd_);
-    close(saved_);
-    saved_ = -1;
-  }
-  int fd_;
-  std::FILE* file_;
-  int saved_;
-};
-
 // A sink that keeps the notes apart from the report.
 class NoteSink : public StringSink {
  public:
@@ -412,8 +379,8 @@ TEST(LibraryCommands, NothingReachesTheHostsStreams) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1300));
     held.Close();
   });
-  StreamCapture out(1);
-  StreamCapture err(2);
+  testing::StreamCapture out(1);
+  testing::StreamCapture err(2);
   NoteSink waited;
   const int code = Info({.source = dir.File("in.raw")}, waited, {dir.path()});
   holder.join();

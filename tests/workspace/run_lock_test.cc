@@ -17,6 +17,7 @@ namespace {
 
 using testing::ErrorOf;
 using testing::ReadFile;
+using testing::StreamCapture;
 using testing::TempDir;
 using testing::WriteFile;
 
@@ -34,42 +35,11 @@ File HoldLock(const std::string& path) {
   return file;
 }
 
-// What standard error receives while the object lives.
-class StderrCapture {
- public:
-  StderrCapture() : file_(std::tmpfile()), saved_(dup(2)) {
-    std::fflush(stderr);
-    dup2(fileno(file_), 2);
-  }
-  ~StderrCapture() {
-    Restore();
-    std::fclose(file_);
-  }
-  std::string Text() {
-    Restore();
-    std::string text;
-    std::rewind(file_);
-    for (int c; (c = std::fgetc(file_)) != EOF;) text += static_cast<char>(c);
-    return text;
-  }
-
- private:
-  void Restore() {
-    if (saved_ < 0) return;
-    std::fflush(stderr);
-    dup2(saved_, 2);
-    close(saved_);
-    saved_ = -1;
-  }
-  std::FILE* file_;
-  int saved_;
-};
-
 // A free lock is taken at once, its file made; letting go removes the file.
 TEST(RunLock, TakenAtOnceAndItsFileRemovedAfter) {
   TempDir dir;
   const std::string path = dir.File("lock");
-  StderrCapture err;
+  StreamCapture err(2);
   RunLock lock;
   const auto start = Clock::now();
   lock.Acquire(path);
@@ -97,7 +67,7 @@ TEST(RunLock, WaitsForTheHolderWithANoteAfterASecond) {
       std::this_thread::sleep_for(std::chrono::milliseconds(hold_ms));
       other.Close();
     });
-    StderrCapture err;
+    StreamCapture err(2);
     Console console;  // the program's: its notes on standard error
     RunLock lock;
     const auto start = Clock::now();
