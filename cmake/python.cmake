@@ -50,7 +50,8 @@ endforeach()
 
 set(TRACEMILL_PYTHON_DIR ${CMAKE_BINARY_DIR}/python)
 pybind11_add_module(tracemill_python MODULE ${CMAKE_SOURCE_DIR}/python/src/module.cc
-                    ${CMAKE_SOURCE_DIR}/python/src/command_functions.cc)
+                    ${CMAKE_SOURCE_DIR}/python/src/command_functions.cc
+                    ${CMAKE_SOURCE_DIR}/python/src/signal_check.cc)
 target_link_libraries(tracemill_python PRIVATE tracemill_library)
 set_target_properties(tracemill_python PROPERTIES OUTPUT_NAME _core
                       LIBRARY_OUTPUT_DIRECTORY ${TRACEMILL_PYTHON_DIR}/tracemill)

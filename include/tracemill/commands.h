@@ -20,6 +20,11 @@
 //     and the options say it all.
 //   - Outputs are put in place when complete, as the program puts them; a
 //     run that fails leaves an existing destination as it was.
+//   - A run can be stopped: it asks its sink's CancelRequested about once per
+//     megabyte it reads, and a yes ends it with tracemill::Cancelled, as a
+//     failure: its outputs not yet in place are removed, an existing
+//     destination stays as it was (the numbered outputs of a run by sweeps
+//     or plots that were complete stay, as after any failure).
 //   - In a host program nothing is written to the host's streams and its
 //     signals are left alone: no signal handler is installed, no progress
 //     line drawn, nothing printed;
@@ -64,6 +69,9 @@ class ReportSink {
   /// "waiting for another run in this directory\n". Ignored unless
   /// overridden.
   virtual void Note(std::string_view text);
+  /// Asked about once per megabyte the run reads: true stops the run, which
+  /// throws Cancelled. False unless overridden.
+  virtual bool CancelRequested();
 };
 
 /// A sink that keeps the report in a string (notes are dropped).

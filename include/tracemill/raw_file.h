@@ -26,6 +26,11 @@
 //     of several values) are refused, as the program's clean-up pass refuses
 //     them, where the points are read: by a PointReader, and by the passes
 //     of the cleaned count and the sweeps.
+//   - A long read can be stopped: a check the caller sets
+//     (RawFile::set_cancel_check) is asked about once per megabyte read, and
+//     a yes ends the read with tracemill::Cancelled. Nothing learnt is lost
+//     and nothing half learnt kept: the next call asks again, and a
+//     PointReader reads on from where the stopped read began.
 //   - Memory does not grow with the file but for a plot's sweep table and
 //     its places to seek from (one per 65536 points): a reader holds one
 //     point and a buffer; a plot keeps its header.
@@ -56,6 +61,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -73,7 +79,8 @@ class Error : public std::runtime_error {
   /// An error with `message` (what() gives it too), `exit_code` and `note`.
   Error(int exit_code, const std::string& message, std::string note = {});
   /// The program's exit code: 1 a file or input error, 2 an output exists,
-  /// 3 a bad range or unequal sweeps, 4 a usage error.
+  /// 3 a bad range or unequal sweeps, 4 a usage error; 130 a run or read
+  /// stopped by its caller (Cancelled).
   int exit_code() const noexcept { return exit_code_; }
   /// The program's message as it prints it, its line ends included
   /// ("\nERROR: Couldn't open file:>>>a.raw<<<\n").
@@ -85,6 +92,14 @@ class Error : public std::runtime_error {
  private:
   int exit_code_;
   std::string note_;
+};
+
+/// The error of a run or a read that its caller's check stopped
+/// (RawFile::set_cancel_check, ReportSink::CancelRequested): exit code 130, the
+/// message "\nERROR: Stopped at the caller's request.\n".
+class Cancelled : public Error {
+ public:
+  Cancelled();
 };
 
 /// One variable of a plot: the words of its header line.
@@ -191,6 +206,12 @@ class RawFile {
   /// Error as plot_count does.
   Plot plot(std::size_t k) const;
 
+  /// Asks `stop` about once per megabyte that this file, its plots and
+  /// their PointReaders read (the passes over the data included); when it
+  /// says yes, the call reading throws Cancelled. An empty function (the
+  /// default) asks nothing. `stop` runs in the thread that reads.
+  void set_cancel_check(std::function<bool()> stop);
+
  private:
   std::shared_ptr<detail::FileState> state_;
 };
@@ -203,7 +224,8 @@ class PointReader {
   /// A reader of the variables numbered `columns` (Variable::index, in any
   /// order, repeats allowed) of `plot`, in `view`, at the view's first
   /// point. Throws std::out_of_range for a column past the last variable,
-  /// Error when the file cannot be opened.
+  /// Error when the file cannot be opened (Cancelled when the file's check
+  /// stops its first look at the file).
   PointReader(const Plot& plot, std::vector<std::size_t> columns, View view = View::kCleaned);
   ~PointReader();
   PointReader(PointReader&&) noexcept;
@@ -215,7 +237,9 @@ class PointReader {
   /// Reads the next points, at most `max_points`, into `out`, point after
   /// point, each point's columns in the order given; returns how many were
   /// read, 0 at the end of the view. Throws Error where the program refuses
-  /// the data (text data out of step with their points).
+  /// the data (text data out of step with their points), Cancelled when the
+  /// file's check stops it: the next read then reads from where this one
+  /// began, as if it had not been called.
   /// REQUIRES: out has room for max_points * stride() doubles.
   std::size_t read(double* out, std::size_t max_points);
   /// As read(), but each column into a buffer of its own: the value of

@@ -1,4 +1,5 @@
 #include "command_functions.h"
+#include "signal_check.h"
 
 #include <pybind11/stl.h>
 #include <tracemill/commands.h>
@@ -24,12 +25,19 @@ std::mutex& CommandMutex() {
 
 using Failure = std::optional<std::tuple<std::string, int, std::string>>;
 
+// The report of a run that stops when a Python signal handler raises.
+class SignalSink : public StringSink {
+ public:
+  bool CancelRequested() override { return SignalRaised(); }
+};
+
 // Runs `command(options, sink, place)` in `work_directory` with the GIL
-// released; returns the report and the failure, if any.
+// released; returns the report and the failure, if any. A signal handler's
+// exception (Ctrl-C) stops the run and is raised in its place.
 template <typename Options, typename Command>
 std::pair<std::string, Failure> Run(Command command, const Options& options,
                                     const std::string& work_directory) {
-  StringSink sink;
+  SignalSink sink;
   Failure failure;
   {
     py::gil_scoped_release release;
@@ -40,6 +48,7 @@ std::pair<std::string, Failure> Run(Command command, const Options& options,
       failure.emplace(e.message(), e.exit_code(), e.note());
     }
   }
+  RaiseSignalException();
   return {sink.text(), failure};
 }
 

@@ -5,7 +5,11 @@
 // Each function takes the command's options as plain arguments, runs the
 // command with the GIL released, and returns (report, failure): the report
 // text the command gave (up to its failure, if it failed) and None, or the
-// failure's (message, exit_code, note). One command runs at a time in the
+// failure's (message, exit_code, note). A Python signal handler that raises
+// while the command runs (Ctrl-C: KeyboardInterrupt) stops it, within
+// about a tenth of a second, as a failure stops it (no output put in place,
+// an existing destination as it was), and its exception is raised in place
+// of a return (signal_check.h). One command runs at a time in the
 // process: a call from another thread waits for it (with the GIL released,
 // so that reads go on meanwhile); runs of other processes in the same work
 // directory take turns with it by the directory's lock.

@@ -4,8 +4,11 @@
 // What it promises:
 //   - Every read releases the GIL while the library decodes points, and
 //     takes it back between blocks of kSignalBlock points to let Python run
-//     its signal handlers (PyErr_CheckSignals): Ctrl-C ends a read with
-//     KeyboardInterrupt. No signal handler of its own, no progress line.
+//     its signal handlers (PyErr_CheckSignals); within a block and in the
+//     passes over a plot (its count of text points, its cleaned points, its
+//     sweeps) the file's cancel check does the same (signal_check.h): Ctrl-C
+//     ends a read with KeyboardInterrupt. No signal handler of its own, no
+//     progress line.
 //   - A File and everything taken from it (plots, block readers) share one
 //     mutex, taken only with the GIL released, so that threads may use one
 //     file (one at a time inside it) and read different files at once.
@@ -32,6 +35,7 @@
 #include <vector>
 
 #include "command_functions.h"
+#include "signal_check.h"
 
 namespace py = pybind11;
 
@@ -54,12 +58,18 @@ struct FileBox {
 };
 
 // Runs `f` with the GIL released and the file's mutex held; returns what it
-// returns.
+// returns. A read that a signal handler's exception stopped raises that
+// exception.
 template <typename F>
 auto Locked(FileBox& box, F&& f) {
-  py::gil_scoped_release release;
-  std::lock_guard<std::mutex> lock(box.mutex);
-  return f();
+  try {
+    py::gil_scoped_release release;
+    std::lock_guard<std::mutex> lock(box.mutex);
+    return f();
+  } catch (const tracemill::Cancelled&) {
+    tracemill::python::RaiseSignalException();
+    throw;
+  }
 }
 
 // Throws the pending Python exception when a signal handler raised one.
@@ -208,12 +218,16 @@ PYBIND11_MODULE(_core, m) {
     }
   });
 
+  tracemill::python::NoteMainThread();
   tracemill::python::DefineCommands(m);
 
   py::class_<FileBox, std::shared_ptr<FileBox>>(m, "File")
       .def(py::init([](const std::string& path) {
              auto box = std::make_shared<FileBox>();
-             Locked(*box, [&] { box->file.emplace(path); });
+             Locked(*box, [&] {
+               box->file.emplace(path);
+               box->file->set_cancel_check(tracemill::python::SignalRaised);
+             });
              return box;
            }),
            py::arg("path"))

@@ -25,7 +25,9 @@ The environment (TRACEMILL_WORK_DIR, TRACEMILL_PLOT_SIZE) is not read. A run
 releases the GIL, so that other threads go on (reading raw files, say); one
 command runs at a time in the process, and a command called from another
 thread meanwhile waits for it. Nothing is printed, no signal handler
-installed: Ctrl-C is seen when the run has ended.
+installed. Ctrl-C (any exception a signal handler raises) stops a run within
+about a tenth of a second and is raised in place of the report, as a failure
+stops it: no output is put in place, an existing destination stays as it was.
 """
 
 import os as _os

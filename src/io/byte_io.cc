@@ -69,8 +69,8 @@ bool ByteReader::Fill() {
   end_ = keep;
   if (end_ == buffer_.size()) return true;
   std::size_t got = file_.Read(buffer_.data() + end_, buffer_.size() - end_);
-  Count(got);
   end_ += got;
+  Count(got);  // last: an observer that throws leaves the reader whole
   return got > 0;
 }
 
@@ -84,10 +84,10 @@ std::size_t ByteReader::Read(void* dst, std::size_t n) {
         base_ += pos_;
         pos_ = end_ = 0;
         std::size_t got = file_.Read(out + done, n - done);
-        Count(got);
         base_ += got;
         done += got;
         if (got == 0) break;
+        Count(got);
         continue;
       }
       if (!Fill()) break;

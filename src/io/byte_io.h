@@ -51,7 +51,9 @@ enum class TextForm { kSingleByte, kUtf16Le };
 
 // Told of the bytes the readers take from their files, at each refill of a
 // buffer and each large read past it: the one way for the code above to
-// follow a run's reading (a progress line) without reaching into a reader.
+// follow a run's reading (a progress line) without reaching into a reader,
+// or to stop it (io/cancel_check.h): an observer may throw, which leaves the
+// reader whole, the bytes read in its buffer.
 class ReadObserver {
  public:
   virtual ~ReadObserver() = default;

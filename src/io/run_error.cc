@@ -10,6 +10,8 @@ namespace tracemill {
 
 void Fail(int exitCode, std::string message) { throw RunError{exitCode, std::move(message)}; }
 
+void FailCancelled() { Fail(kExitCancelled, "\nERROR: Stopped at the caller's request.\n"); }
+
 namespace {
 
 [[noreturn]] void FailFile(const char* what, const std::string& name, int error) {

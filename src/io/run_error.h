@@ -12,7 +12,9 @@
 // that standard output stays as it is.
 //
 // Exit codes: 0 success, 1 file or input error, 2 output exists,
-// 3 bad range or unequal sweeps, 4 usage error.
+// 3 bad range or unequal sweeps, 4 usage error; 130 a run its host stopped
+// (io/cancel_check.h; the program itself never stops so, Ctrl-C ends it by
+// the signal).
 #ifndef TRACEMILL_IO_RUN_ERROR_H_
 #define TRACEMILL_IO_RUN_ERROR_H_
 
@@ -26,6 +28,7 @@ enum ExitCode {
   kExitOutputExists = 2,
   kExitBadRange = 3,
   kExitUsage = 4,
+  kExitCancelled = 130,
 };
 
 struct RunError {
@@ -51,6 +54,9 @@ std::string FailureReason(int error);
 /// Throws "\nERROR: Couldn't write file:>>>name<<<\n", exit code 1; with
 /// `error` its note "couldn't write name: <FailureReason>\n".
 [[noreturn]] void FailWrite(const std::string& name, int error = 0);
+
+/// Throws "\nERROR: Stopped at the caller's request.\n", exit code 130.
+[[noreturn]] void FailCancelled();
 
 /// Throws "\nERROR: A directory has the name of a work file:>>>name<<<\n",
 /// exit code 1.

@@ -13,6 +13,7 @@
 #include "equalize/equalize_command.h"
 #include "export/export_command.h"
 #include "info/info_command.h"
+#include "io/cancel_check.h"
 #include "io/console.h"
 #include "io/run_error.h"
 #include "library/library_error.h"
@@ -30,14 +31,17 @@ namespace tracemill {
 
 void ReportSink::Note(std::string_view /*text*/) {}
 
+bool ReportSink::CancelRequested() { return false; }
+
 void StringSink::Write(std::string_view text) { text_ += text; }
 
 namespace commands {
 
 namespace {
 
-// Runs `command` with a console on `sink` in a work space of `place`;
-// returns the exit code of a run that succeeds. The console is flushed on
+// Runs `command` with a console on `sink` in a work space of `place`, its
+// readers asking the sink whether to stop; returns the exit code of a run
+// that succeeds. The console is flushed on
 // every path, the lock let go before the call returns.
 template <typename Command>
 int RunOnSink(ReportSink& sink, const Workplace& place, const Command& command) {
@@ -46,6 +50,8 @@ int RunOnSink(ReportSink& sink, const Workplace& place, const Command& command) 
   return Guarded([&] {
     try {
       WorkSpace space(place.work_directory, &console);
+      CancelCheck cancel([&sink] { return sink.CancelRequested(); });
+      space.set_observer(&cancel);
       RunContext run{space, console};
       command(run);
     } catch (const std::bad_alloc&) {

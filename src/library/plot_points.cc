@@ -26,6 +26,7 @@ PlotPoints::PlotPoints(PlotState& plot, View view)
       blocks_(info_.binary == 1 && form_.size > 0),
       point_(info_.noVariables) {
   if (!in_.Open(name_, "rb")) FailOpen(name_, errno);
+  in_.SetObserver(&plot.file->cancel);
   DetectTextForm(in_);
   StartAt({0, data_start_, 0, kBeforeFirstX});
 }
@@ -117,7 +118,7 @@ std::size_t PlotPoints::KeepOf(const char* points, std::size_t count) {
   return keep_.size();
 }
 
-void PlotPoints::Seek(std::int64_t index) {
+void PlotPoints::Seek(std::int64_t index, bool lost) {
   index = std::max<std::int64_t>(index, 0);
   if (view_ == View::kStored && info_.binary == 1) {
     const std::int64_t k = std::min<std::int64_t>(index, info_.noPoints);
@@ -135,7 +136,7 @@ void PlotPoints::Seek(std::int64_t index) {
                                       [&](std::int64_t i, const SeekMark& m) { return i < at(m); });
   if (after != marks.begin()) {
     const SeekMark& mark = *(after - 1);
-    if (index < position_ || at(mark) > position_) StartAt(mark);
+    if (lost || index < position_ || at(mark) > position_) StartAt(mark);
   }
   while (position_ < index && Next()) {
   }

@@ -54,8 +54,10 @@ class PlotPoints {
   double previous() const { return previous_; }
   /// Moves to the view's point `index` (the end when past it): binary
   /// stored points by their offset, others from the nearest seek mark
-  /// before it (the plot's pass, made at the first such move).
-  void Seek(std::int64_t index);
+  /// before it (the plot's pass, made at the first such move), or from
+  /// where the reader stands when that lies between. With `lost` (a read
+  /// stopped part way) always from the mark.
+  void Seek(std::int64_t index, bool lost = false);
 
  private:
   // Back to the mark: before its stored point.

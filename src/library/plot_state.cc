@@ -58,6 +58,7 @@ std::shared_ptr<FileState> FileState::Open(const std::string& path) {
   auto file = std::make_shared<FileState>();
   file->path = path;
   if (!file->in.Open(path, "rb")) FailOpen(path, errno);
+  file->in.SetObserver(&file->cancel);
   DetectTextForm(file->in);
   file->plots.push_back(std::make_unique<PlotState>(*file, 1, 0));
   return file;

@@ -20,6 +20,7 @@
 
 #include "intake/header_scan.h"
 #include "io/byte_io.h"
+#include "io/cancel_check.h"
 #include "points/data_extent.h"
 #include "raw/raw_file_info.h"
 
@@ -28,6 +29,7 @@ namespace tracemill::detail {
 /// An open file and the plots found in it so far.
 struct FileState {
   std::string path;
+  CancelCheck cancel;  ///< the caller's check, told of what every reader of the file reads
   ByteReader in;  ///< for headers, extents and passes; its text form detected
   std::vector<std::unique_ptr<PlotState>> plots;  ///< handles alias the file's pointer
   bool all_found = false;  ///< no plot follows the last of `plots`

@@ -3,6 +3,7 @@
 // Error (library/library_error.h).
 #include <tracemill/raw_file.h>
 
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -17,6 +18,9 @@ namespace tracemill {
 
 Error::Error(int exit_code, const std::string& message, std::string note)
     : std::runtime_error(message), exit_code_(exit_code), note_(std::move(note)) {}
+
+Cancelled::Cancelled()
+    : Error(kExitCancelled, "\nERROR: Stopped at the caller's request.\n") {}
 
 // ---- Plot ----
 
@@ -88,6 +92,8 @@ std::size_t RawFile::plot_count() const {
   return state_->plots.size();
 }
 
+void RawFile::set_cancel_check(std::function<bool()> stop) { state_->cancel.set(std::move(stop)); }
+
 Plot RawFile::plot(std::size_t k) const {
   Guarded([&] { state_->FindPlots(k + 1); });
   if (k >= state_->plots.size()) throw std::out_of_range("tracemill::RawFile::plot: no such plot");
@@ -102,11 +108,40 @@ struct PointReader::State {
   bool complex = false;
   detail::PlotPoints points;
   std::vector<double*> starts;  // read(): where each column's first value goes
+  std::optional<std::int64_t> stopped;  // where a call the caller's check stopped began
   State(detail::PlotState& plot, std::vector<std::size_t> chosen, View view)
       : columns(std::move(chosen)),
         complex(IsComplex(plot.info)),
         points(plot, view),
         starts(columns.size()) {}
+
+  /// The view's index of the next point read.
+  std::int64_t Position() const { return stopped ? *stopped : points.position(); }
+
+  /// Runs `f(lost)`, which moves the points on; `lost` when a call before
+  /// was stopped part way, so that the points' place is lost and `f` must
+  /// set it anew. A call stopped by the caller's check leaves its own start
+  /// as the place to go back to.
+  template <typename F>
+  auto Resumable(F&& f) {
+    const std::int64_t began = Position();
+    try {
+      auto result = f(stopped.has_value());
+      stopped.reset();
+      return result;
+    } catch (const RunError& error) {
+      if (error.exitCode == kExitCancelled) stopped = began;
+      throw;
+    }
+  }
+
+  /// Reads as PlotPoints::Read does, from Position().
+  std::size_t Read(double* const* out, std::size_t step, std::size_t max_points) {
+    return Resumable([&](bool lost) {
+      if (lost) points.Seek(*stopped, true);
+      return points.Read(columns, out, step, max_points);
+    });
+  }
 };
 
 PointReader::PointReader(const Plot& plot, std::vector<std::size_t> columns, View view) {
@@ -131,20 +166,23 @@ std::size_t PointReader::read(double* out, std::size_t max_points) {
   const std::size_t per = state_->complex ? 2 : 1;
   std::vector<double*>& starts = state_->starts;
   for (std::size_t c = 0; c < starts.size(); ++c) starts[c] = out + c * per;
-  return Guarded([&] {
-    return state_->points.Read(state_->columns, starts.data(), stride(), max_points);
-  });
+  return Guarded([&] { return state_->Read(starts.data(), stride(), max_points); });
 }
 
 std::size_t PointReader::read_columns(double* const* out, std::size_t max_points) {
   const std::size_t per = state_->complex ? 2 : 1;
-  return Guarded([&] { return state_->points.Read(state_->columns, out, per, max_points); });
+  return Guarded([&] { return state_->Read(out, per, max_points); });
 }
 
 void PointReader::seek(std::int64_t index) {
-  Guarded([&] { state_->points.Seek(index); });
+  Guarded([&] {
+    return state_->Resumable([&](bool lost) {
+      state_->points.Seek(index, lost);
+      return 0;
+    });
+  });
 }
 
-std::int64_t PointReader::position() const { return state_->points.position(); }
+std::int64_t PointReader::position() const { return state_->Position(); }
 
 }  // namespace tracemill
