@@ -21,7 +21,7 @@
 namespace tracemill::python {
 
 /// The longest time between two looks at Python's signals in a library call.
-inline constexpr std::chrono::milliseconds kSignalInterval{50};
+inline constexpr std::chrono::milliseconds kSignalInterval{20};
 
 /// Notes Python's main thread, the one it runs signal handlers in.
 /// REQUIRES: called once, with the GIL (module init).

@@ -31,7 +31,7 @@ the file shows it, else at the first read of the plot. Errors are RawFileError
 with the program's .message and .exit_code.
 
 Reads release the GIL and look at Python's signals between blocks and, about
-every 50 ms, inside them and inside the passes over a plot (its count of text
+every 20 ms, inside them and inside the passes over a plot (its count of text
 points, its cleaned points, its sweeps), so that Ctrl-C raises
 KeyboardInterrupt at once; different files may be read from different
 threads at once (one file is used by one thread at a time, under a lock).
