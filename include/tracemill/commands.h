@@ -21,7 +21,8 @@
 //   - Outputs are put in place when complete, as the program puts them; a
 //     run that fails leaves an existing destination as it was.
 //   - A run can be stopped: it asks its sink's CancelRequested about once per
-//     megabyte it reads, and a yes ends it with tracemill::Cancelled, as a
+//     megabyte it reads and every 50 ms while it waits for the lock of its
+//     work directory, and a yes ends it with tracemill::Cancelled, as a
 //     failure: its outputs not yet in place are removed, an existing
 //     destination stays as it was (the numbered outputs of a run by sweeps
 //     or plots that were complete stay, as after any failure).
@@ -69,8 +70,9 @@ class ReportSink {
   /// "waiting for another run in this directory\n". Ignored unless
   /// overridden.
   virtual void Note(std::string_view text);
-  /// Asked about once per megabyte the run reads: true stops the run, which
-  /// throws Cancelled. False unless overridden.
+  /// Asked about once per megabyte the run reads and every 50 ms it waits
+  /// for the lock: true stops the run, which throws Cancelled. False unless
+  /// overridden.
   virtual bool CancelRequested();
 };
 

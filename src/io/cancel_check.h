@@ -39,9 +39,15 @@ class CancelCheck : public ReadObserver {
   /// question, asks it, and throws FailCancelled on yes.
   void BytesRead(std::size_t bytes) override {
     unasked_ += bytes;
-    if (unasked_ < kCancelCheckBytes || !stop_) return;
+    if (unasked_ < kCancelCheckBytes) return;
+    Ask();
+  }
+
+  /// Asks now, for a run that waits rather than reads; throws FailCancelled
+  /// on yes.
+  void Ask() {
     unasked_ = 0;
-    if (stop_()) FailCancelled();
+    if (stop_ && stop_()) FailCancelled();
   }
 
  private:

@@ -40,7 +40,7 @@ namespace commands {
 namespace {
 
 // Runs `command` with a console on `sink` in a work space of `place`, its
-// readers asking the sink whether to stop; returns the exit code of a run
+// readers and its wait for the lock asking the sink whether to stop; returns the exit code of a run
 // that succeeds. The console is flushed on
 // every path, the lock let go before the call returns.
 template <typename Command>
@@ -52,6 +52,7 @@ int RunOnSink(ReportSink& sink, const Workplace& place, const Command& command) 
       WorkSpace space(place.work_directory, &console);
       CancelCheck cancel([&sink] { return sink.CancelRequested(); });
       space.set_observer(&cancel);
+      space.set_cancel(&cancel);
       RunContext run{space, console};
       command(run);
     } catch (const std::bad_alloc&) {

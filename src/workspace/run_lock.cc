@@ -36,17 +36,28 @@ File OpenLock(const std::string& path) {
 
 // Takes the lock of `file`: at once when it is free, else after waiting,
 // with the note to `notes` once the wait has lasted a second (unless
-// `noted`).
-void LockFile(File& file, Console* notes, bool& noted) {
+// `noted`). With `cancel` the wait goes on by tries, asking it between
+// them; without, it ends in the system's wait for the lock.
+void LockFile(File& file, Console* notes, bool& noted, CancelCheck* cancel) {
   const auto start = std::chrono::steady_clock::now();
+  auto asked = start;
   for (LockTry got; (got = TryLock(file)) != LockTry::kTaken;) {
     if (got == LockTry::kNoLocks) return;  // no locks here: run unlocked
-    if (std::chrono::steady_clock::now() - start < kQuietWait) {
+    const auto now = std::chrono::steady_clock::now();
+    if (cancel != nullptr && now - asked >= kCancelWaitInterval) {
+      asked = now;
+      cancel->Ask();
+    }
+    if (now - start < kQuietWait) {
       std::this_thread::sleep_for(kPollInterval);
       continue;
     }
     if (!noted && notes != nullptr) notes->PrintNote(kWaitingNote);
     noted = true;
+    if (cancel != nullptr) {
+      std::this_thread::sleep_for(kPollInterval);
+      continue;
+    }
     WaitLock(file);
     return;
   }
@@ -62,12 +73,12 @@ bool StillNamed(const File& file, const std::string& path) {
 
 RunLock::~RunLock() { Release(); }
 
-void RunLock::Acquire(const std::string& path, Console* notes) {
+void RunLock::Acquire(const std::string& path, Console* notes, CancelCheck* cancel) {
   Release();
   bool noted = false;
   for (;;) {
     File file = OpenLock(path);
-    LockFile(file, notes, noted);
+    LockFile(file, notes, noted, cancel);
     // The file under the name must still be the one locked: the run that
     // held it may have removed it, and another made a new one.
     if (StillNamed(file, path)) {

@@ -15,14 +15,19 @@
 #ifndef TRACEMILL_WORKSPACE_RUN_LOCK_H_
 #define TRACEMILL_WORKSPACE_RUN_LOCK_H_
 
+#include <chrono>
 #include <string>
 
+#include "io/cancel_check.h"
 #include "io/console.h"
 #include "platform/file.h"
 
 namespace tracemill {
 
 inline constexpr const char* kWaitingNote = "waiting for another run in this directory\n";
+
+/// How often a wait for the lock asks its cancel check.
+inline constexpr std::chrono::milliseconds kCancelWaitInterval{50};
 
 class RunLock {
  public:
@@ -34,10 +39,12 @@ class RunLock {
 
   /// Takes the lock of the file `path`, making the file when it is missing,
   /// and waits as long as another run holds it, telling `notes` so once
-  /// (kWaitingNote; null: no one). Throws FailOpen(path) when
-  /// the file can be neither opened nor made, FailDirectoryAt(path) when a
-  /// directory has the name.
-  void Acquire(const std::string& path, Console* notes = nullptr);
+  /// (kWaitingNote; null: no one) and, with `cancel`, asking it every
+  /// kCancelWaitInterval (null: waits without a question). Throws
+  /// FailOpen(path) when the file can be neither opened nor made,
+  /// FailDirectoryAt(path) when a directory has the name, FailCancelled
+  /// when `cancel` stops the wait.
+  void Acquire(const std::string& path, Console* notes = nullptr, CancelCheck* cancel = nullptr);
 
   /// Removes the lock file and lets go of the lock; nothing when not held.
   void Release();

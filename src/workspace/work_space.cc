@@ -32,7 +32,7 @@ std::string WorkSpace::PathOf(std::string_view name) const {
 void WorkSpace::Lock() {
   if (lock_.held()) return;
   try {
-    lock_.Acquire(PathOf(kLockFile), notes_);
+    lock_.Acquire(PathOf(kLockFile), notes_, cancel_);
   } catch (RunError& failure) {
     NoteWorkDirectory(*this, failure);
     throw;

@@ -50,6 +50,7 @@
 #include <string_view>
 
 #include "io/byte_io.h"
+#include "io/cancel_check.h"
 #include "io/console.h"
 #include "io/run_error.h"
 #include "workspace/created_file.h"
@@ -92,6 +93,9 @@ class WorkSpace {
   /// Every reader opened for the run from now on tells `observer` (null:
   /// no one); the caller keeps it alive until it sets another.
   void set_observer(ReadObserver* observer) { observer_ = observer; }
+  /// A wait for the lock asks `cancel` (null: none) now and then; the
+  /// caller keeps it alive while the work space lives.
+  void set_cancel(CancelCheck* cancel) { cancel_ = cancel; }
 
   /// The directory as given; empty for the current directory.
   const std::string& directory() const { return directory_; }
@@ -114,6 +118,7 @@ class WorkSpace {
   const std::string directory_;
   const bool in_run_ = true;
   ReadObserver* observer_ = nullptr;
+  CancelCheck* cancel_ = nullptr;
   Console* const notes_ = nullptr;
   RunLock lock_;
   std::map<std::string, FileId> created_;

@@ -1,7 +1,8 @@
 // Stopping the library from its host: a command whose sink asks to stop
 // ends with Cancelled at whichever question it stops, leaves no output and
 // no temporary file, an existing destination as it was, and the next run
-// writes what an unstopped run writes; a read or pass over a plot stopped
+// writes what an unstopped run writes; a run that waits for the lock of its
+// work directory stops as well; a read or pass over a plot stopped
 // by the file's check ends with Cancelled, and the calls after it give what
 // calls on a file never stopped give.
 #include <gtest/gtest.h>
@@ -9,12 +10,14 @@
 #include <tracemill/raw_file.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/file_lock.h"
 #include "raw_fixture.h"
 #include "test_support.h"
 
@@ -132,6 +135,28 @@ TEST(Cancel, AStoppedCommandLeavesNoOutputAndTheNextRunWritesItWhole) {
     ASSERT_EQ(c.run(source, destination, again, work), 0) << c.label;
     EXPECT_EQ(ReadFile(destination), want) << c.label << ": the run after the stops";
   }
+}
+
+TEST(Cancel, ARunWaitingForTheLockStops) {
+  TempDir dir;
+  const std::string source = dir.File("in.raw");
+  WriteRaw(source, 1000, 3, true);
+  // Another run holds the lock all along; the sink stops the run once it
+  // has said that it waits.
+  File held = OpenLockFile(dir.File("tmp$x$y%z&.lock"));
+  ASSERT_EQ(TryLock(held), LockTry::kTaken);
+  struct WaitingSink : StringSink {
+    std::string notes;
+    void Note(std::string_view text) override { notes += text; }
+    bool CancelRequested() override { return !notes.empty(); }
+  } sink;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_THROW(Convert({.source = source, .destination = dir.File("out.raw")}, sink,
+                       Workplace{dir.path()}),
+               Cancelled);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_EQ(sink.notes, "waiting for another run in this directory\n");
+  EXPECT_FALSE(Exists(dir.File("out.raw")));
 }
 
 // What each call of a plot gives, as one list of numbers.
