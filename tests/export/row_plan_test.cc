@@ -105,7 +105,7 @@ TEST(RowPlan, EveryFieldOfEveryFormatPrintsAsPrintf) {
         for (std::size_t c = 0; c < columns.size(); ++c) {
           want += (c == 0 ? "" : ",") + CText(format, rows[r][c]);
         }
-        EXPECT_EQ(Row(plan, 0, rows[r]), want + "\n") << format << ", row " << r;
+        EXPECT_EQ(Row(plan, 0, rows[r]), testing::TextModeBytes(want + "\n")) << format << ", row " << r;
       }
     }
   }
