@@ -199,11 +199,8 @@ std::vector<std::pair<std::int64_t, std::int64_t>> SweepPairs(
   return pairs;
 }
 
-}  // namespace
-
-PYBIND11_MODULE(_core, m) {
-  m.doc() = "The compiled reader under the tracemill package (use tracemill, not this).";
-
+// tracemill::Error as RawFileError, with the message, exit code and note.
+void DefineErrors(py::module_& m) {
   static py::exception<tracemill::Error> raw_file_error(m, "RawFileError", PyExc_Exception);
   py::register_exception_translator([](std::exception_ptr p) {
     try {
@@ -217,10 +214,10 @@ PYBIND11_MODULE(_core, m) {
       PyErr_SetObject(raw_file_error.ptr(), error.ptr());
     }
   });
+}
 
-  tracemill::python::NoteMainThread();
-  tracemill::python::DefineCommands(m);
-
+// A file: opened, closed, its plots.
+void DefineFile(py::module_& m) {
   py::class_<FileBox, std::shared_ptr<FileBox>>(m, "File")
       .def(py::init([](const std::string& path) {
              auto box = std::make_shared<FileBox>();
@@ -252,7 +249,10 @@ PYBIND11_MODULE(_core, m) {
         });
         return PlotHandle(box, k);
       });
+}
 
+// A plot: its header, counts, sweeps, warnings and variables.
+void DefinePlot(py::module_& m) {
   py::class_<PlotHandle>(m, "Plot")
       .def_property_readonly("number", [](const PlotHandle& p) {
         return p.With([](tracemill::Plot& q) { return q.number(); });
@@ -306,7 +306,10 @@ PYBIND11_MODULE(_core, m) {
       .def("find", [](const PlotHandle& p, const std::string& name) {
         return p.With([&](tracemill::Plot& q) { return q.find(name); });
       });
+}
 
+// A reader of a plot's columns in blocks.
+void DefineBlockReader(py::module_& m) {
   py::class_<BlockReader>(m, "BlockReader")
       .def(py::init<const PlotHandle&, std::vector<std::size_t>, bool, std::int64_t,
                     std::int64_t>(),
@@ -314,4 +317,17 @@ PYBIND11_MODULE(_core, m) {
            py::arg("stop"))
       .def_property_readonly("remaining", &BlockReader::remaining)
       .def("next", &BlockReader::Next, py::arg("max_points"));
+}
+
+}  // namespace
+
+PYBIND11_MODULE(_core, m) {
+  m.doc() = "The compiled reader under the tracemill package (use tracemill, not this).";
+
+  DefineErrors(m);
+  tracemill::python::NoteMainThread();
+  tracemill::python::DefineCommands(m);
+  DefineFile(m);
+  DefinePlot(m);
+  DefineBlockReader(m);
 }
