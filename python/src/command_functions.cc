@@ -146,6 +146,18 @@ void DefineCommands(py::module_& m) {
     options.overwrite = overwrite;
     return Run(commands::TextToRaw, options, work);
   });
+  m.def("look", [](std::string source, std::string destination, std::vector<std::string> signals,
+                   int plot, int width, int height, bool overwrite, std::string work) {
+    commands::LookOptions options;
+    options.source = std::move(source);
+    options.destination = std::move(destination);
+    options.signals = std::move(signals);
+    options.plot = plot;
+    options.width = width;
+    options.height = height;
+    options.overwrite = overwrite;
+    return Run(commands::Look, options, work);
+  });
   for (const bool join : {false, true}) {
     m.def(join ? "join" : "split", [join](std::string source, std::string destination,
                                            bool ascii, bool overwrite, std::string work) {

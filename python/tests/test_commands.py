@@ -78,6 +78,9 @@ CASES = {
                                                   zero_offset=True)),
     "split": (["-p", BATCH, "p.raw"], lambda: tracemill.split(BATCH, "p.raw")),
     "join-a": (["-pja", BATCH, "j.raw"], lambda: tracemill.join(BATCH, "j.raw", ascii=True)),
+    "look": (["-g", AC, "ac.svg", "V(out)"], lambda: tracemill.look(AC, "ac.svg", "V(out)")),
+    "look-2": (["-go2", BATCH, "old.raw", "1", "2"],
+               lambda: tracemill.look(BATCH, "old.raw", [1, 2], plot=2, overwrite=True)),
     # failures
     "no-source": (["-i", "missing.raw"], lambda: tracemill.info("missing.raw")),
     "output-exists": (["-c", TRAN, "old.raw"], lambda: tracemill.convert(TRAN, "old.raw")),
@@ -86,6 +89,7 @@ CASES = {
     "no-sweeps": (["-t", TABLE, "t.raw", "0"], lambda: tracemill.text_to_raw(TABLE, "t.raw", 0)),
     "no-signal": (["-x", TRAN, "x.txt", "%g", " ", "", "nosuch"],
                   lambda: tracemill.export(TRAN, "x.txt", "%g", " ", "", ["nosuch"])),
+    "look-no-plot": (["-g9", BATCH, "b.svg", "1"], lambda: tracemill.look(BATCH, "b.svg", 1, plot=9)),
     "unequal-sweeps": (["-xt", "uneven.raw", "x.txt", "%g", " ", "", "1"],
                        lambda: tracemill.export("uneven.raw", "x.txt", "%g", " ", "", ["1"],
                                                 transposed=True)),

@@ -37,7 +37,7 @@ KeyboardInterrupt at once; different files may be read from different
 threads at once (one file is used by one thread at a time, under a lock).
 
 The program's commands are functions of the same names (info, convert,
-equalize, merge, nmerge, export, text_to_raw, split, join): the same checks
+equalize, merge, nmerge, export, text_to_raw, split, join, look): the same checks
 and files, the report returned as text, failures raised as RawFileError
 (help(tracemill.convert) and the others; tracemill._commands has the whole
 contract).
@@ -54,9 +54,10 @@ from ._core import RawFileError
 __all__ = ["open", "RawFile", "Plot", "SweepView", "Variable", "RawFileError",
            "RawFileWarning"]
 
-from ._commands import info, convert, equalize, merge, nmerge, export, text_to_raw, split, join
+from ._commands import (info, convert, equalize, merge, nmerge, export, text_to_raw, split, join,
+                        look)
 __all__ += ["info", "convert", "equalize", "merge", "nmerge", "export", "text_to_raw", "split",
-            "join"]
+            "join", "look"]
 
 RawFileError.__module__ = __name__
 RawFileError.__doc__ = """A raw file refused as the program refuses it.

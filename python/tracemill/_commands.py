@@ -36,7 +36,7 @@ from . import _core
 from ._core import RawFileError
 
 __all__ = ["info", "convert", "equalize", "merge", "nmerge", "export", "text_to_raw", "split",
-           "join"]
+           "join", "look"]
 
 
 def _path(name):
@@ -173,4 +173,19 @@ def join(source, destination, *, ascii=False, overwrite=False, work_dir=None):
     first (the same variables) joined as the sweeps of one file; ascii and
     overwrite as for convert. Returns the report."""
     return _report(_core.join(_path(source), _path(destination), bool(ascii), bool(overwrite),
+                              _work(work_dir)))
+
+
+def look(source, destination, signals, *, plot=1, width=1200, height=600, overwrite=False,
+         work_dir=None):
+    """-g[o][N] source dest.svg signal [signal ...]: a picture of `signals`
+    (names or numbers as for export, "*" every variable after x) of plot
+    `plot` (from 1) as an SVG file of `width` x `height` pixels (320 to 16000
+    by 200 to 16000; the program's TRACEMILL_PLOT_SIZE); `destination` must
+    be a file ("-" is refused); overwrite as for convert. Returns the
+    report."""
+    if isinstance(signals, (str, int)):
+        signals = [signals]
+    return _report(_core.look(_path(source), _path(destination), [str(s) for s in signals],
+                              int(plot), int(width), int(height), bool(overwrite),
                               _work(work_dir)))
