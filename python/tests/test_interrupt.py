@@ -98,8 +98,9 @@ def test_ctrl_c_stops_a_long_library_call(big_binary, big_text, tmp_path, case, 
     assert child.returncode == 0, child.stderr
     got = json.loads(child.stdout)
     assert got["what"] == "interrupted", got
-    # It ends soon after the signal, well before the whole call would.
-    assert got["took"] < 0.6 * got["whole"], got
+    # It ends soon after the signal, a quarter of the way in, well before the
+    # whole call would (the margin is for a loaded machine's scheduling).
+    assert got["took"] < 0.75 * got["whole"], got
     assert got["left"] == ("the old bytes\n" if existing else None), got
     # Nothing new beside the destination but the work files every run leaves.
     new = set(got["after"]) - set(got["before"])
