@@ -302,7 +302,6 @@ FixedPrecisionPrinter::FixedPrecisionPrinter(const NumberSpec& spec)
   if (short_general_) steps_ = MakeBinadeSteps(precision_ - 1);
 }
 
-
 std::size_t FixedPrecisionPrinter::PrintOther(char* out, double value) const {
   if (general_words_ && std::isfinite(value)) {
     // %g in whole words, without the calls of the general way.
@@ -319,18 +318,16 @@ std::size_t FixedPrecisionPrinter::PrintOther(char* out, double value) const {
       }
     }
   }
-  const std::size_t n = TryPrint(out, value);
+  const std::size_t n = TryExact(out, value);
   return n != 0 ? n : FormatDouble(out, value, spec_);
 }
 
 std::size_t FixedPrecisionPrinter::TryPrint(char* out, double value) const {
-  if (exp_field_) {
-    const std::size_t n = PrintExpField(out, value);
-    if (n != 0) return n;
-  } else if (short_general_) {
-    const std::size_t n = PrintShortGeneral(out, value);
-    if (n != 0) return n;
-  }
+  const std::size_t n = TryFastField(out, value);
+  return n != 0 ? n : TryExact(out, value);
+}
+
+std::size_t FixedPrecisionPrinter::TryExact(char* out, double value) const {
   if (style_ == Style::kOther) return 0;
   if (!std::isfinite(value)) return PrintNonFinite(out, value);
   return PrintFinite(out, value);

@@ -50,14 +50,8 @@ class FixedPrecisionPrinter {
   /// FormatDouble writes (and may overwrite up to MaxSize() bytes).
   /// REQUIRES: `out` has room for MaxSize() bytes.
   [[gnu::always_inline]] std::size_t Print(char* out, double value) const {
-    if (exp_field_) {
-      const std::size_t n = PrintExpField(out, value);
-      if (n != 0) return n;
-    } else if (short_general_) {
-      const std::size_t n = PrintShortGeneral(out, value);
-      if (n != 0) return n;
-    }
-    return PrintOther(out, value);
+    const std::size_t n = TryFastField(out, value);
+    return n != 0 ? n : PrintOther(out, value);
   }
 
   /// The same, but returns 0 and leaves the value to the caller where the
@@ -107,8 +101,17 @@ class FixedPrecisionPrinter {
     const std::size_t len = static_cast<std::size_t>(end - out);
     return width_ <= len ? len : PadAfter(out, head, len - head, true);
   }
-  // Print where neither fast field prints.
+  // The fast field of the spec (e, or %g of few digits), if it has one and
+  // it settles `value`; else 0.
+  [[gnu::always_inline]] std::size_t TryFastField(char* out, double value) const {
+    if (exp_field_) return PrintExpField(out, value);
+    if (short_general_) return PrintShortGeneral(out, value);
+    return 0;
+  }
+  // Print where the fast field does not print.
   std::size_t PrintOther(char* out, double value) const;
+  // TryPrint past the fast field.
+  std::size_t TryExact(char* out, double value) const;
   // The field of a body of `len` bytes: writes the padding before it and the
   // sign, and returns where the body goes.
   char* OpenField(char* out, char sign, std::size_t len) const;
